@@ -1,0 +1,54 @@
+#include "app/core/ConvertHistory.h"
+
+#include <cmath>
+
+namespace vellumin {
+
+QString ConvertHistory::usageLine() const
+{
+    const QString output = file.outputType ? file.outputType->type : QStringLiteral("unknown");
+    QString line = file.inputType.type.toUpper() + QStringLiteral(" to ") + output.toUpper() +
+                   QStringLiteral(": ") + statusWord(status);
+    if (error)
+        line += QLatin1Char('-') + *error;
+    return line;
+}
+
+QJsonObject ConvertHistory::toJson() const
+{
+    QJsonObject json{
+        {QStringLiteral("date"), date},
+        {QStringLiteral("file"), file.toJson()},
+        {QStringLiteral("status"), static_cast<int>(status)},
+    };
+    if (error)
+        json.insert(QStringLiteral("error"), *error);
+    return json;
+}
+
+std::optional<ConvertHistory> ConvertHistory::fromJson(const QJsonValue& json)
+{
+    const QJsonObject object = json.toObject();
+    const QJsonValue date = object.value(QStringLiteral("date"));
+    const QJsonValue statusCode = object.value(QStringLiteral("status"));
+    const auto file = File::fromJson(object.value(QStringLiteral("file")));
+    if (!json.isObject() || !date.isDouble() || !statusCode.isDouble() || !file)
+        return std::nullopt;
+    const double code = statusCode.toDouble();
+    if (code != std::floor(code))
+        return std::nullopt;
+    const auto status = convertStatusFromCode(static_cast<qint64>(code));
+    if (!status)
+        return std::nullopt;
+
+    ConvertHistory entry{date.toDouble(), *file, *status, std::nullopt};
+    const QJsonValue error = object.value(QStringLiteral("error"));
+    if (!error.isUndefined() && !error.isNull()) {
+        if (!error.isString())
+            return std::nullopt;
+        entry.error = error.toString();
+    }
+    return entry;
+}
+
+} // namespace vellumin

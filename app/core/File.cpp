@@ -1,0 +1,72 @@
+#include "app/core/File.h"
+
+namespace vellumin {
+
+QString urlBaseName(const QUrl& url)
+{
+    const QString name = url.fileName(QUrl::FullyDecoded);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A leading dot names a hidden file, not an extension.
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString File::outputBaseName() const
+{
+    return outputName ? *outputName : urlBaseName(inputUrl);
+}
+
+QString File::inputDisplayName() const
+{
+    return urlBaseName(inputUrl) + QLatin1Char('.') + inputType.type.toUpper();
+}
+
+QString File::outputDisplayName() const
+{
+    return outputBaseName() + QLatin1Char('.') + (outputType ? outputType->type.toUpper() : QString());
+}
+
+QJsonObject File::toJson() const
+{
+    QJsonObject json{
+        {QStringLiteral("inputType"), inputType.toJson()},
+        {QStringLiteral("inputUrl"), QString::fromUtf8(inputUrl.toEncoded())},
+        {QStringLiteral("isLocalFile"), isLocalFile},
+    };
+    if (outputType)
+        json.insert(QStringLiteral("outputType"), outputType->toJson());
+    if (outputName)
+        json.insert(QStringLiteral("outputName"), *outputName);
+    return json;
+}
+
+std::optional<File> File::fromJson(const QJsonValue& json)
+{
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    const auto inputType = FileType::fromJson(object.value(QStringLiteral("inputType")));
+    const QJsonValue urlText = object.value(QStringLiteral("inputUrl"));
+    const QJsonValue isLocal = object.value(QStringLiteral("isLocalFile"));
+    if (!inputType || !urlText.isString() || !isLocal.isBool())
+        return std::nullopt;
+    const QUrl url = QUrl::fromEncoded(urlText.toString().toUtf8(), QUrl::StrictMode);
+    if (urlText.toString().isEmpty() || !url.isValid())
+        return std::nullopt;
+
+    File file{*inputType, url, std::nullopt, std::nullopt, isLocal.toBool()};
+    const QJsonValue outputType = object.value(QStringLiteral("outputType"));
+    if (!outputType.isUndefined() && !outputType.isNull()) {
+        file.outputType = FileType::fromJson(outputType);
+        if (!file.outputType)
+            return std::nullopt;
+    }
+    const QJsonValue outputName = object.value(QStringLiteral("outputName"));
+    if (!outputName.isUndefined() && !outputName.isNull()) {
+        if (!outputName.isString())
+            return std::nullopt;
+        file.outputName = outputName.toString();
+    }
+    return file;
+}
+
+} // namespace vellumin

@@ -1,0 +1,58 @@
+#include "app/core/FileTypeCatalog.h"
+
+#include "app/core/JsonList.h"
+
+#include <QFile>
+
+namespace vellumin {
+
+namespace {
+
+constexpr char kBuiltInOutputTypes[] = R"([
+{"type":"mp3","name":"MP3 Audio"},
+{"type":"m4a","name":"M4A Audio"},
+{"type":"aac","name":"AAC Audio"},
+{"type":"flac","name":"FLAC Audio"},
+{"type":"oga","name":"OGA Audio"},
+{"type":"ogg","name":"OGG Audio"},
+{"type":"wav","name":"Windows Audio"},
+{"type":"wma","name":"Windows Media"},
+{"type":"aiff","name":"Audio Interchange"}
+])";
+
+std::vector<FileType> loadInputTypes()
+{
+    QFile resource(QStringLiteral(":/resources/InputType.json"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    return decodeJsonList<FileType>(resource.readAll()).value_or(std::vector<FileType>{});
+}
+
+} // namespace
+
+QByteArray FileTypeCatalog::builtInOutputTypesJson()
+{
+    return QByteArray(kBuiltInOutputTypes);
+}
+
+std::vector<FileType> FileTypeCatalog::builtInOutputTypes()
+{
+    return decodeJsonList<FileType>(builtInOutputTypesJson()).value_or(std::vector<FileType>{});
+}
+
+const std::vector<FileType>& FileTypeCatalog::inputTypes()
+{
+    static const std::vector<FileType> types = loadInputTypes();
+    return types;
+}
+
+std::optional<FileType> FileTypeCatalog::inputType(const QString& extension)
+{
+    for (const FileType& type : inputTypes()) {
+        if (type.type == extension)
+            return type;
+    }
+    return std::nullopt;
+}
+
+} // namespace vellumin

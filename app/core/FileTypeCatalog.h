@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/core/FileType.h"
+
+#include <vector>
+
+namespace vellumin {
+
+// The built-in output-type catalog and the input-type catalog shipped with the application.
+class FileTypeCatalog {
+public:
+    // The built-in output catalog as stored: one JSON text.
+    static QByteArray builtInOutputTypesJson();
+    static std::vector<FileType> builtInOutputTypes();
+    // Read once per process from the resource "InputType.json"; empty when missing or undecodable.
+    static const std::vector<FileType>& inputTypes();
+    // Looks an extension up in inputTypes, letter case counting.
+    static std::optional<FileType> inputType(const QString& extension);
+};
+
+} // namespace vellumin

@@ -1,0 +1,41 @@
+# Build policy shared by every target of the project.
+option(VELLUMIN_WERROR "Treat compiler warnings as errors" OFF)
+option(VELLUMIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(VELLUMIN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(vellumin_target_policy target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                              -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+    if(VELLUMIN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+                                                 QT_NO_KEYWORDS)
+endfunction()
+
+# A static library of the project, with the shared policy.
+function(vellumin_add_library target)
+    add_library(${target} STATIC ${ARGN})
+    vellumin_target_policy(${target})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# One GoogleTest executable registered with CTest.
+function(vellumin_add_test target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    vellumin_target_policy(${target})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} vellumin_testsupport GTest::gtest)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+endfunction()

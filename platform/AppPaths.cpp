@@ -1,0 +1,56 @@
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QString userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString fromEnvironment(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+} // namespace
+
+QString AppPaths::home()
+{
+    const QString fromEnv = fromEnvironment("VELLUMIN_HOME");
+    if (!fromEnv.isEmpty())
+        return QDir::cleanPath(fromEnv);
+    return userDataFolder() + QStringLiteral("/Vellumin");
+}
+
+QString AppPaths::documentsFolder()
+{
+    return home() + QStringLiteral("/Documents");
+}
+
+QString AppPaths::temporaryFolder()
+{
+    return home() + QStringLiteral("/tmp");
+}
+
+QString AppPaths::standardDefaultsFile()
+{
+    return home() + QStringLiteral("/defaults.sqlite");
+}
+
+QString AppPaths::sharedContainer(const QString& groupIdentifier)
+{
+    const QString fromEnv = fromEnvironment("VELLUMIN_GROUP_HOME");
+    if (!fromEnv.isEmpty())
+        return QDir::cleanPath(fromEnv);
+    if (groupIdentifier.isEmpty() || groupIdentifier == QStringLiteral(".") ||
+        groupIdentifier == QStringLiteral("..") || groupIdentifier.contains(QLatin1Char('/')))
+        return {};
+    return userDataFolder() + QLatin1Char('/') + groupIdentifier;
+}
+
+} // namespace platform

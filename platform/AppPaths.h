@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Where the application keeps its files. Read from the environment on every call so that a test can
+// point a whole run at a scratch folder.
+class AppPaths {
+public:
+    // $VELLUMIN_HOME, else ~/.local/share/Vellumin.
+    static QString home();
+    // The user's documents folder of the application: home/Documents.
+    static QString documentsFolder();
+    // The process's private temporary folder: home/tmp. Never the system's temporary folder.
+    static QString temporaryFolder();
+    // The standard user-defaults store.
+    static QString standardDefaultsFile();
+    // $VELLUMIN_GROUP_HOME, else a folder named after the group identifier in the user's data folder.
+    // Empty when the identifier is not a single safe path component.
+    static QString sharedContainer(const QString& groupIdentifier);
+};
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/DeploymentSettings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+struct KeyInfo {
+    const char* iniKey;
+    const char* environment;
+};
+
+KeyInfo info(DeploymentSettings::Key key)
+{
+    using K = DeploymentSettings::Key;
+    switch (key) {
+    case K::ServerBaseUrl: return {"server/baseUrl", "VELLUMIN_SERVER_URL"};
+    case K::ServerCredentials: return {"server/credentials", "VELLUMIN_SERVER_CREDENTIALS"};
+    case K::SupportBaseUrl: return {"support/baseUrl", "VELLUMIN_SUPPORT_URL"};
+    case K::FileTypeReferenceUrl: return {"support/fileTypeReferenceUrl", "VELLUMIN_FILETYPE_URL"};
+    case K::StorePageUrl: return {"store/pageUrl", "VELLUMIN_STORE_URL"};
+    case K::GroupIdentifier: return {"group/identifier", "VELLUMIN_GROUP_ID"};
+    case K::StorageBackend: return {"storage/backend", "VELLUMIN_STORAGE"};
+    case K::S3Endpoint: return {"storage/s3Endpoint", "VELLUMIN_S3_ENDPOINT"};
+    case K::S3Region: return {"storage/s3Region", "VELLUMIN_S3_REGION"};
+    case K::S3Bucket: return {"storage/s3Bucket", "VELLUMIN_S3_BUCKET"};
+    case K::S3AccessKey: return {"storage/s3AccessKey", "VELLUMIN_S3_ACCESS_KEY"};
+    case K::S3SecretKey: return {"storage/s3SecretKey", "VELLUMIN_S3_SECRET_KEY"};
+    case K::RemoteConfigUrl: return {"remoteConfig/url", "VELLUMIN_REMOTE_CONFIG_URL"};
+    case K::AnalyticsCollectorUrl: return {"analytics/collectorUrl", "VELLUMIN_ANALYTICS_URL"};
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+QString DeploymentSettings::userFile()
+{
+    const QString fromEnv = qEnvironmentVariable("VELLUMIN_CONFIG");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/vellumin.conf");
+}
+
+QString DeploymentSettings::value(Key key)
+{
+    const KeyInfo k = info(key);
+    if (qEnvironmentVariableIsSet(k.environment))
+        return qEnvironmentVariable(k.environment);
+    const QString iniKey = QString::fromLatin1(k.iniKey);
+    const QString file = userFile();
+    if (QFileInfo::exists(file)) {
+        const QSettings user(file, QSettings::IniFormat);
+        if (user.contains(iniKey))
+            return user.value(iniKey).toString();
+    }
+    const QSettings builtIn(QStringLiteral(":/deployment/vellumin.conf"), QSettings::IniFormat);
+    return builtIn.value(iniKey).toString();
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Values that belong to a deployment rather than to the code: built-in values shipped as a resource,
+// overridden by the user's configuration file, each overridden in turn by an environment variable.
+class DeploymentSettings {
+public:
+    enum class Key {
+        ServerBaseUrl,
+        ServerCredentials, // secret: never log or show it
+        SupportBaseUrl,
+        FileTypeReferenceUrl,
+        StorePageUrl,
+        GroupIdentifier,
+        StorageBackend,
+        S3Endpoint,
+        S3Region,
+        S3Bucket,
+        S3AccessKey,
+        S3SecretKey, // secret
+        RemoteConfigUrl,
+        AnalyticsCollectorUrl,
+    };
+
+    static QString value(Key key);
+    // The configuration file in force: $VELLUMIN_CONFIG, else vellumin.conf in the user's config folder.
+    static QString userFile();
+};
+
+} // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/defaults/UserDefaults.h"
+
+#include "platform/AppPaths.h"
+#include "platform/defaults/SqliteHandle.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+SqliteStatement prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return nullptr;
+    }
+    return SqliteStatement(raw);
+}
+
+bool bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+void SqliteCloser::operator()(sqlite3* db) const
+{
+    sqlite3_close_v2(db);
+}
+
+UserDefaults::UserDefaults(QString path, sqlite3* db)
+    : m_path(std::move(path))
+    , m_db(db)
+{
+}
+
+UserDefaults::~UserDefaults() = default;
+
+std::shared_ptr<UserDefaults> UserDefaults::open(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, SqliteCloser> db(raw);
+    if (rc != SQLITE_OK) {
+        qWarning().noquote() << "Cannot open the settings store" << path << ":" << sqlite3_errstr(rc);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // WAL lets one process read while the other writes; the schema uses no column type so that
+    // each value keeps the storage class it was written with.
+    if (!exec(db.get(), "PRAGMA journal_mode=WAL") || !exec(db.get(), "PRAGMA synchronous=NORMAL") ||
+        !exec(db.get(), "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value)")) {
+        qWarning().noquote() << "Cannot prepare the settings store" << path << ":" << sqlite3_errmsg(db.get());
+        return nullptr;
+    }
+    return std::shared_ptr<UserDefaults>(new UserDefaults(path, db.release()));
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::standard()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<UserDefaults> current;
+    const std::lock_guard lock(mutex);
+    const QString path = AppPaths::standardDefaultsFile();
+    if (!current || current->path() != path)
+        current = open(path);
+    return current;
+}
+
+std::optional<UserDefaults::Value> UserDefaults::value(const QString& key) const
+{
+    SqliteStatement statement = prepare(m_db.get(), "SELECT value FROM defaults WHERE key = ?1");
+    if (!statement || !bindText(statement.get(), 1, key) || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    sqlite3_stmt* s = statement.get();
+    switch (sqlite3_column_type(s, 0)) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<qint64>(sqlite3_column_int64(s, 0)));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        return Value(QString::fromUtf8(text, sqlite3_column_bytes(s, 0)));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 0));
+        return Value(QByteArray(bytes, sqlite3_column_bytes(s, 0)));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> UserDefaults::string(const QString& key) const
+{
+    const auto stored = value(key);
+    if (stored && std::holds_alternative<QString>(*stored))
+        return std::get<QString>(*stored);
+    return std::nullopt;
+}
+
+std::optional<qint64> UserDefaults::integer(const QString& key) const
+{
+    const auto stored = value(key);
+    if (stored && std::holds_alternative<qint64>(*stored))
+        return std::get<qint64>(*stored);
+    return std::nullopt;
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString& key) const
+{
+    const auto stored = value(key);
+    if (stored && std::holds_alternative<QByteArray>(*stored))
+        return std::get<QByteArray>(*stored);
+    return std::nullopt;
+}
+
+bool UserDefaults::set(const QString& key, const Value& value)
+{
+    SqliteStatement statement = prepare(
+        m_db.get(), "INSERT INTO defaults (key, value) VALUES (?1, ?2) "
+                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    if (!statement || !bindText(statement.get(), 1, key))
+        return false;
+    sqlite3_stmt* s = statement.get();
+    bool bound = false;
+    if (const auto* text = std::get_if<QString>(&value)) {
+        bound = bindText(s, 2, *text);
+    } else if (const auto* number = std::get_if<qint64>(&value)) {
+        bound = sqlite3_bind_int64(s, 2, *number) == SQLITE_OK;
+    } else {
+        const QByteArray& bytes = std::get<QByteArray>(value);
+        // A zero-length blob must stay a blob, not become NULL.
+        bound = sqlite3_bind_blob(s, 2, bytes.isEmpty() ? "" : bytes.constData(),
+                                  static_cast<int>(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    return bound && sqlite3_step(s) == SQLITE_DONE;
+}
+
+bool UserDefaults::remove(const QString& key)
+{
+    SqliteStatement statement = prepare(m_db.get(), "DELETE FROM defaults WHERE key = ?1");
+    return statement && bindText(statement.get(), 1, key) && sqlite3_step(statement.get()) == SQLITE_DONE;
+}
+
+} // namespace platform

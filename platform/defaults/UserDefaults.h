@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+struct sqlite3;
+
+namespace platform {
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const;
+};
+
+// A persistent key-value store (one file per suite). Values are text, integers or data; an absent key
+// is told apart from any stored value. Several processes may use one suite at once: every write is a
+// single atomic statement and the last writer wins.
+class UserDefaults {
+public:
+    using Value = std::variant<QString, qint64, QByteArray>;
+
+    // Opens (creating when needed) the store at path; nothing when it cannot be opened.
+    static std::shared_ptr<UserDefaults> open(const QString& path);
+    // The application's standard store in the app home, opened once per path.
+    static std::shared_ptr<UserDefaults> standard();
+
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    std::optional<Value> value(const QString& key) const;
+    // Typed reads: present only when the stored value has that type.
+    std::optional<QString> string(const QString& key) const;
+    std::optional<qint64> integer(const QString& key) const;
+    std::optional<QByteArray> data(const QString& key) const;
+
+    bool set(const QString& key, const Value& value);
+    bool remove(const QString& key);
+
+    const QString& path() const { return m_path; }
+
+private:
+    UserDefaults(QString path, sqlite3* db);
+
+    QString m_path;
+    std::unique_ptr<sqlite3, SqliteCloser> m_db;
+};
+
+} // namespace platform

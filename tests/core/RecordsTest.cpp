@@ -1,0 +1,153 @@
+#include "app/core/ConvertHistory.h"
+#include "app/core/FileTypeCatalog.h"
+#include "app/core/HistoryItem.h"
+#include "app/core/JsonList.h"
+#include "app/core/UnconvertableType.h"
+
+#include "tests/support/TempHome.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+using namespace vellumin;
+
+namespace {
+
+QJsonValue parse(const char* text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text));
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+File song(const char* name, const char* type)
+{
+    const QString t = QString::fromLatin1(type);
+    return File{FileType{t, t.toUpper()}, QUrl::fromLocalFile(QStringLiteral("/music/") + QString::fromUtf8(name)),
+                std::nullopt, std::nullopt, true};
+}
+
+} // namespace
+
+TEST(RecordsTest, BuiltInCatalogHasTheNineTypesInOrder)
+{
+    const auto types = FileTypeCatalog::builtInOutputTypes();
+    ASSERT_EQ(types.size(), 9u);
+    EXPECT_EQ(types.front(), (FileType{QStringLiteral("mp3"), QStringLiteral("MP3 Audio")}));
+    EXPECT_EQ(types.back(), (FileType{QStringLiteral("aiff"), QStringLiteral("Audio Interchange")}));
+    QStringList order;
+    for (const auto& t : types)
+        order << t.type;
+    EXPECT_EQ(order.join(QLatin1Char(',')), QStringLiteral("mp3,m4a,aac,flac,oga,ogg,wav,wma,aiff"));
+}
+
+TEST(RecordsTest, InputCatalogIsShippedAndMatchesCaseSensitively)
+{
+    EXPECT_GT(FileTypeCatalog::inputTypes().size(), 20u);
+    EXPECT_TRUE(FileTypeCatalog::inputType(QStringLiteral("wav")).has_value());
+    EXPECT_TRUE(FileTypeCatalog::inputType(QStringLiteral("pdf")).has_value());
+    EXPECT_FALSE(FileTypeCatalog::inputType(QStringLiteral("WAV")).has_value());
+}
+
+TEST(RecordsTest, FileWithoutOutputRoundTripsWithoutTheOptionalKeys)
+{
+    File file = song("Song.m4a", "m4a");
+    const QJsonObject json = file.toJson();
+    EXPECT_FALSE(json.contains(QStringLiteral("outputType")));
+    EXPECT_FALSE(json.contains(QStringLiteral("outputName")));
+    EXPECT_EQ(json.value(QStringLiteral("inputUrl")).toString(), QStringLiteral("file:///music/Song.m4a"));
+    const auto back = File::fromJson(json);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, file);
+
+    file.outputType = FileType{QStringLiteral("wav"), QStringLiteral("Windows Audio")};
+    file.outputName = QStringLiteral("My song");
+    EXPECT_EQ(File::fromJson(file.toJson()), file);
+}
+
+TEST(RecordsTest, DecodingRules)
+{
+    const QString inputType = QStringLiteral(R"("inputType":{"type":"mp3","name":"MP3"})");
+    struct Case {
+        const char* what;
+        QString json;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"complete", QStringLiteral(R"({%1,"inputUrl":"file:///a.mp3","isLocalFile":true})"), true},
+        {"null optionals", QStringLiteral(R"({%1,"inputUrl":"file:///a.mp3","isLocalFile":true,"outputType":null,"outputName":null})"), true},
+        {"unknown keys", QStringLiteral(R"({%1,"inputUrl":"https://x.org/a.mp3","isLocalFile":false,"extra":[1]})"), true},
+        {"missing isLocalFile", QStringLiteral(R"({%1,"inputUrl":"file:///a.mp3"})"), false},
+        {"missing inputUrl", QStringLiteral(R"({%1,"isLocalFile":true})"), false},
+        {"bool as text", QStringLiteral(R"({%1,"inputUrl":"file:///a.mp3","isLocalFile":"true"})"), false},
+        {"invalid url", QStringLiteral(R"({%1,"inputUrl":"http://exa mple.com/a b","isLocalFile":true})"), false},
+        {"empty url", QStringLiteral(R"({%1,"inputUrl":"","isLocalFile":true})"), false},
+        {"name not text", QStringLiteral(R"({%1,"inputUrl":"file:///a.mp3","isLocalFile":true,"outputName":3})"), false},
+        {"broken output type", QStringLiteral(R"({%1,"inputUrl":"file:///a.mp3","isLocalFile":true,"outputType":{"type":"wav"}})"), false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = c.json.arg(inputType).toUtf8();
+        EXPECT_EQ(File::fromJson(parse(text.constData())).has_value(), c.decodes) << c.what;
+    }
+}
+
+TEST(RecordsTest, HistoryStatusCodes)
+{
+    ConvertHistory entry{1700000000.25, song("a.mp3", "mp3"), ConvertStatus::canceled, std::nullopt};
+    const QJsonObject json = entry.toJson();
+    EXPECT_EQ(json.value(QStringLiteral("status")).toInt(), 2);
+    EXPECT_FALSE(json.contains(QStringLiteral("error")));
+    EXPECT_EQ(ConvertHistory::fromJson(json), entry);
+
+    for (int code : {-1, 4}) {
+        QJsonObject bad = json;
+        bad.insert(QStringLiteral("status"), code);
+        EXPECT_FALSE(ConvertHistory::fromJson(bad)) << code;
+    }
+    QJsonObject noDate = json;
+    noDate.remove(QStringLiteral("date"));
+    EXPECT_FALSE(ConvertHistory::fromJson(noDate));
+}
+
+TEST(RecordsTest, ListsDecodeAllOrNothing)
+{
+    EXPECT_EQ(decodeJsonList<UnconvertableType>(QByteArray(R"([{"input":"a","output":"b"}])"))->size(), 1u);
+    EXPECT_FALSE(decodeJsonList<UnconvertableType>(QByteArray(R"([{"input":"a","output":"b"},{"input":"c"}])")));
+    EXPECT_FALSE(decodeJsonList<FileType>(QByteArray("not json")));
+    EXPECT_FALSE(decodeJsonList<FileType>(QByteArray(R"({"type":"a","name":"b"})")));
+}
+
+TEST(RecordsTest, UsageLinesAndDisplayNames)
+{
+    File job = song("Song.m4a", "m4a");
+    EXPECT_EQ(job.inputDisplayName(), QStringLiteral("Song.M4A"));
+    EXPECT_EQ(job.outputDisplayName(), QStringLiteral("Song."));
+    EXPECT_EQ((ConvertHistory{0, job, ConvertStatus::canceled, std::nullopt}.usageLine()),
+              QStringLiteral("M4A to UNKNOWN: Cancelled"));
+
+    job.outputType = FileType{QStringLiteral("wav"), QStringLiteral("Windows Audio")};
+    EXPECT_EQ(job.outputDisplayName(), QStringLiteral("Song.WAV"));
+    EXPECT_EQ((ConvertHistory{0, job, ConvertStatus::success, std::nullopt}.usageLine()),
+              QStringLiteral("M4A to WAV: Success"));
+    EXPECT_EQ((ConvertHistory{0, job, ConvertStatus::failed, QStringLiteral("Encode failed")}.usageLine()),
+              QStringLiteral("M4A to WAV: Error-Encode failed"));
+    EXPECT_EQ((ConvertHistory{0, job, ConvertStatus::unconvertable, std::nullopt}.usageLine()),
+              QStringLiteral("M4A to WAV: Unconvertable"));
+
+    job.outputName = QStringLiteral("Renamed");
+    EXPECT_EQ(job.outputDisplayName(), QStringLiteral("Renamed.WAV"));
+}
+
+class HistoryItemTest : public TempHomeTest {};
+
+TEST_F(HistoryItemTest, CreationDateOfADeletedFileIsNow)
+{
+    const QString path = scratch() + QStringLiteral("/x.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const HistoryItem item(QUrl::fromLocalFile(path), false);
+    EXPECT_LE(item.creationDate(), QDateTime::currentDateTime());
+    ASSERT_TRUE(QFile::remove(path));
+    const QDateTime before = QDateTime::currentDateTime();
+    EXPECT_GE(item.creationDate(), before);
+}

@@ -1,0 +1,49 @@
+#include "tests/support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+namespace {
+const char* const kVariables[] = {"VELLUMIN_HOME", "VELLUMIN_GROUP_HOME", "VELLUMIN_CONFIG"};
+}
+
+void TempHomeTest::SetUp()
+{
+    ASSERT_TRUE(m_root.isValid());
+    QDir(m_root.path()).mkpath(QStringLiteral("home"));
+    QDir(m_root.path()).mkpath(QStringLiteral("group"));
+    QDir(m_root.path()).mkpath(QStringLiteral("scratch"));
+    qputenv("VELLUMIN_HOME", home().toUtf8());
+    qputenv("VELLUMIN_GROUP_HOME", groupHome().toUtf8());
+    qputenv("VELLUMIN_CONFIG", (m_root.path() + QStringLiteral("/vellumin.conf")).toUtf8());
+}
+
+void TempHomeTest::TearDown()
+{
+    for (const char* name : kVariables)
+        qunsetenv(name);
+}
+
+QString TempHomeTest::home() const { return m_root.path() + QStringLiteral("/home"); }
+QString TempHomeTest::groupHome() const { return m_root.path() + QStringLiteral("/group"); }
+QString TempHomeTest::scratch() const { return m_root.path() + QStringLiteral("/scratch"); }
+
+void TempHomeTest::writeConfig(const QString& iniText)
+{
+    QFile file(m_root.path() + QStringLiteral("/vellumin.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(iniText.toUtf8());
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return done();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+// Points the app home, the shared container and the deployment settings file at fresh scratch folders
+// for the length of one test.
+class TempHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString home() const;
+    QString groupHome() const;
+    QString scratch() const;
+    // Writes a deployment settings file and points VELLUMIN_CONFIG at it.
+    void writeConfig(const QString& iniText);
+
+private:
+    QTemporaryDir m_root;
+};
+
+// Runs the event loop until done() is true or the timeout passes; returns done().
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);

@@ -1,0 +1,478 @@
+#include "platform/ffmpeg/Transcoder.h"
+
+#include "platform/ffmpeg/LibavHandles.h"
+#include "platform/ffmpeg/LogRoute.h"
+#include "platform/ffmpeg/StreamPipeline.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <thread>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kCancelled = 255;
+
+struct Job {
+    std::string input;
+    std::string output;
+    double qscale = -1;
+};
+
+std::optional<Job> parseArguments(const std::vector<std::string>& args)
+{
+    Job job;
+    bool haveInput = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "-i" && hasValue && !haveInput) {
+            job.input = args[++i];
+            haveInput = true;
+        } else if ((arg == "-qscale" || arg == "-q") && hasValue) {
+            char* end = nullptr;
+            job.qscale = std::strtod(args[++i].c_str(), &end);
+            if (!end || *end != '\0') {
+                av_log(nullptr, AV_LOG_ERROR, "Invalid value '%s' for option '%s'\n", args[i].c_str(), arg.c_str());
+                return std::nullopt;
+            }
+        } else if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
+            av_log(nullptr, AV_LOG_ERROR, "Unsupported option '%s'.\n", arg.c_str());
+            return std::nullopt;
+        } else if (job.output.empty() && haveInput) {
+            job.output = arg;
+        } else {
+            av_log(nullptr, AV_LOG_ERROR, "Unexpected argument '%s'.\n", arg.c_str());
+            return std::nullopt;
+        }
+    }
+    if (!haveInput || job.output.empty()) {
+        av_log(nullptr, AV_LOG_ERROR, "At least one input and one output file must be specified\n");
+        return std::nullopt;
+    }
+    return job;
+}
+
+int interruptCallback(void* opaque)
+{
+    return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0;
+}
+
+// The ffmpeg program's default choice: the video stream with the most pixels, the audio stream with
+// the most channels, each only when the container has a default codec for that type.
+std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, const std::string& path)
+{
+    std::vector<int> chosen;
+    const AVOutputFormat* format = output->oformat;
+    auto pick = [&](AVMediaType type) {
+        if (av_guess_codec(format, nullptr, path.c_str(), nullptr, type) == AV_CODEC_ID_NONE)
+            return;
+        const int qcr = type == AVMEDIA_TYPE_VIDEO ? avformat_query_codec(format, format->video_codec, 0) : 0;
+        const int apic = MKTAG('A', 'P', 'I', 'C');
+        int bestScore = 0;
+        int bestIndex = -1;
+        AVStream* last = nullptr;
+        for (unsigned i = 0; i < input->nb_streams; ++i) {
+            AVStream* st = input->streams[i];
+            last = st;
+            const int size = type == AVMEDIA_TYPE_VIDEO ? st->codecpar->width * st->codecpar->height
+                                                        : st->codecpar->ch_layout.nb_channels;
+            int score = size + 100000000 * !!(st->event_flags & AVSTREAM_EVENT_FLAG_NEW_PACKETS) +
+                        5000000 * !!(st->disposition & AV_DISPOSITION_DEFAULT);
+            if (type == AVMEDIA_TYPE_VIDEO && qcr != apic && (st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+                score = 1;
+            if (st->codecpar->codec_type == type && score > bestScore) {
+                bestScore = score;
+                bestIndex = static_cast<int>(i);
+            }
+        }
+        // The program discounts the default flag using the last stream it looked at, not the best one;
+        // keep that, since it decides between files and never between streams of one file.
+        if (bestIndex >= 0) {
+            const bool discount = type == AVMEDIA_TYPE_AUDIO || qcr == apic ||
+                                  !(last->disposition & AV_DISPOSITION_ATTACHED_PIC);
+            if (discount)
+                bestScore -= 5000000 * !!(last->disposition & AV_DISPOSITION_DEFAULT);
+            if (bestScore > 0)
+                chosen.push_back(bestIndex);
+        }
+    };
+    pick(AVMEDIA_TYPE_VIDEO);
+    pick(AVMEDIA_TYPE_AUDIO);
+    return chosen;
+}
+
+StreamPipeline::VideoSync videoSyncFor(const AVOutputFormat* format, const AVFormatContext* input)
+{
+    using Sync = StreamPipeline::VideoSync;
+    if (std::string(format->name) == "avi")
+        return Sync::vfr;
+    if (format->flags & AVFMT_VARIABLE_FPS)
+        return (format->flags & AVFMT_NOTIMESTAMPS) ? Sync::passthrough : Sync::vfr;
+    return input->nb_streams == 1 ? Sync::vscfr : Sync::cfr;
+}
+
+void copyMetadata(AVFormatContext* input, AVFormatContext* output)
+{
+    av_dict_copy(&output->metadata, input->metadata, AV_DICT_DONT_OVERWRITE);
+    for (const char* key : {"creation_time", "company_name", "product_name", "product_version"})
+        av_dict_set(&output->metadata, key, nullptr, 0);
+    av_dict_set(&output->metadata, "encoder", LIBAVFORMAT_IDENT, 0);
+}
+
+int copyChapters(AVFormatContext* input, AVFormatContext* output)
+{
+    if (input->nb_chapters == 0)
+        return 0;
+    const int64_t startTime = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+    auto** chapters = static_cast<AVChapter**>(
+        av_realloc_f(output->chapters, input->nb_chapters + output->nb_chapters, sizeof(*output->chapters)));
+    if (!chapters)
+        return AVERROR(ENOMEM);
+    output->chapters = chapters;
+    for (unsigned i = 0; i < input->nb_chapters; ++i) {
+        const AVChapter* in = input->chapters[i];
+        const int64_t offset = av_rescale_q(startTime, AV_TIME_BASE_Q, in->time_base);
+        if (in->end < offset)
+            continue;
+        auto* out = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+        if (!out)
+            return AVERROR(ENOMEM);
+        out->id = in->id;
+        out->time_base = in->time_base;
+        out->start = FFMAX(0, in->start - offset);
+        out->end = in->end - offset;
+        av_dict_copy(&out->metadata, in->metadata, 0);
+        output->chapters[output->nb_chapters++] = out;
+    }
+    return 0;
+}
+
+// Creates the output file without ever replacing one that exists.
+bool createNewFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+class Run {
+public:
+    Run(const Job& job, const Transcoder::Hooks& hooks)
+        : m_job(job)
+        , m_hooks(hooks)
+        , m_packet(libav::makePacket())
+    {
+    }
+
+    ~Run()
+    {
+        m_pipelines.clear();
+        m_output.reset();
+        // A run that did not finish leaves nothing half-written behind.
+        if (m_createdOutput && !m_finished)
+            std::remove(m_job.output.c_str());
+    }
+
+    int execute();
+
+private:
+    int openInput();
+    int openOutput();
+    int transcode();
+    int mux(StreamPipeline& pipeline, AVPacket* packet);
+    int writeHeaderWhenReady();
+    int write(StreamPipeline& pipeline, AVPacket* packet);
+    void reportStatistics(bool force);
+    bool cancelled() const { return m_hooks.cancelled && m_hooks.cancelled->load(); }
+
+    const Job& m_job;
+    const Transcoder::Hooks& m_hooks;
+    libav::InputContext m_input;
+    libav::OutputContext m_output;
+    std::vector<std::unique_ptr<StreamPipeline>> m_pipelines;
+    std::vector<StreamPipeline*> m_byInputIndex;
+    std::vector<int64_t> m_lastDts;
+    std::vector<std::pair<StreamPipeline*, libav::Packet>> m_queued;
+    libav::Packet m_packet;
+    int64_t m_tsOffset = 0;
+    int64_t m_outputTimeMs = 0;
+    bool m_headerWritten = false;
+    bool m_createdOutput = false;
+    bool m_finished = false;
+    std::chrono::steady_clock::time_point m_lastReport = std::chrono::steady_clock::now();
+};
+
+int Run::execute()
+{
+    int ret = openInput();
+    if (ret == 0)
+        ret = openOutput();
+    if (ret == 0)
+        ret = transcode();
+    if (cancelled())
+        return kCancelled;
+    return ret;
+}
+
+int Run::openInput()
+{
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw)
+        return kFailure;
+    raw->interrupt_callback = AVIOInterruptCB{interruptCallback, const_cast<std::atomic<bool>*>(m_hooks.cancelled)};
+    m_hooks.log->registerContext(raw);
+    libav::Dictionary options;
+    options.set("scan_all_pmts", "1");
+    int ret = avformat_open_input(&raw, m_job.input.c_str(), nullptr, options.address());
+    if (ret < 0) {
+        av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", m_job.input.c_str(), libav::errorText(ret).c_str());
+        return kFailure;
+    }
+    m_input.reset(raw);
+    ret = avformat_find_stream_info(raw, nullptr);
+    if (ret < 0) {
+        av_log(nullptr, AV_LOG_FATAL, "%s: could not find codec parameters\n", m_job.input.c_str());
+        return kFailure;
+    }
+    if (raw->start_time != AV_NOPTS_VALUE)
+        m_tsOffset = -raw->start_time;
+    av_dump_format(raw, 0, m_job.input.c_str(), 0);
+    return 0;
+}
+
+int Run::openOutput()
+{
+    AVFormatContext* raw = nullptr;
+    int ret = avformat_alloc_output_context2(&raw, nullptr, nullptr, m_job.output.c_str());
+    if (!raw) {
+        av_log(nullptr, AV_LOG_ERROR, "Unable to find a suitable output format for '%s'\n", m_job.output.c_str());
+        av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", m_job.output.c_str(), libav::errorText(ret < 0 ? ret : AVERROR(EINVAL)).c_str());
+        return kFailure;
+    }
+    m_output.reset(raw);
+    m_hooks.log->registerContext(raw);
+    raw->interrupt_callback = m_input->interrupt_callback;
+
+    const std::vector<int> chosen = selectStreams(m_input.get(), raw, m_job.output);
+    m_byInputIndex.assign(m_input->nb_streams, nullptr);
+    const auto sync = videoSyncFor(raw->oformat, m_input.get());
+    for (int index : chosen) {
+        const AVMediaType type = m_input->streams[index]->codecpar->codec_type;
+        const AVCodecID codecId = av_guess_codec(raw->oformat, nullptr, m_job.output.c_str(), nullptr, type);
+        const AVCodec* encoder = avcodec_find_encoder(codecId);
+        if (!encoder) {
+            av_log(nullptr, AV_LOG_FATAL,
+                   "Automatic encoder selection failed for output stream #0:%zu. Default encoder for format %s "
+                   "(codec %s) is probably disabled. Please choose an encoder manually.\n",
+                   m_pipelines.size(), raw->oformat->name, avcodec_get_name(codecId));
+            return kFailure;
+        }
+        m_pipelines.push_back(std::make_unique<StreamPipeline>(m_input.get(), index, raw, encoder, m_job.qscale,
+                                                               sync, *m_hooks.log));
+        m_byInputIndex[static_cast<size_t>(index)] = m_pipelines.back().get();
+        if (!m_pipelines.back()->outputStream())
+            return kFailure;
+        av_dict_copy(&m_pipelines.back()->outputStream()->metadata, m_input->streams[index]->metadata,
+                     AV_DICT_DONT_OVERWRITE);
+        av_dict_set(&m_pipelines.back()->outputStream()->metadata, "encoder", nullptr, 0);
+    }
+    m_lastDts.assign(m_pipelines.size(), AV_NOPTS_VALUE);
+    if (m_pipelines.empty()) {
+        av_log(nullptr, AV_LOG_ERROR, "Output file #0 does not contain any stream\n");
+        return kFailure;
+    }
+    copyMetadata(m_input.get(), raw);
+    if (copyChapters(m_input.get(), raw) < 0)
+        return kFailure;
+
+    if (!(raw->oformat->flags & AVFMT_NOFILE)) {
+        if (!createNewFile(m_job.output)) {
+            if (errno == EEXIST)
+                av_log(nullptr, AV_LOG_FATAL, "File '%s' already exists. Exiting.\n", m_job.output.c_str());
+            else
+                av_log(nullptr, AV_LOG_FATAL, "%s: %s\n", m_job.output.c_str(), libav::errorText(AVERROR(errno)).c_str());
+            return kFailure;
+        }
+        m_createdOutput = true;
+        ret = avio_open2(&raw->pb, m_job.output.c_str(), AVIO_FLAG_WRITE, &raw->interrupt_callback, nullptr);
+        if (ret < 0) {
+            av_log(nullptr, AV_LOG_FATAL, "%s: %s\n", m_job.output.c_str(), libav::errorText(ret).c_str());
+            return kFailure;
+        }
+    }
+    for (auto& pipeline : m_pipelines) {
+        if (pipeline->openDecoder() < 0)
+            return kFailure;
+    }
+    for (unsigned i = 0; i < m_input->nb_streams; ++i) {
+        if (!m_byInputIndex[i])
+            m_input->streams[i]->discard = AVDISCARD_ALL;
+    }
+    return 0;
+}
+
+int Run::transcode()
+{
+    const auto sink = [this](StreamPipeline& pipeline, AVPacket* packet) { return mux(pipeline, packet); };
+    while (!cancelled()) {
+        reportStatistics(false);
+        int ret = av_read_frame(m_input.get(), m_packet.get());
+        if (ret == AVERROR(EAGAIN)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (ret < 0) {
+            if (ret != AVERROR_EOF && !cancelled())
+                av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", m_job.input.c_str(), libav::errorText(ret).c_str());
+            break;
+        }
+        StreamPipeline* pipeline = m_packet->stream_index < static_cast<int>(m_byInputIndex.size())
+                                       ? m_byInputIndex[static_cast<size_t>(m_packet->stream_index)]
+                                       : nullptr;
+        if (pipeline) {
+            const AVRational tb = m_input->streams[m_packet->stream_index]->time_base;
+            const int64_t offset = av_rescale_q(m_tsOffset, AV_TIME_BASE_Q, tb);
+            if (m_packet->pts != AV_NOPTS_VALUE)
+                m_packet->pts += offset;
+            if (m_packet->dts != AV_NOPTS_VALUE)
+                m_packet->dts += offset;
+            ret = pipeline->send(m_packet.get(), sink);
+        }
+        av_packet_unref(m_packet.get());
+        if (ret < 0)
+            return kFailure;
+    }
+    if (cancelled())
+        return kCancelled;
+
+    for (auto& pipeline : m_pipelines) {
+        if (pipeline->send(nullptr, sink) < 0 || cancelled())
+            return cancelled() ? kCancelled : kFailure;
+    }
+    for (auto& pipeline : m_pipelines) {
+        if (pipeline->initializeWithoutFrames(sink) < 0)
+            return kFailure;
+    }
+    if (writeHeaderWhenReady() < 0 || !m_headerWritten)
+        return kFailure;
+    if (cancelled())
+        return kCancelled;
+    const int ret = av_write_trailer(m_output.get());
+    if (ret < 0) {
+        av_log(nullptr, AV_LOG_ERROR, "Error writing trailer of %s: %s\n", m_job.output.c_str(),
+               libav::errorText(ret).c_str());
+        return kFailure;
+    }
+    if (m_output->pb && avio_closep(&m_output->pb) < 0)
+        return kFailure;
+    reportStatistics(true);
+    m_finished = true;
+    return 0;
+}
+
+int Run::writeHeaderWhenReady()
+{
+    if (m_headerWritten)
+        return 0;
+    for (const auto& pipeline : m_pipelines) {
+        if (!pipeline->encoderOpen())
+            return 0;
+    }
+    const int ret = avformat_write_header(m_output.get(), nullptr);
+    if (ret < 0) {
+        av_log(nullptr, AV_LOG_ERROR,
+               "Could not write header for output file #0 (incorrect codec parameters ?): %s\n",
+               libav::errorText(ret).c_str());
+        return ret;
+    }
+    m_headerWritten = true;
+    av_dump_format(m_output.get(), 0, m_job.output.c_str(), 1);
+    auto queued = std::move(m_queued);
+    for (auto& [pipeline, packet] : queued) {
+        const int r = write(*pipeline, packet.get());
+        if (r < 0)
+            return r;
+    }
+    return 0;
+}
+
+int Run::mux(StreamPipeline& pipeline, AVPacket* packet)
+{
+    if (!m_headerWritten) {
+        const int ret = writeHeaderWhenReady();
+        if (ret < 0)
+            return ret;
+        if (!m_headerWritten) {
+            m_queued.emplace_back(&pipeline, libav::Packet(av_packet_clone(packet)));
+            return 0;
+        }
+    }
+    return write(pipeline, packet);
+}
+
+int Run::write(StreamPipeline& pipeline, AVPacket* packet)
+{
+    AVStream* st = pipeline.outputStream();
+    av_packet_rescale_ts(packet, pipeline.encoderTimeBase(), st->time_base);
+    packet->stream_index = st->index;
+
+    int64_t& lastDts = m_lastDts[static_cast<size_t>(st->index)];
+    if (packet->dts != AV_NOPTS_VALUE && lastDts != AV_NOPTS_VALUE) {
+        const int64_t max = lastDts + !(m_output->oformat->flags & AVFMT_TS_NONSTRICT);
+        if (packet->dts < max) {
+            if (packet->pts >= packet->dts)
+                packet->pts = FFMAX(packet->pts, max);
+            packet->dts = max;
+        }
+    }
+    if (packet->dts != AV_NOPTS_VALUE)
+        lastDts = packet->dts;
+    if (packet->pts != AV_NOPTS_VALUE) {
+        const int64_t end = av_rescale_q(packet->pts + packet->duration, st->time_base, AVRational{1, 1000});
+        m_outputTimeMs = FFMAX(m_outputTimeMs, end);
+    }
+    const int ret = av_interleaved_write_frame(m_output.get(), packet);
+    if (ret < 0) {
+        av_log(nullptr, AV_LOG_ERROR, "Error muxing a packet: %s\n", libav::errorText(ret).c_str());
+        return ret;
+    }
+    return 0;
+}
+
+void Run::reportStatistics(bool force)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - m_lastReport < std::chrono::milliseconds(500))
+        return;
+    m_lastReport = now;
+    if (m_hooks.statistics)
+        m_hooks.statistics(m_outputTimeMs);
+}
+
+} // namespace
+
+Transcoder::Transcoder(std::vector<std::string> arguments, Hooks hooks)
+    : m_arguments(std::move(arguments))
+    , m_hooks(std::move(hooks))
+{
+}
+
+int Transcoder::run()
+{
+    const auto job = parseArguments(m_arguments);
+    if (!job)
+        return kFailure;
+    Run run(*job, m_hooks);
+    return run.execute();
+}
+
+} // namespace platform

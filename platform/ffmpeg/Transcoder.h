@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class LogRoute;
+
+// Runs one `-i IN [-qscale Q] OUT` job in process, the way the ffmpeg program runs it: container and
+// encoders guessed from OUT, the program's default stream selection, metadata and chapters carried
+// over, formats negotiated by libavfilter. Returns the program's exit code (0, 1, or 255 when
+// cancelled).
+class Transcoder {
+public:
+    struct Hooks {
+        LogRoute* log = nullptr;
+        const std::atomic<bool>* cancelled = nullptr;
+        std::function<void(int64_t outputTimeMs)> statistics;
+    };
+
+    Transcoder(std::vector<std::string> arguments, Hooks hooks);
+    int run();
+
+private:
+    std::vector<std::string> m_arguments;
+    Hooks m_hooks;
+};
+
+} // namespace platform

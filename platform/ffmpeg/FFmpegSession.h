@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -48,6 +49,7 @@ private:
     void finish(int returnCode, std::function<void()> completion);
 
     QStringList m_arguments;
+    std::thread m_worker;
     std::atomic<bool> m_cancelled{false};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;

@@ -22,7 +22,8 @@ constexpr int kCancelled = 255;
 struct Job {
     std::string input;
     std::string output;
-    double qscale = -1;
+    double videoQscale = -1;
+    double audioQscale = -1;
 };
 
 std::optional<Job> parseArguments(const std::vector<std::string>& args)
@@ -35,13 +36,20 @@ std::optional<Job> parseArguments(const std::vector<std::string>& args)
         if (arg == "-i" && hasValue && !haveInput) {
             job.input = args[++i];
             haveInput = true;
-        } else if ((arg == "-qscale" || arg == "-q") && hasValue) {
+        } else if ((arg == "-qscale" || arg == "-q" || arg == "-q:v" || arg == "-q:a") && hasValue) {
             char* end = nullptr;
-            job.qscale = std::strtod(args[++i].c_str(), &end);
+            const double value = std::strtod(args[++i].c_str(), &end);
             if (!end || *end != '\0') {
                 av_log(nullptr, AV_LOG_ERROR, "Invalid value '%s' for option '%s'\n", args[i].c_str(), arg.c_str());
                 return std::nullopt;
             }
+            // The program reads a bare -qscale as -q:v.
+            if (arg == "-qscale")
+                av_log(nullptr, AV_LOG_WARNING, "Please use -q:a or -q:v, -qscale is ambiguous\n");
+            if (arg != "-q:a")
+                job.videoQscale = value;
+            if (arg == "-q" || arg == "-q:a")
+                job.audioQscale = value;
         } else if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
             av_log(nullptr, AV_LOG_ERROR, "Unsupported option '%s'.\n", arg.c_str());
             return std::nullopt;
@@ -87,6 +95,9 @@ std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, 
                         5000000 * !!(st->disposition & AV_DISPOSITION_DEFAULT);
             if (type == AVMEDIA_TYPE_VIDEO && qcr != apic && (st->disposition & AV_DISPOSITION_ATTACHED_PIC))
                 score = 1;
+            // A muxer that takes pictures only as attached covers gets no ordinary video.
+            if (type == AVMEDIA_TYPE_VIDEO && qcr == apic && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+                continue;
             if (st->codecpar->codec_type == type && score > bestScore) {
                 bestScore = score;
                 bestIndex = static_cast<int>(i);
@@ -276,7 +287,8 @@ int Run::openOutput()
                    m_pipelines.size(), raw->oformat->name, avcodec_get_name(codecId));
             return kFailure;
         }
-        m_pipelines.push_back(std::make_unique<StreamPipeline>(m_input.get(), index, raw, encoder, m_job.qscale,
+        m_pipelines.push_back(std::make_unique<StreamPipeline>(m_input.get(), index, raw, encoder,
+                                                               type == AVMEDIA_TYPE_VIDEO ? m_job.videoQscale : m_job.audioQscale,
                                                                sync, *m_hooks.log));
         m_byInputIndex[static_cast<size_t>(index)] = m_pipelines.back().get();
         if (!m_pipelines.back()->outputStream())

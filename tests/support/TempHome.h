@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -26,3 +27,9 @@ private:
 
 // Runs the event loop until done() is true or the timeout passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

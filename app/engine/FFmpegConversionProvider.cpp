@@ -1,0 +1,96 @@
+#include "app/engine/FFmpegConversionProvider.h"
+
+#include "app/core/Localization.h"
+#include "app/engine/DurationWatch.h"
+#include "platform/AppPaths.h"
+#include "platform/Console.h"
+#include "platform/MainThread.h"
+#include "platform/ffmpeg/FFmpegRunner.h"
+
+#include <QDir>
+
+namespace vellumin {
+
+namespace {
+
+const QStringList kSupportedFileTypes = {
+    QStringLiteral("mp4"), QStringLiteral("mp3"), QStringLiteral("aac"),  QStringLiteral("avi"),
+    QStringLiteral("flac"), QStringLiteral("flv"), QStringLiteral("m4a"), QStringLiteral("ogg"),
+    QStringLiteral("wav"), QStringLiteral("wma"), QStringLiteral("aiff"), QStringLiteral("mkv"),
+    QStringLiteral("ogv"), QStringLiteral("oga"), QStringLiteral("mpeg"), QStringLiteral("web"),
+    QStringLiteral("webm"), QStringLiteral("ac3"), QStringLiteral("gif"), QStringLiteral("mov"),
+    QStringLiteral("wmv"), QStringLiteral("mpg"), QStringLiteral("ts"),   QStringLiteral("vob"),
+};
+
+} // namespace
+
+FFmpegConversionProvider::FFmpegConversionProvider()
+    : m_supportedFileTypes(kSupportedFileTypes)
+{
+}
+
+bool FFmpegConversionProvider::canConvert(const File& file)
+{
+    const QString input = file.inputType.type.toLower();
+    if (input == QStringLiteral("gif") || !m_supportedFileTypes.contains(input))
+        return false;
+    return file.outputType && m_supportedFileTypes.contains(file.outputType->type.toLower());
+}
+
+void FFmpegConversionProvider::convert(const File& file)
+{
+    const QString inputPath = file.inputUrl.toLocalFile();
+    const QString folder = platform::AppPaths::temporaryFolder();
+    QDir().mkpath(folder);
+    const QUrl outputUrl = QUrl::fromLocalFile(folder + QLatin1Char('/') + file.outputDisplayName());
+    const QString outputPath = outputUrl.toLocalFile();
+
+    // The command text is kept for the log only: the runner gets the five arguments as a list, so a
+    // quote or a space in a file name cannot change the command.
+    const QString command = QStringLiteral("-i \"%1\" -qscale 0 \"%2\"").arg(inputPath, outputPath);
+    platform::Console::line(QStringLiteral("FFmpeg command: ") + command);
+    const QStringList arguments = {QStringLiteral("-i"), inputPath, QStringLiteral("-qscale"), QStringLiteral("0"),
+                                   outputPath};
+
+    auto watch = std::make_shared<DurationWatch>();
+    // The callbacks keep the provider alive until the run has reported, even when the dispatcher has
+    // moved on to another provider.
+    auto self = shared_from_this();
+    m_sessin = platform::FFmpegRunner::start(
+        arguments,
+        [self, outputUrl](const std::shared_ptr<platform::FFmpegSession>& session) {
+            platform::MainThread::post([self, session, outputUrl] {
+                const auto receiver = self->delegate.lock();
+                if (!receiver)
+                    return;
+                const auto code = session ? session->returnCode() : std::nullopt;
+                if (code && platform::FFmpegSession::isSuccess(*code))
+                    receiver->didFinishLocalConversion(outputUrl);
+                else
+                    receiver->didFailLocalConversion(Localization::text("Encode failed"));
+            });
+        },
+        [watch](const platform::FFmpegLogEntry& entry) {
+            if (watch->isKnown() || entry.message.isEmpty())
+                return;
+            platform::Console::line(entry.message);
+            watch->feed(entry.message);
+        },
+        [self, watch](int32_t timeMs) {
+            if (!watch->isKnown())
+                return;
+            platform::MainThread::post([self, watch, timeMs] {
+                const double percent = static_cast<double>(timeMs) / static_cast<double>(watch->durationMs()) * 100;
+                if (const auto receiver = self->delegate.lock())
+                    receiver->didUpdateLocalProgress(percent);
+            });
+        });
+}
+
+void FFmpegConversionProvider::cancel()
+{
+    if (m_sessin)
+        m_sessin->cancel();
+}
+
+} // namespace vellumin

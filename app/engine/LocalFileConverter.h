@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/engine/LocalConversionProviderFactory.h"
+#include "app/engine/LocalFileConverterProtocol.h"
+
+#include <optional>
+
+namespace vellumin {
+
+// Chooses the on-device engine for a job, starts it and passes its outcome to the conversion manager.
+class LocalFileConverter : public LocalConversionDelegate, public std::enable_shared_from_this<LocalFileConverter> {
+public:
+    static std::shared_ptr<LocalFileConverter> create(
+        std::weak_ptr<LocalFileConverterProtocol> delegate,
+        LocalConversionProviderFactory::Function factory = &LocalConversionProviderFactory::make);
+
+    std::weak_ptr<LocalFileConverterProtocol> delegate;
+    std::shared_ptr<LocalConversionProtocol> localConversionProvider;
+
+    // The first case, in order of preference, whose provider accepts the job.
+    std::optional<LocalConversionProvider> selectProvider(const File& file) const;
+    bool canConvert(const File& file) const;
+    // Does nothing at all when no provider accepts the job.
+    void convert(const File& file);
+
+    void didFinishLocalConversion(const QUrl& convertedFile) override;
+    void didFailLocalConversion(const QString& message) override;
+    void didUpdateLocalProgress(double percent) override;
+
+private:
+    LocalFileConverter(std::weak_ptr<LocalFileConverterProtocol> delegate, LocalConversionProviderFactory::Function factory);
+
+    LocalConversionProviderFactory::Function m_factory;
+};
+
+} // namespace vellumin

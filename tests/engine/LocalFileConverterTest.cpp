@@ -1,0 +1,100 @@
+#include "app/engine/LocalFileConverter.h"
+
+#include "tests/support/TempHome.h"
+
+#include <QFile>
+
+using namespace vellumin;
+
+namespace {
+
+File job(const char* in, const char* out)
+{
+    const QString i = QString::fromLatin1(in);
+    return File{FileType{i, i}, QUrl::fromLocalFile(QStringLiteral("/x/a.") + i),
+                FileType{QString::fromLatin1(out), QString::fromLatin1(out)}, std::nullopt, true};
+}
+
+// A provider that answers as told and reports only when the test says so.
+struct ScriptedProvider : LocalConversionProtocol {
+    bool accepts = true;
+    int converts = 0;
+    bool canConvert(const File&) override { return accepts; }
+    void convert(const File&) override { ++converts; }
+    void cancel() override {}
+    void finish(const QString& path)
+    {
+        if (auto d = delegate.lock())
+            d->didFinishLocalConversion(QUrl::fromLocalFile(path));
+    }
+};
+
+struct Manager : LocalFileConverterProtocol {
+    std::vector<QString> calls;
+    void didFinishLocalConversion(const QUrl& url) override { calls.push_back(QStringLiteral("finish ") + url.toLocalFile()); }
+    void didFailLocalConversion(const QString& message) override { calls.push_back(QStringLiteral("fail ") + message); }
+    void didUpdateLocalProgress(double percent) override { calls.push_back(QStringLiteral("progress ") + QString::number(percent)); }
+};
+
+} // namespace
+
+TEST(LocalFileConverterTest, PairsTheDispatcherAcceptsToday)
+{
+    auto manager = std::make_shared<Manager>();
+    auto dispatcher = LocalFileConverter::create(manager);
+    struct Case {
+        const char* in;
+        const char* out;
+        std::optional<LocalConversionProvider> chosen;
+    };
+    const Case cases[] = {
+        {"mp3", "wav", LocalConversionProvider::ffmpeg},
+        {"mov", "mp4", LocalConversionProvider::ffmpeg},
+        {"mp3", "pdf", std::nullopt},
+        {"gif", "mp4", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dispatcher->selectProvider(job(c.in, c.out)), c.chosen) << c.in << " to " << c.out;
+        EXPECT_EQ(dispatcher->canConvert(job(c.in, c.out)), c.chosen.has_value());
+    }
+    // No provider: convert starts nothing and reports nothing.
+    dispatcher->convert(job("mp3", "pdf"));
+    EXPECT_EQ(dispatcher->localConversionProvider, nullptr);
+    EXPECT_TRUE(manager->calls.empty());
+}
+
+TEST(LocalFileConverterTest, PrefersEarlierCasesAndMakesFreshProviders)
+{
+    std::vector<LocalConversionProvider> asked;
+    std::vector<std::shared_ptr<ScriptedProvider>> made;
+    auto factory = [&](LocalConversionProvider which) -> std::shared_ptr<LocalConversionProtocol> {
+        asked.push_back(which);
+        auto provider = std::make_shared<ScriptedProvider>();
+        provider->accepts = which != LocalConversionProvider::uikit;
+        made.push_back(provider);
+        return provider;
+    };
+    auto manager = std::make_shared<Manager>();
+    auto dispatcher = LocalFileConverter::create(manager, factory);
+    dispatcher->convert(job("mp3", "wav"));
+    // uikit refuses, ffmpeg accepts, pdf is never asked; then a new ffmpeg provider runs the job.
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], LocalConversionProvider::uikit);
+    EXPECT_EQ(asked[1], LocalConversionProvider::ffmpeg);
+    EXPECT_EQ(asked[2], LocalConversionProvider::ffmpeg);
+    EXPECT_EQ(made[1]->converts, 0);
+    EXPECT_EQ(made[2]->converts, 1);
+    EXPECT_EQ(dispatcher->localConversionProvider, made[2]);
+
+    // A second conversion replaces the provider; a late outcome of the first is still forwarded.
+    auto first = made[2];
+    dispatcher->convert(job("mp3", "wav"));
+    EXPECT_NE(dispatcher->localConversionProvider, first);
+    first->finish(QStringLiteral("/tmp/late.WAV"));
+    ASSERT_EQ(manager->calls.size(), 1u);
+    EXPECT_EQ(manager->calls[0], QStringLiteral("finish /tmp/late.WAV"));
+
+    // A manager that is gone hears nothing.
+    manager.reset();
+    std::static_pointer_cast<ScriptedProvider>(dispatcher->localConversionProvider)->finish(QStringLiteral("/tmp/x"));
+}

@@ -1,0 +1,231 @@
+#include "platform/ffmpeg/FFmpegRunner.h"
+
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempHome.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <thread>
+
+using platform::FFmpegLogEntry;
+using platform::FFmpegRunner;
+using platform::FFmpegSession;
+
+namespace {
+
+// Everything one run delivered, gathered on its callback thread.
+struct Recorder {
+    std::mutex mutex;
+    std::vector<QString> log;
+    std::vector<int32_t> statistics;
+    std::vector<std::thread::id> callbackThreads;
+    std::atomic<int> completions{0};
+    std::optional<int> code;
+
+    std::shared_ptr<FFmpegSession> start(const QStringList& args)
+    {
+        return FFmpegRunner::start(
+            args,
+            [this](const std::shared_ptr<FFmpegSession>& session) {
+                const std::lock_guard lock(mutex);
+                code = session->returnCode();
+                callbackThreads.push_back(std::this_thread::get_id());
+                ++completions;
+            },
+            [this](const FFmpegLogEntry& entry) {
+                const std::lock_guard lock(mutex);
+                log.push_back(entry.message);
+                callbackThreads.push_back(std::this_thread::get_id());
+            },
+            [this](int32_t ms) {
+                const std::lock_guard lock(mutex);
+                statistics.push_back(ms);
+                callbackThreads.push_back(std::this_thread::get_id());
+            });
+    }
+    QString joinedLog()
+    {
+        const std::lock_guard lock(mutex);
+        QString all;
+        for (const QString& line : log)
+            all += line;
+        return all;
+    }
+};
+
+QStringList job(const QString& in, const QString& out)
+{
+    return {QStringLiteral("-i"), in, QStringLiteral("-qscale"), QStringLiteral("0"), out};
+}
+
+bool finishes(const std::shared_ptr<FFmpegSession>& session, int seconds = 120)
+{
+    return session->waitForCompletion(std::chrono::seconds(seconds));
+}
+
+} // namespace
+
+TEST(FFmpegRunnerTest, SplitsCommandTextAtSpacesKeepingQuotedStretches)
+{
+    struct Case {
+        QString command;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {QStringLiteral(R"(-i "/a b/in.wav" -qscale 0 "/tmp/out.MP3")"),
+         {QStringLiteral("-i"), QStringLiteral("/a b/in.wav"), QStringLiteral("-qscale"), QStringLiteral("0"),
+          QStringLiteral("/tmp/out.MP3")}},
+        {QStringLiteral("a  b"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral(R"("" x)"), {QString(), QStringLiteral("x")}},
+        {QString(), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FFmpegRunner::splitCommand(c.command), c.arguments) << c.command.toStdString();
+}
+
+class FFmpegRunnerRunTest : public TempHomeTest {};
+
+TEST_F(FFmpegRunnerRunTest, ConvertsAndReportsInOrderOnOneCallbackThread)
+{
+    const QString in = scratch() + QStringLiteral("/tone.wav");
+    const QString out = scratch() + QStringLiteral("/tone.mp3");
+    ASSERT_TRUE(MediaFixture::tone(in, 3));
+    Recorder recorder;
+    auto session = recorder.start(job(in, out));
+    ASSERT_TRUE(finishes(session));
+
+    EXPECT_EQ(recorder.completions.load(), 1);
+    EXPECT_EQ(recorder.code, 0);
+    EXPECT_EQ(session->returnCode(), 0);
+    EXPECT_EQ(MediaFixture::describe(out), QStringLiteral("mp3,audio mp3"));
+    ASSERT_FALSE(recorder.statistics.empty());
+    EXPECT_NEAR(recorder.statistics.back(), 3000, 100);
+
+    // The duration's label and its value arrive as two entries, the value alone.
+    const auto label = std::find(recorder.log.begin(), recorder.log.end(), QStringLiteral("  Duration: "));
+    ASSERT_NE(label, recorder.log.end());
+    ASSERT_NE(label + 1, recorder.log.end());
+    EXPECT_EQ(*(label + 1), QStringLiteral("00:00:03.00"));
+
+    const auto& threads = recorder.callbackThreads;
+    EXPECT_TRUE(std::all_of(threads.begin(), threads.end(), [&](auto id) { return id == threads.front(); }));
+    EXPECT_NE(threads.front(), std::this_thread::get_id());
+}
+
+TEST_F(FFmpegRunnerRunTest, RefusesAsTheProgramDoes)
+{
+    const QString in = scratch() + QStringLiteral("/tone.wav");
+    ASSERT_TRUE(MediaFixture::tone(in, 1));
+    const QString existing = scratch() + QStringLiteral("/existing.mp3");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    const QString odd = scratch() + QStringLiteral("/odd.mkv");
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=321x241:duration=1,format=yuv420p"), odd,
+                                   {QStringLiteral("-c:v"), QStringLiteral("ffv1")}));
+    struct Case {
+        const char* what;
+        QStringList args;
+        QString leftBehind; // must not exist afterwards, unless it is the existing file
+    };
+    const Case cases[] = {
+        {"existing output", job(in, existing), {}},
+        {"missing input", job(scratch() + QStringLiteral("/nothing.wav"), scratch() + QStringLiteral("/a.mp3")),
+         scratch() + QStringLiteral("/a.mp3")},
+        {"no container for the extension", job(in, scratch() + QStringLiteral("/x.web")), scratch() + QStringLiteral("/x.web")},
+        {"encoder rejects odd dimensions", job(odd, scratch() + QStringLiteral("/odd.mp4")), scratch() + QStringLiteral("/odd.mp4")},
+        {"unimplemented option", {QStringLiteral("-i"), in, QStringLiteral("-vf"), QStringLiteral("scale=2:2"), scratch() + QStringLiteral("/b.mp3")},
+         scratch() + QStringLiteral("/b.mp3")},
+    };
+    for (const Case& c : cases) {
+        Recorder recorder;
+        auto session = recorder.start(c.args);
+        ASSERT_TRUE(finishes(session)) << c.what;
+        ASSERT_TRUE(session->returnCode().has_value()) << c.what;
+        EXPECT_NE(*session->returnCode(), 0) << c.what;
+        EXPECT_NE(*session->returnCode(), FFmpegSession::kCancelled) << c.what;
+        EXPECT_EQ(recorder.completions.load(), 1) << c.what;
+        EXPECT_FALSE(recorder.joinedLog().isEmpty()) << c.what;
+        if (!c.leftBehind.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(c.leftBehind)) << c.what;
+        }
+    }
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(FFmpegRunnerRunTest, CancelStopsWithinASecondWithOneCompletion)
+{
+    const QString in = scratch() + QStringLiteral("/long.wav");
+    ASSERT_TRUE(MediaFixture::tone(in, 600));
+    const QString out = scratch() + QStringLiteral("/long.mp3");
+    Recorder recorder;
+    auto session = recorder.start(job(in, out));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const auto cancelledAt = std::chrono::steady_clock::now();
+    session->cancel();
+    ASSERT_TRUE(finishes(session, 5));
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, std::chrono::seconds(1));
+    EXPECT_EQ(session->returnCode(), FFmpegSession::kCancelled);
+    EXPECT_EQ(recorder.completions.load(), 1);
+    EXPECT_FALSE(QFile::exists(out));
+    session.reset();
+    EXPECT_TRUE(waitUntil([] { return FFmpegSession::liveSessions() == 0; }, 2000));
+}
+
+TEST_F(FFmpegRunnerRunTest, ConcurrentRunsKeepTheirOwnLogs)
+{
+    const QString first = scratch() + QStringLiteral("/first.wav");
+    const QString second = scratch() + QStringLiteral("/second.wav");
+    ASSERT_TRUE(MediaFixture::tone(first, 20));
+    ASSERT_TRUE(MediaFixture::tone(second, 20, 1));
+    Recorder a;
+    Recorder b;
+    auto runA = a.start(job(first, scratch() + QStringLiteral("/first.ogg")));
+    auto runB = b.start(job(second, scratch() + QStringLiteral("/second.ogg")));
+    ASSERT_TRUE(finishes(runA));
+    ASSERT_TRUE(finishes(runB));
+    EXPECT_EQ(runA->returnCode(), 0);
+    EXPECT_EQ(runB->returnCode(), 0);
+    const QString logA = a.joinedLog();
+    const QString logB = b.joinedLog();
+    EXPECT_TRUE(logA.contains(QStringLiteral("first.wav")));
+    EXPECT_FALSE(logA.contains(QStringLiteral("second.wav")));
+    EXPECT_TRUE(logB.contains(QStringLiteral("second.wav")));
+    EXPECT_FALSE(logB.contains(QStringLiteral("first.wav")));
+}
+
+TEST_F(FFmpegRunnerRunTest, KeepsTagsAndCoverArt)
+{
+    const QString tone = scratch() + QStringLiteral("/tone.wav");
+    const QString cover = scratch() + QStringLiteral("/cover.png");
+    const QString song = scratch() + QStringLiteral("/song.mp3");
+    ASSERT_TRUE(MediaFixture::tone(tone, 2));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=64x64:duration=1"), cover, {QStringLiteral("-frames:v"), QStringLiteral("1")}));
+    QProcess tag;
+    tag.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), tone,
+                                         QStringLiteral("-i"), cover, QStringLiteral("-map"), QStringLiteral("0"), QStringLiteral("-map"), QStringLiteral("1"),
+                                         QStringLiteral("-c:v"), QStringLiteral("png"), QStringLiteral("-disposition:v"), QStringLiteral("attached_pic"),
+                                         QStringLiteral("-metadata"), QStringLiteral("title=Night Song"), song});
+    ASSERT_TRUE(tag.waitForFinished(60000));
+    ASSERT_EQ(tag.exitCode(), 0);
+
+    const QString out = scratch() + QStringLiteral("/song.flac");
+    Recorder recorder;
+    auto session = recorder.start(job(song, out));
+    ASSERT_TRUE(finishes(session));
+    ASSERT_EQ(session->returnCode(), 0);
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("format_tags=title:stream=codec_name:stream_disposition=attached_pic"),
+                                            QStringLiteral("-of"), QStringLiteral("default=nw=1"), out});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QString info = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("TAG:title=Night Song"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=png"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("DISPOSITION:attached_pic=1"))) << info.toStdString();
+}

@@ -1,0 +1,278 @@
+#include "app/storage/LocalFileManager.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Console.h"
+#include "platform/zip/ZipReader.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+
+namespace vellumin {
+
+namespace {
+
+// True when text ends in "-" and one numeric character (any script's digits and numerals).
+bool endsWithHyphenAndNumber(const QString& text)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    const qsizetype n = codePoints.size();
+    return n >= 2 && codePoints[n - 2] == '-' && QChar::isNumber(static_cast<char32_t>(codePoints[n - 1]));
+}
+
+QString withoutLastCodePoint(const QString& text, int count)
+{
+    QList<uint> codePoints = text.toUcs4();
+    codePoints.resize(std::max<qsizetype>(0, codePoints.size() - count));
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
+}
+
+QString fileNameOf(const QString& base, const QString& extension)
+{
+    return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
+}
+
+bool itemExists(const QString& path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// Moves without ever replacing what is at the destination.
+bool moveWithoutReplacing(const QString& from, const QString& to)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                       RENAME_NOREPLACE) == 0;
+}
+
+void deleteChildren(const QString& folder)
+{
+    const QDir dir(folder);
+    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+QString archiveBaseName(const QUrl& archive)
+{
+    const QString name = archive.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+} // namespace
+
+QUrl LocalFileManager::documentsFolder()
+{
+    return QUrl::fromLocalFile(platform::AppPaths::documentsFolder());
+}
+
+QUrl LocalFileManager::importedFolder()
+{
+    return QUrl::fromLocalFile(platform::AppPaths::documentsFolder() + QStringLiteral("/Imported"));
+}
+
+QUrl LocalFileManager::outputFolder()
+{
+    return QUrl::fromLocalFile(platform::AppPaths::documentsFolder() + QStringLiteral("/Output"));
+}
+
+QUrl LocalFileManager::temporaryFolder()
+{
+    return QUrl::fromLocalFile(platform::AppPaths::temporaryFolder());
+}
+
+std::optional<QUrl> LocalFileManager::placeUniquely(Placement placement, const QUrl& source, const QString& folder,
+                                                    QString baseName, const QString& extension, int counter,
+                                                    bool firstTry)
+{
+    while (true) {
+        const QString base = firstTry ? baseName : baseName + QLatin1Char('-') + QString::number(counter);
+        const QString candidate = folder + QLatin1Char('/') + fileNameOf(base, extension);
+        if (itemExists(candidate)) {
+            if (endsWithHyphenAndNumber(baseName))
+                baseName = withoutLastCodePoint(baseName, 2);
+            counter = (firstTry ? 0 : counter) + 1;
+            firstTry = false;
+            continue;
+        }
+        const QString from = source.toLocalFile();
+        // QFile::copy writes through a temporary file and never replaces an existing one.
+        const bool placed = placement == Placement::copy ? (source.isLocalFile() && QFile::copy(from, candidate))
+                                                         : moveWithoutReplacing(from, candidate);
+        if (!placed)
+            return std::nullopt;
+        return QUrl::fromLocalFile(candidate);
+    }
+}
+
+std::optional<QUrl> LocalFileManager::copyToImported(const QUrl& source, const QString& baseName,
+                                                     const QString& extension, int counter, bool firstTry)
+{
+    return placeUniquely(Placement::copy, source, importedFolder().toLocalFile(), baseName, extension, counter, firstTry);
+}
+
+std::optional<QUrl> LocalFileManager::copyToOutput(const QUrl& source, const QString& baseName,
+                                                   const QString& extension, int counter, bool firstTry)
+{
+    return placeUniquely(Placement::copy, source, outputFolder().toLocalFile(), baseName, extension, counter, firstTry);
+}
+
+std::optional<QUrl> LocalFileManager::renameItem(const QUrl& item, const QString& newBaseName, int counter,
+                                                 bool firstTry)
+{
+    const QFileInfo info(item.toLocalFile());
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+    return placeUniquely(Placement::move, item, info.absolutePath(), newBaseName, extension, counter, firstTry);
+}
+
+std::optional<QString> LocalFileManager::unpack(const QUrl& archive, const QString& target)
+{
+    if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
+        return QStringLiteral("The folder “%1” couldn’t be created.").arg(QFileInfo(target).fileName());
+    return platform::ZipReader::extractAll(archive.toLocalFile(), target);
+}
+
+void LocalFileManager::extractZip(const QUrl& archive, std::function<void()> completion, int counter, bool firstTry)
+{
+    QThreadPool::globalInstance()->start([archive, completion = std::move(completion), counter, firstTry]() mutable {
+        const QString folder = QFileInfo(archive.toLocalFile()).absolutePath();
+        const QString base = archiveBaseName(archive);
+        const QString target =
+            folder + QLatin1Char('/') + (firstTry ? base : base + QLatin1Char('-') + QString::number(counter));
+        if (QFileInfo(target).isDir()) {
+            extractZip(archive, std::move(completion), (firstTry ? 0 : counter) + 1, false);
+            return;
+        }
+        if (const auto error = unpack(archive, target))
+            platform::Console::line(QStringLiteral("Extraction of ZIP archive failed with error:") + *error);
+        else
+            renameExtractedItems(QUrl::fromLocalFile(target));
+        if (completion)
+            completion();
+    });
+}
+
+std::optional<QUrl> LocalFileManager::extractZipToOutput(const QUrl& archive, int counter, bool firstTry)
+{
+    const QString base = archiveBaseName(archive);
+    const QString target = outputFolder().toLocalFile() + QLatin1Char('/') +
+                           (firstTry ? base : base + QLatin1Char('-') + QString::number(counter));
+    if (QFileInfo(target).isDir())
+        return extractZipToOutput(archive, (firstTry ? 0 : counter) + 1, false);
+    if (const auto error = unpack(archive, target)) {
+        platform::Console::line(QStringLiteral("Extraction of ZIP archive failed with error:") + *error);
+        return std::nullopt;
+    }
+    renameExtractedItems(QUrl::fromLocalFile(target));
+    return QUrl::fromLocalFile(target);
+}
+
+void LocalFileManager::renameExtractedItems(const QUrl& folder)
+{
+    const QDir dir(folder.toLocalFile());
+    if (!dir.exists()) {
+        platform::Console::line(QStringLiteral("Renaming of ZIP archive failed with error:") +
+                                QStringLiteral("The folder “%1” doesn’t exist.").arg(dir.dirName()));
+        return;
+    }
+    QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    // Plain code-unit order: upper case before lower case, no locale rules.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+    for (const QString& name : names)
+        renameItem(QUrl::fromLocalFile(dir.filePath(name)), dir.dirName(), 1, false);
+}
+
+qint64 LocalFileManager::fileSizeInMegabytes(const QUrl& file)
+{
+    const QFileInfo info(file.toLocalFile());
+    if (!info.exists()) {
+        platform::Console::line(QStringLiteral("Error: ") +
+                                QStringLiteral("The file “%1” couldn’t be opened because there is no such file.")
+                                    .arg(info.fileName()));
+        return 0;
+    }
+    return info.size() / 1048576;
+}
+
+void LocalFileManager::clearTemporaryFolder()
+{
+    deleteChildren(platform::AppPaths::temporaryFolder());
+}
+
+void LocalFileManager::ensureDirectory(const QUrl& folder)
+{
+    const QString path = folder.toLocalFile();
+    if (QFileInfo(path).isDir())
+        return;
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
+        qWarning().noquote() << QStringLiteral("Unable to create directory ") + path;
+}
+
+std::optional<QString> LocalFileManager::documentsPath(const QString& relativePath)
+{
+    const QString root = QDir::cleanPath(platform::AppPaths::documentsFolder());
+    if (relativePath.isEmpty())
+        return root;
+    if (QDir::isAbsolutePath(relativePath))
+        return std::nullopt;
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + relativePath);
+    if (!path.startsWith(root + QLatin1Char('/')))
+        return std::nullopt;
+    return path;
+}
+
+QList<QUrl> LocalFileManager::listFolder(const QString& relativePath)
+{
+    const auto path = documentsPath(relativePath);
+    if (!path)
+        return {};
+    QList<QUrl> urls;
+    const QDir dir(*path);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort))
+        urls << QUrl::fromLocalFile(entry.absoluteFilePath());
+    return urls;
+}
+
+void LocalFileManager::deleteItem(const QString& relativePath)
+{
+    if (relativePath.isEmpty())
+        return;
+    const auto path = documentsPath(relativePath);
+    if (!path || *path == QDir::cleanPath(platform::AppPaths::documentsFolder())) {
+        platform::Console::line(QStringLiteral("“%1” is not inside the documents folder.").arg(relativePath));
+        return;
+    }
+    const QFileInfo info(*path);
+    bool removed = false;
+    if (info.isDir() && !info.isSymLink())
+        removed = QDir(*path).removeRecursively();
+    else
+        removed = QFile::remove(*path);
+    if (!removed)
+        platform::Console::line(QStringLiteral("“%1” couldn’t be removed.").arg(info.fileName()));
+}
+
+void LocalFileManager::deleteAllFiles()
+{
+    deleteChildren(importedFolder().toLocalFile());
+    deleteChildren(outputFolder().toLocalFile());
+    clearTemporaryFolder();
+}
+
+} // namespace vellumin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace vellumin {
+
+// The application's folder tree: Imported and Output under the documents folder, and the private
+// temporary folder. Stateless; copies and renames never replace an existing item.
+class LocalFileManager {
+public:
+    static QUrl documentsFolder();
+    static QUrl importedFolder();
+    static QUrl outputFolder();
+    static QUrl temporaryFolder();
+
+    // Copies source into Imported as "base.extension", or "base-1.extension", "base-2.extension", ...
+    static std::optional<QUrl> copyToImported(const QUrl& source, const QString& baseName, const QString& extension,
+                                              int counter = 0, bool firstTry = true);
+    static std::optional<QUrl> copyToOutput(const QUrl& source, const QString& baseName, const QString& extension,
+                                            int counter = 0, bool firstTry = true);
+    // Moves the item within its folder to a free name built from newBaseName and its own extension.
+    static std::optional<QUrl> renameItem(const QUrl& item, const QString& newBaseName, int counter = 0,
+                                          bool firstTry = true);
+
+    // Unpacks beside the archive on a background thread; completion runs there, exactly once.
+    static void extractZip(const QUrl& archive, std::function<void()> completion, int counter = 0,
+                           bool firstTry = true);
+    // Unpacks into Output on the caller's thread; returns the folder it unpacked into.
+    static std::optional<QUrl> extractZipToOutput(const QUrl& archive, int counter = 0, bool firstTry = true);
+    static void renameExtractedItems(const QUrl& folder);
+
+    static qint64 fileSizeInMegabytes(const QUrl& file);
+    static void clearTemporaryFolder();
+    static void ensureDirectory(const QUrl& folder);
+    // Paths are relative to the documents folder; one that leads out of it is refused.
+    static QList<QUrl> listFolder(const QString& relativePath);
+    static void deleteItem(const QString& relativePath);
+    static void deleteAllFiles();
+
+private:
+    enum class Placement { copy, move };
+    static std::optional<QUrl> placeUniquely(Placement placement, const QUrl& source, const QString& folder,
+                                             QString baseName, const QString& extension, int counter, bool firstTry);
+    static std::optional<QString> documentsPath(const QString& relativePath);
+    static std::optional<QString> unpack(const QUrl& archive, const QString& target);
+};
+
+} // namespace vellumin

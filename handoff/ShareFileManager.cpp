@@ -1,0 +1,116 @@
+#include "handoff/ShareFileManager.h"
+
+#include "app/storage/LocalFileManager.h"
+#include "platform/AppPaths.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <mutex>
+
+namespace vellumin {
+
+namespace {
+
+const QString kSharedObjectsKey = QStringLiteral("kSharedObjectsKey");
+
+QString containerFolder()
+{
+    return platform::AppPaths::sharedContainer(
+        platform::DeploymentSettings::value(platform::DeploymentSettings::Key::GroupIdentifier));
+}
+
+// The shared suite, opened once per container folder on first use.
+std::shared_ptr<platform::UserDefaults> sharedSuite()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<platform::UserDefaults> suite;
+    const std::lock_guard lock(mutex);
+    const QString folder = containerFolder();
+    if (folder.isEmpty())
+        return nullptr;
+    const QString path = folder + QStringLiteral("/shared-defaults.sqlite");
+    if (!suite || suite->path() != path)
+        suite = platform::UserDefaults::open(path);
+    return suite;
+}
+
+bool isSafeFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+} // namespace
+
+std::optional<QUrl> ShareFileManager::sharedContainerURL(const QString& fileName)
+{
+    const QString folder = containerFolder();
+    if (folder.isEmpty() || !isSafeFileName(fileName))
+        return std::nullopt;
+    if (!QDir().mkpath(folder))
+        return std::nullopt;
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + fileName);
+}
+
+void ShareFileManager::saveSharedObject(const ShareObject& record)
+{
+    if (const auto suite = sharedSuite())
+        suite->set(kSharedObjectsKey, QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact));
+}
+
+std::optional<ShareObject> ShareFileManager::loadSharedObject()
+{
+    const auto suite = sharedSuite();
+    const auto stored = suite ? suite->data(kSharedObjectsKey) : std::nullopt;
+    if (!stored)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*stored);
+    if (!document.isObject())
+        return std::nullopt;
+    return ShareObject::fromJson(document.object());
+}
+
+void ShareFileManager::clearSharedObject()
+{
+    if (const auto record = loadSharedObject()) {
+        const QUrl url(record->urlString, QUrl::StrictMode);
+        // The record comes from another process: only a file directly in the shared container is
+        // ever deleted, never one elsewhere that a record happens to name.
+        const QString folder = QDir::cleanPath(containerFolder());
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        if (url.isValid() && url.isLocalFile() && !folder.isEmpty() && QFileInfo(path).absolutePath() == folder) {
+            if (QFileInfo(path).isDir())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+    }
+    if (const auto suite = sharedSuite())
+        suite->remove(kSharedObjectsKey);
+}
+
+std::optional<ShareFileManager::Import> ShareFileManager::importSharedFile()
+{
+    const auto record = loadSharedObject();
+    if (!record)
+        return std::nullopt;
+    const QUrl url(record->urlString, QUrl::StrictMode);
+    if (record->urlString.isEmpty() || !url.isValid())
+        return std::nullopt;
+    const QUrl clean = url.adjusted(QUrl::RemoveQuery);
+    const QString name = clean.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+    const auto imported = LocalFileManager::copyToImported(url, base, extension);
+    clearSharedObject();
+    if (!imported)
+        return std::nullopt;
+    return Import{*imported, record->isLocalUrl};
+}
+
+} // namespace vellumin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "handoff/ShareObject.h"
+
+#include <QUrl>
+
+namespace vellumin {
+
+// The handoff between the application and the share extension: files in the shared container and
+// one record in the shared settings suite. Both processes use it at the same time.
+class ShareFileManager {
+public:
+    // The shared folder with fileName appended. Nothing when there is no container, or when the
+    // name is not a single safe path component (empty, ".", "..", or holding a separator).
+    static std::optional<QUrl> sharedContainerURL(const QString& fileName);
+    static void saveSharedObject(const ShareObject& record);
+    static std::optional<ShareObject> loadSharedObject();
+    // Deletes the recorded file and the record.
+    static void clearSharedObject();
+
+    struct Import {
+        QUrl importedUrl;
+        bool isLocalUrl;
+    };
+    // The consumer's side: takes the record, copies its file into Imported and clears the handoff.
+    // Nothing when there is no record, its URL does not parse (the record stays) or the copy fails.
+    static std::optional<Import> importSharedFile();
+};
+
+} // namespace vellumin

@@ -1,0 +1,116 @@
+#include "platform/zip/ZipReader.h"
+
+#include "platform/zip/ZipHandles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 kChunk = 1 << 20;
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QString archiveErrorText(zip_t* archive)
+{
+    return QString::fromUtf8(zip_error_strerror(zip_get_error(archive)));
+}
+
+// A relative path that stays inside the target: no absolute path, no "." or ".." component.
+bool isContainedPath(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return false;
+    for (const QString& part : parts) {
+        if (part == QStringLiteral(".") || part == QStringLiteral(".."))
+            return false;
+    }
+    return true;
+}
+
+bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+struct Entry {
+    zip_uint64_t index;
+    QString name;
+    bool isFolder;
+};
+
+} // namespace
+
+std::optional<QString> ZipReader::extractAll(const QString& archivePath, const QString& target)
+{
+    int openError = 0;
+    ZipArchiveHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    if (!archive)
+        return zipErrorText(openError);
+
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+        const char* raw = zip_get_name(archive.get(), i, ZIP_FL_ENC_GUESS);
+        if (!raw)
+            return archiveErrorText(archive.get());
+        const QString name = QString::fromUtf8(raw);
+        if (!isContainedPath(name))
+            return QStringLiteral("The entry “%1” would be written outside the destination folder.").arg(name);
+        if (isSymbolicLink(archive.get(), i))
+            return QStringLiteral("The entry “%1” is a symbolic link.").arg(name);
+        entries.push_back({i, name, name.endsWith(QLatin1Char('/'))});
+    }
+
+    const QDir root(target);
+    std::vector<char> buffer(kChunk);
+    for (const Entry& entry : entries) {
+        const QString path = root.filePath(entry.name);
+        if (entry.isFolder) {
+            if (!root.mkpath(entry.name))
+                return QStringLiteral("Cannot create the folder “%1”.").arg(entry.name);
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return QStringLiteral("Cannot create the folder for “%1”.").arg(entry.name);
+        ZipFileHandle source(zip_fopen_index(archive.get(), entry.index, 0));
+        if (!source)
+            return archiveErrorText(archive.get());
+        QFile destination(path);
+        if (!destination.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return QStringLiteral("Cannot write “%1”: %2").arg(entry.name, destination.errorString());
+        while (true) {
+            // libzip checks the entry's CRC-32 when the last byte has been read.
+            const zip_int64_t read = zip_fread(source.get(), buffer.data(), kChunk);
+            if (read < 0)
+                return QStringLiteral("“%1”: %2").arg(entry.name, QString::fromUtf8(zip_error_strerror(zip_file_get_error(source.get()))));
+            if (read == 0)
+                break;
+            if (destination.write(buffer.data(), read) != read)
+                return QStringLiteral("Cannot write “%1”: %2").arg(entry.name, destination.errorString());
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#include "handoff/ShareFileManager.h"
+
+#include "app/storage/LocalFileManager.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/AppPaths.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include "tests/support/TempHome.h"
+
+#include <QFile>
+
+using namespace vellumin;
+
+class HandoffTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        LocalFileManager::ensureDirectory(LocalFileManager::importedFolder());
+    }
+    QUrl shared(const QString& name, const QByteArray& content = "shared")
+    {
+        const auto url = ShareFileManager::sharedContainerURL(name);
+        EXPECT_TRUE(url);
+        QFile file(url->toLocalFile());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return *url;
+    }
+};
+
+TEST_F(HandoffTest, ContainerNamesAreSinglePathComponents)
+{
+    EXPECT_EQ(ShareFileManager::sharedContainerURL(QStringLiteral("a.mp3")),
+              QUrl::fromLocalFile(groupHome() + QStringLiteral("/a.mp3")));
+    for (const char* bad : {"", ".", "..", "a/b.mp3", "../x"})
+        EXPECT_FALSE(ShareFileManager::sharedContainerURL(QString::fromLatin1(bad))) << bad;
+}
+
+TEST_F(HandoffTest, RecordRoundTripLastWriterWins)
+{
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
+    ShareFileManager::clearSharedObject(); // nothing there: no failure
+    const ShareObject first{true, QStringLiteral("file:///x/one.mp3")};
+    const ShareObject second{true, QStringLiteral("file:///x/two.mp3")};
+    ShareFileManager::saveSharedObject(first);
+    ShareFileManager::saveSharedObject(second);
+    EXPECT_EQ(ShareFileManager::loadSharedObject(), second);
+
+    auto suite = platform::UserDefaults::open(groupHome() + QStringLiteral("/shared-defaults.sqlite"));
+    suite->set(QStringLiteral("kSharedObjectsKey"), QByteArray(R"({"isLocalUrl":true})"));
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
+}
+
+TEST_F(HandoffTest, ImportCopiesIntoImportedAndClears)
+{
+    const QUrl file = shared(QStringLiteral("Song.mp3"));
+    ShareFileManager::saveSharedObject({true, QString::fromUtf8(file.toEncoded())});
+    const auto imported = ShareFileManager::importSharedFile();
+    ASSERT_TRUE(imported);
+    EXPECT_TRUE(imported->isLocalUrl);
+    EXPECT_EQ(imported->importedUrl, QUrl::fromLocalFile(LocalFileManager::importedFolder().toLocalFile() + QStringLiteral("/Song.mp3")));
+    EXPECT_FALSE(QFile::exists(file.toLocalFile()));
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
+    EXPECT_FALSE(ShareFileManager::importSharedFile());
+}
+
+TEST_F(HandoffTest, QueryIsDroppedFromTheImportedName)
+{
+    const QUrl file = shared(QStringLiteral("clip.mov"));
+    QUrl withQuery = file;
+    withQuery.setQuery(QStringLiteral("token=1"));
+    // A file URL with a query still names the file; the query only must not reach the name.
+    ShareFileManager::saveSharedObject({true, QString::fromUtf8(withQuery.toEncoded())});
+    const auto imported = ShareFileManager::importSharedFile();
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->importedUrl.fileName(), QStringLiteral("clip.mov"));
+}
+
+TEST_F(HandoffTest, MissingFileClearsAndRecordsElsewhereAreNeverDeleted)
+{
+    ShareFileManager::saveSharedObject({true, QString::fromUtf8(QUrl::fromLocalFile(groupHome() + QStringLiteral("/gone.mp3")).toEncoded())});
+    EXPECT_FALSE(ShareFileManager::importSharedFile());
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
+
+    const QString precious = scratch() + QStringLiteral("/precious.doc");
+    QFile file(precious);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+    file.close();
+    ShareFileManager::saveSharedObject({true, QString::fromUtf8(QUrl::fromLocalFile(precious).toEncoded())});
+    ASSERT_TRUE(ShareFileManager::importSharedFile());
+    EXPECT_TRUE(QFile::exists(precious));
+
+    ShareFileManager::saveSharedObject({true, QStringLiteral("not a url at all")});
+    EXPECT_FALSE(ShareFileManager::importSharedFile());
+    EXPECT_TRUE(ShareFileManager::loadSharedObject()) << "an unparsable record stays";
+}

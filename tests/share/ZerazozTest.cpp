@@ -1,0 +1,93 @@
+#include "handoff/ShareFileManager.h"
+
+#include "tests/support/TempHome.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+using namespace vellumin;
+
+class ZerazozTest : public TempHomeTest {
+protected:
+    // Runs zerazoz with a stand-in URL handler that records what it was asked to open.
+    int share(const QStringList& args, const QByteArray& input = {})
+    {
+        const QString bin = scratch() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1/opened'\n").arg(scratch()).toUtf8());
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ZERAZOZ), args);
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_TRUE(waitUntil([&] { return QFile::exists(scratch() + QStringLiteral("/opened")); }, 5000));
+        return process.exitCode();
+    }
+    QString opened()
+    {
+        QFile file(scratch() + QStringLiteral("/opened"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+    QString file(const QString& name, const QByteArray& content)
+    {
+        const QString path = scratch() + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    QStringList sharedFiles() const
+    {
+        return QDir(groupHome()).entryList({QStringLiteral("*.mp3"), QStringLiteral("*.wav"), QStringLiteral("*.png")}, QDir::Files);
+    }
+};
+
+TEST_F(ZerazozTest, TwoFilesAreCopiedAndTheFirstFinishedIsRecorded)
+{
+    const QString a = file(QStringLiteral("a.mp3"), "first");
+    const QString b = file(QStringLiteral("b.wav"), "second");
+    EXPECT_EQ(share({a, b}), 0);
+    EXPECT_EQ(sharedFiles(), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.wav")}));
+    const auto record = ShareFileManager::loadSharedObject();
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->isLocalUrl);
+    const QStringList candidates = {QString::fromUtf8(QUrl::fromLocalFile(groupHome() + QStringLiteral("/a.mp3")).toEncoded()),
+                                    QString::fromUtf8(QUrl::fromLocalFile(groupHome() + QStringLiteral("/b.wav")).toEncoded())};
+    EXPECT_TRUE(candidates.contains(record->urlString)) << record->urlString.toStdString();
+    EXPECT_EQ(opened(), QStringLiteral("roruvevuvoz://"));
+}
+
+TEST_F(ZerazozTest, ImageOnStandardInputBecomesAPng)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    EXPECT_EQ(share({QStringLiteral("-")}, jpeg), 0);
+    const auto record = ShareFileManager::loadSharedObject();
+    ASSERT_TRUE(record);
+    const QString path = QUrl(record->urlString).toLocalFile();
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".png")));
+    EXPECT_EQ(QImage(path).size(), QSize(8, 6));
+}
+
+TEST_F(ZerazozTest, TextOnlyWritesNoRecordButStillOpens)
+{
+    EXPECT_EQ(share({QStringLiteral("-")}, "just some words"), 0);
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
+    EXPECT_TRUE(sharedFiles().isEmpty());
+    EXPECT_EQ(opened(), QStringLiteral("roruvevuvoz://"));
+}

@@ -1,0 +1,198 @@
+#include "app/storage/LocalFileManager.h"
+
+#include "tests/support/TempHome.h"
+#include "tests/support/ZipFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+
+using vellumin::LocalFileManager;
+
+class LocalFileManagerTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        LocalFileManager::ensureDirectory(LocalFileManager::importedFolder());
+        LocalFileManager::ensureDirectory(LocalFileManager::outputFolder());
+    }
+    QString source(const QString& name, const QByteArray& content = "data")
+    {
+        const QString path = scratch() + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    static QStringList names(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString output() const { return LocalFileManager::outputFolder().toLocalFile(); }
+};
+
+TEST_F(LocalFileManagerTest, UniqueNames)
+{
+    struct Case {
+        const char* base;
+        const char* extension;
+        QStringList existing;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"song", "mp3", {}, "song.mp3"},
+        {"song", "mp3", {QStringLiteral("song.mp3")}, "song-1.mp3"},
+        {"song", "mp3", {QStringLiteral("song.mp3"), QStringLiteral("song-1.mp3")}, "song-2.mp3"},
+        {"song-1", "mp3", {QStringLiteral("song-1.mp3")}, "song-2.mp3"},
+        {"song-1", "mp3", {QStringLiteral("song-1.mp3"), QStringLiteral("song-2.mp3")}, "song-3.mp3"},
+        {"a-12", "wav", {QStringLiteral("a-12.wav")}, "a-12-1.wav"},
+        {"x-\u0663", "wav", {QStringLiteral("x-\u0663.wav")}, "x-1.wav"}, // Arabic-Indic three is numeric too
+        {"folder", "mp3", {QStringLiteral("folder.mp3/")}, "folder-1.mp3"},
+    };
+    for (const Case& c : cases) {
+        QDir(output()).removeRecursively();
+        QDir().mkpath(output());
+        for (const QString& name : c.existing) {
+            if (name.endsWith(QLatin1Char('/')))
+                QDir(output()).mkpath(name);
+            else
+                QFile::copy(source(QStringLiteral("seed")), output() + QLatin1Char('/') + name);
+        }
+        const auto copied = LocalFileManager::copyToOutput(QUrl::fromLocalFile(source(QStringLiteral("in.bin"), "new")),
+                                                           QString::fromUtf8(c.base), QString::fromUtf8(c.extension));
+        ASSERT_TRUE(copied) << c.base;
+        EXPECT_EQ(copied->fileName(), QString::fromUtf8(c.expected)) << c.base;
+        EXPECT_EQ(read(copied->toLocalFile()), QByteArray("new"));
+        // What was there before is untouched.
+        for (const QString& name : c.existing) {
+            if (!name.endsWith(QLatin1Char('/'))) {
+                EXPECT_EQ(read(output() + QLatin1Char('/') + name), QByteArray("data")) << name.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(LocalFileManagerTest, CopyAndRenameFailuresGiveNothing)
+{
+    EXPECT_FALSE(LocalFileManager::copyToImported(QUrl::fromLocalFile(scratch() + QStringLiteral("/missing.mp3")),
+                                                  QStringLiteral("missing"), QStringLiteral("mp3")));
+    EXPECT_FALSE(LocalFileManager::copyToImported(QUrl(QStringLiteral("https://example.org/a.mp3")),
+                                                  QStringLiteral("a"), QStringLiteral("mp3")));
+    const auto item = LocalFileManager::copyToOutput(QUrl::fromLocalFile(source(QStringLiteral("a.txt"))),
+                                                     QStringLiteral("a"), QStringLiteral("txt"));
+    ASSERT_TRUE(item);
+    // Renaming to its own name moves it to "-1".
+    const auto renamed = LocalFileManager::renameItem(*item, QStringLiteral("a"));
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->fileName(), QStringLiteral("a-1.txt"));
+    EXPECT_EQ(names(output()), QStringList{QStringLiteral("a-1.txt")});
+}
+
+TEST_F(LocalFileManagerTest, ExtractsBesideTheArchiveWithNamesAfterTheFolder)
+{
+    const QString archive = output() + QStringLiteral("/x.zip");
+    ASSERT_TRUE(ZipFixture::write(archive, {{QStringLiteral("b.mp3"), "bee"},
+                                            {QStringLiteral("A.mp3"), "ay"},
+                                            {QStringLiteral("sub/c.txt"), "sea"}}));
+    for (int round = 0; round < 2; ++round) {
+        std::atomic<int> calls{0};
+        LocalFileManager::extractZip(QUrl::fromLocalFile(archive), [&] { ++calls; });
+        ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }));
+        waitUntil([] { return false; }, 200);
+        EXPECT_EQ(calls.load(), 1);
+    }
+    EXPECT_EQ(names(output()), (QStringList{QStringLiteral("x"), QStringLiteral("x-1"), QStringLiteral("x.zip")}));
+    // Upper case sorts first: A.mp3, b.mp3, sub; the sub-folder has no extension, so "x-1" is free for it.
+    EXPECT_EQ(names(output() + QStringLiteral("/x")),
+              (QStringList{QStringLiteral("x-1"), QStringLiteral("x-1.mp3"), QStringLiteral("x-2.mp3")}));
+    EXPECT_EQ(read(output() + QStringLiteral("/x/x-1.mp3")), QByteArray("ay"));
+    EXPECT_EQ(read(output() + QStringLiteral("/x/x-2.mp3")), QByteArray("bee"));
+    EXPECT_EQ(read(output() + QStringLiteral("/x/x-1/c.txt")), QByteArray("sea"));
+    // In the second folder "x-1" is numbered afresh from its stem once "x-1-1.mp3" is taken.
+    EXPECT_EQ(names(output() + QStringLiteral("/x-1")),
+              (QStringList{QStringLiteral("x-1-1"), QStringLiteral("x-1-1.mp3"), QStringLiteral("x-2.mp3")}));
+}
+
+TEST_F(LocalFileManagerTest, BadArchivesFailButCompleteOnce)
+{
+    const QString damaged = scratch() + QStringLiteral("/damaged.zip");
+    ASSERT_TRUE(ZipFixture::write(damaged, {{QStringLiteral("one.txt"), "first entry payload"},
+                                            {QStringLiteral("two.txt"), "second"}}));
+    ASSERT_TRUE(ZipFixture::damageFirstEntry(damaged, "first entry payload"));
+    const QString traversal = scratch() + QStringLiteral("/evil.zip");
+    ASSERT_TRUE(ZipFixture::write(traversal, {{QStringLiteral("fine.txt"), "ok"}, {QStringLiteral("../../escaped.txt"), "bad"}}));
+    const QString link = scratch() + QStringLiteral("/link.zip");
+    ASSERT_TRUE(ZipFixture::write(link, {{QStringLiteral("passwd"), "/etc/passwd", true}}));
+    const QString notZip = source(QStringLiteral("plain.zip"), "not an archive");
+
+    for (const QString& archive : {damaged, traversal, link, notZip}) {
+        std::atomic<int> calls{0};
+        LocalFileManager::extractZip(QUrl::fromLocalFile(archive), [&] { ++calls; });
+        ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; })) << archive.toStdString();
+        waitUntil([] { return false; }, 100);
+        EXPECT_EQ(calls.load(), 1);
+    }
+    // The damaged archive leaves its folder behind; the hostile ones wrote nothing at all.
+    EXPECT_TRUE(QFileInfo(scratch() + QStringLiteral("/damaged")).isDir());
+    EXPECT_FALSE(QFile::exists(scratch() + QStringLiteral("/damaged/damaged-1.txt")));
+    EXPECT_TRUE(names(scratch() + QStringLiteral("/evil")).isEmpty());
+    EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/escaped.txt")));
+    EXPECT_FALSE(QFile::exists(scratch() + QStringLiteral("/../escaped.txt")));
+    EXPECT_TRUE(names(scratch() + QStringLiteral("/link")).isEmpty());
+}
+
+TEST_F(LocalFileManagerTest, ExtractToOutputUnpacksThere)
+{
+    const QString archive = scratch() + QStringLiteral("/pages.zip");
+    ASSERT_TRUE(ZipFixture::write(archive, {{QStringLiteral("pages/pages_0.png"), "0"}, {QStringLiteral("pages/pages_1.png"), "1"}}));
+    const auto first = LocalFileManager::extractZipToOutput(QUrl::fromLocalFile(archive));
+    const auto second = LocalFileManager::extractZipToOutput(QUrl::fromLocalFile(archive));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->fileName(), QStringLiteral("pages"));
+    EXPECT_EQ(second->fileName(), QStringLiteral("pages-1"));
+    EXPECT_EQ(names(first->toLocalFile()), QStringList{QStringLiteral("pages-1")});
+    EXPECT_EQ(names(first->toLocalFile() + QStringLiteral("/pages-1")).size(), 2);
+}
+
+TEST_F(LocalFileManagerTest, SizesListingAndDeletion)
+{
+    EXPECT_EQ(LocalFileManager::fileSizeInMegabytes(QUrl::fromLocalFile(scratch() + QStringLiteral("/none"))), 0);
+    EXPECT_EQ(LocalFileManager::fileSizeInMegabytes(QUrl::fromLocalFile(source(QStringLiteral("s"), QByteArray(1048575, 'x')))), 0);
+    EXPECT_EQ(LocalFileManager::fileSizeInMegabytes(QUrl::fromLocalFile(source(QStringLiteral("t"), QByteArray(2 * 1048576 + 5, 'x')))), 2);
+
+    QStringList top;
+    for (const QUrl& url : LocalFileManager::listFolder(QString()))
+        top << url.fileName();
+    top.sort();
+    EXPECT_EQ(top, (QStringList{QStringLiteral("Imported"), QStringLiteral("Output")}));
+    EXPECT_TRUE(LocalFileManager::listFolder(QStringLiteral("Nope")).isEmpty());
+
+    const QString outside = source(QStringLiteral("precious.txt"));
+    EXPECT_TRUE(LocalFileManager::listFolder(QStringLiteral("../../scratch")).isEmpty());
+    LocalFileManager::deleteItem(QStringLiteral("../../scratch/precious.txt"));
+    LocalFileManager::deleteItem(QStringLiteral("Output/.."));
+    LocalFileManager::deleteItem(QString());
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFileInfo(LocalFileManager::outputFolder().toLocalFile()).isDir());
+
+    LocalFileManager::copyToOutput(QUrl::fromLocalFile(outside), QStringLiteral("p"), QStringLiteral("txt"));
+    LocalFileManager::deleteItem(QStringLiteral("Output/p.txt"));
+    EXPECT_TRUE(names(output()).isEmpty());
+
+    LocalFileManager::copyToImported(QUrl::fromLocalFile(outside), QStringLiteral(".hidden"), QString());
+    LocalFileManager::copyToOutput(QUrl::fromLocalFile(outside), QStringLiteral("q"), QStringLiteral("txt"));
+    LocalFileManager::ensureDirectory(LocalFileManager::temporaryFolder());
+    source(QStringLiteral("../home/tmp/work.bin"));
+    LocalFileManager::deleteAllFiles();
+    EXPECT_TRUE(QDir(LocalFileManager::importedFolder().toLocalFile()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(names(output()).isEmpty());
+    EXPECT_TRUE(names(LocalFileManager::temporaryFolder().toLocalFile()).isEmpty());
+    EXPECT_TRUE(QFile::exists(outside));
+}

@@ -1,0 +1,42 @@
+#include "tests/support/ZipFixture.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+bool ZipFixture::write(const QString& path, const std::vector<Entry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const Entry& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.data.constData(), static_cast<zip_uint64_t>(entry.data.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        if (entry.symlink)
+            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    return zip_close(archive) == 0;
+}
+
+bool ZipFixture::damageFirstEntry(const QString& path, const QByteArray& firstEntryData)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(firstEntryData);
+    if (at < 0)
+        return false;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+    file.seek(0);
+    return file.write(bytes) == bytes.size();
+}

@@ -10,6 +10,8 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev qt6-image-formats-plugins libxkbcommon-dev libgl-dev
     libavformat-dev libavcodec-dev libavfilter-dev libswresample-dev libswscale-dev libavutil-dev
     libzip-dev libheif-dev libsqlite3-dev
+    # DOC to PDF, and fonts for rendered documents
+    libreoffice-writer-nogui fonts-dejavu-core
     # tests and comparisons
     libgtest-dev ffmpeg
 )

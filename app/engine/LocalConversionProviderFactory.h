@@ -12,7 +12,6 @@ class LocalConversionProviderFactory {
 public:
     using Function = std::function<std::shared_ptr<LocalConversionProtocol>(LocalConversionProvider)>;
 
-    // Nothing for a case whose engine this build does not have.
     static std::shared_ptr<LocalConversionProtocol> make(LocalConversionProvider provider);
 };
 

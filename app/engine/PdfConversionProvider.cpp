@@ -1,0 +1,254 @@
+#include "app/engine/PdfConversionProvider.h"
+
+#include "app/core/Localization.h"
+#include "app/storage/LocalFileManager.h"
+#include "platform/AppPaths.h"
+#include "platform/MainThread.h"
+#include "platform/image/ImageDecoder.h"
+#include "platform/office/OfficeConverter.h"
+#include "platform/pdf/HtmlPdfPrinter.h"
+#include "platform/pdf/ImagePdfWriter.h"
+#include "platform/zip/ZipWriter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <QUuid>
+
+namespace vellumin {
+
+namespace {
+
+constexpr char kNotSupported[] = "Export failed, file content not supported by local conversion.";
+const QSize kPageImageSize(2550, 3300);
+
+QString temporaryFolder()
+{
+    const QString folder = platform::AppPaths::temporaryFolder();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+int exifOrientation(const QString& path)
+{
+    QImageReader reader(path);
+    switch (reader.transformation()) {
+    case QImageIOHandler::TransformationMirror: return 2;
+    case QImageIOHandler::TransformationRotate180: return 3;
+    case QImageIOHandler::TransformationFlip: return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90: return 5;
+    case QImageIOHandler::TransformationRotate90: return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
+    case QImageIOHandler::TransformationRotate270: return 8;
+    default: return 1;
+    }
+}
+
+// One page fitted into 2550 by 3300, its proportions kept, on white.
+QImage renderPage(QPdfDocument& document, int page)
+{
+    const QSizeF points = document.pagePointSize(page);
+    if (points.isEmpty())
+        return {};
+    const QSize fitted = points.scaled(QSizeF(kPageImageSize), Qt::KeepAspectRatio).toSize();
+    const QImage rendered = document.render(page, fitted);
+    if (rendered.isNull())
+        return {};
+    QImage canvas(kPageImageSize, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawImage((kPageImageSize.width() - fitted.width()) / 2, (kPageImageSize.height() - fitted.height()) / 2,
+                      rendered);
+    painter.end();
+    return canvas;
+}
+
+// Encodes and writes one page image; false is a page failure. An encoder that gives nothing writes
+// nothing and is not a failure.
+bool writePage(const QImage& image, const QString& path, const QString& extension)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (extension == QStringLiteral("png"))
+        image.save(&buffer, "PNG");
+    else
+        image.save(&buffer, "JPEG", 100);
+    if (bytes.isEmpty())
+        return true;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+PdfConversionProvider::PdfConversionProvider()
+    : m_supportedOutputFileTypes{QStringLiteral("pdf"), QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("png")}
+    , m_supportedInputFileTypes{QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("doc"), QStringLiteral("jpeg"),
+                                QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("heic")}
+{
+}
+
+PdfConversionProvider::~PdfConversionProvider() = default;
+
+bool PdfConversionProvider::canConvert(const File& file)
+{
+    const QString input = file.inputType.type.toLower();
+    const QString output = file.outputType ? file.outputType->type.toLower() : QString();
+    if (file.outputType && output == input)
+        return false;
+    if (input == QStringLiteral("pdf") && m_supportedOutputFileTypes.contains(output))
+        return true;
+    return output == QStringLiteral("pdf") && m_supportedInputFileTypes.contains(input);
+}
+
+void PdfConversionProvider::convert(const File& file)
+{
+    const QString input = file.inputType.type.toLower();
+    if (input == QStringLiteral("html"))
+        convertHtml(file);
+    else if (input == QStringLiteral("doc"))
+        convertDoc(file);
+    else if (input == QStringLiteral("jpeg") || input == QStringLiteral("jpg") || input == QStringLiteral("png") ||
+             input == QStringLiteral("heic"))
+        convertImage(file);
+    else if (input == QStringLiteral("pdf"))
+        convertPdf(file);
+    else
+        report(std::nullopt);
+}
+
+void PdfConversionProvider::report(std::optional<QUrl> result)
+{
+    const auto receiver = delegate.lock();
+    if (!receiver)
+        return;
+    if (result)
+        receiver->didFinishLocalConversion(*result);
+    else
+        receiver->didFailLocalConversion(Localization::text(kNotSupported));
+}
+
+void PdfConversionProvider::convertHtml(const File& file)
+{
+    m_file = file;
+    platform::HtmlPdfPrinter::prepareEnvironment();
+    m_printer = std::make_unique<platform::HtmlPdfPrinter>();
+    auto self = shared_from_this();
+    // A load that fails or takes too long is reported as a failure, so every conversion ends with one report.
+    m_printer->print(file.inputUrl, kLoadTimeoutMs, [self](std::optional<QByteArray> pdf) {
+        if (!pdf || !self->m_file) {
+            self->report(std::nullopt);
+            return;
+        }
+        const QString path = temporaryFolder() + QLatin1Char('/') + self->m_file->outputDisplayName();
+        writeAtomically(path, *pdf);
+        self->report(QUrl::fromLocalFile(path));
+    });
+}
+
+void PdfConversionProvider::convertDoc(const File& file)
+{
+    m_file = file;
+    m_office = std::make_unique<platform::OfficeConverter>();
+    const QString workFolder = temporaryFolder() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto self = shared_from_this();
+    m_office->convertToPdf(file.inputUrl.toLocalFile(), workFolder, kOfficeTimeoutMs,
+                           [self, workFolder](std::optional<QString> pdf) {
+                               std::optional<QUrl> result;
+                               if (pdf && self->m_file) {
+                                   const QString path = temporaryFolder() + QLatin1Char('/') + self->m_file->outputDisplayName();
+                                   QFile::remove(path);
+                                   if (QFile::rename(*pdf, path))
+                                       result = QUrl::fromLocalFile(path);
+                               }
+                               QDir(workFolder).removeRecursively();
+                               self->report(result);
+                           });
+}
+
+void PdfConversionProvider::convertImage(const File& file)
+{
+    const QString input = file.inputUrl.toLocalFile();
+    QFile source(input);
+    const QByteArray head = source.open(QIODevice::ReadOnly) ? source.peek(3) : QByteArray();
+    std::optional<QByteArray> pdf;
+    if (head.startsWith("\xFF\xD8\xFF")) {
+        // A JPEG keeps its own bytes: no decoding, no second compression.
+        pdf = platform::ImagePdfWriter::fromJpeg(source.readAll(), exifOrientation(input));
+    }
+    source.close();
+    if (!pdf) {
+        const auto image = platform::ImageDecoder::decode(input);
+        if (!image) {
+            report(std::nullopt);
+            return;
+        }
+        pdf = platform::ImagePdfWriter::fromImage(*image);
+    }
+    const QString path = temporaryFolder() + QLatin1Char('/') + file.outputDisplayName();
+    writeAtomically(path, *pdf);
+    report(QUrl::fromLocalFile(path));
+}
+
+void PdfConversionProvider::convertPdf(const File& file)
+{
+    const QString input = file.inputUrl.toLocalFile();
+    {
+        QPdfDocument probe;
+        if (probe.load(input) != QPdfDocument::Error::None) {
+            report(std::nullopt);
+            return;
+        }
+    }
+    const QString base = file.outputName ? *file.outputName : urlBaseName(file.inputUrl);
+    const QString extension = file.outputType ? file.outputType->type.toLower() : QString();
+    auto self = shared_from_this();
+    const auto finish = [self](std::optional<QUrl> result) {
+        platform::MainThread::post([self, result] { self->report(result); });
+    };
+    QThreadPool::globalInstance()->start([input, base, extension, finish] {
+        QPdfDocument document;
+        if (document.load(input) != QPdfDocument::Error::None || document.pageCount() < 1) {
+            finish(std::nullopt);
+            return;
+        }
+        const QString folder = temporaryFolder();
+        if (document.pageCount() < 2) {
+            const QString path = folder + QLatin1Char('/') + base + QLatin1Char('.') + extension;
+            const QImage page = renderPage(document, 0);
+            finish(!page.isNull() && writePage(page, path, extension) ? std::optional(QUrl::fromLocalFile(path)) : std::nullopt);
+            return;
+        }
+        const QString pages = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        LocalFileManager::ensureDirectory(QUrl::fromLocalFile(pages));
+        // One page at a time, each written before the next is rendered.
+        for (int i = 0; i < document.pageCount(); ++i) {
+            const QImage page = renderPage(document, i);
+            const QString path = pages + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(i) + QLatin1Char('.') + extension;
+            if (page.isNull() || !writePage(page, path, extension)) {
+                finish(std::nullopt);
+                return;
+            }
+        }
+        const QString archive = folder + QLatin1Char('/') + base + QStringLiteral(".zip");
+        if (platform::ZipWriter::packFolder(pages, archive)) {
+            finish(std::nullopt);
+            return;
+        }
+        finish(QUrl::fromLocalFile(archive));
+    });
+}
+
+} // namespace vellumin

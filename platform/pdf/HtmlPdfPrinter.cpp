@@ -1,0 +1,83 @@
+#include "platform/pdf/HtmlPdfPrinter.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Lets the page read local files only.
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QStringLiteral("file") && scheme != QStringLiteral("data"))
+            info.block(true);
+    }
+};
+
+} // namespace
+
+void HtmlPdfPrinter::prepareEnvironment()
+{
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+HtmlPdfPrinter::HtmlPdfPrinter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+HtmlPdfPrinter::~HtmlPdfPrinter()
+{
+    // The page must go before its profile.
+    delete m_page;
+}
+
+void HtmlPdfPrinter::print(const QUrl& file, int timeoutMs, Completion completion)
+{
+    m_completion = std::move(completion);
+    m_profile = std::make_unique<QWebEngineProfile>(); // off the record: nothing kept on disk
+    m_profile->setUrlRequestInterceptor(new LocalOnly(m_profile.get()));
+    m_page = new QWebEnginePage(m_profile.get());
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok) {
+            finish(std::nullopt);
+            return;
+        }
+        const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 30, 0, 30),
+                                 QPageLayout::Point);
+        m_page->printToPdf([this](const QByteArray& pdf) { finish(pdf.isEmpty() ? std::nullopt : std::optional(pdf)); },
+                           layout);
+    });
+    QTimer::singleShot(timeoutMs, this, [this] { finish(std::nullopt); });
+    m_page->load(file);
+}
+
+void HtmlPdfPrinter::finish(std::optional<QByteArray> pdf)
+{
+    if (!m_completion)
+        return;
+    auto completion = std::move(m_completion);
+    m_completion = nullptr;
+    completion(std::move(pdf));
+}
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Test images and documents made in the test: pictures through Qt and libheif, PDFs through QPdfWriter.
+class ImageFixture {
+public:
+    // A picture with a marked top-left corner, so that orientation can be checked.
+    static QImage marked(int width, int height);
+    static bool writeHeic(const QImage& image, const QString& path);
+    // A JPEG whose EXIF orientation says "rotate 90 degrees clockwise to show".
+    static bool writeRotatedJpeg(const QImage& stored, const QString& path);
+    static bool writePdf(const QString& path, int pages);
+};

@@ -4,6 +4,7 @@
 #include "app/core/JsonList.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/remoteconfig/RemoteConfigClient.h"
 
 namespace vellumin {
 
@@ -91,6 +92,24 @@ void AppSetting::setMinAppBuild(qint64 build)
 {
     if (m_store)
         m_store->set(kMinAppBuild, build);
+}
+
+void AppSetting::applyRemoteConfiguration(const platform::RemoteConfigClient& remote)
+{
+    if (const auto url = remote.string(QStringLiteral("api_base_url")); url && !url->isEmpty())
+        setApiBaseUrl(*url);
+    if (const auto list = remote.jsonList(QStringLiteral("output_types"))) {
+        if (const auto types = decodeJsonList<FileType>(QJsonValue(*list)))
+            setOutputTypes(*types);
+    }
+    if (const auto list = remote.jsonList(QStringLiteral("unconvertable_types"))) {
+        if (const auto pairs = decodeJsonList<UnconvertableType>(QJsonValue(*list)))
+            setUnconvertableTypes(*pairs);
+    }
+    if (const auto limit = remote.integer(QStringLiteral("filesize_limit_premium")))
+        setFilesizeLimitPremium(*limit);
+    if (const auto build = remote.integer(QStringLiteral("min_app_build")))
+        setMinAppBuild(*build);
 }
 
 QString AppSetting::appVersion() const

@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace platform {
+class RemoteConfigClient;
 class UserDefaults;
-}
+} // namespace platform
 
 namespace vellumin {
 
@@ -35,6 +36,9 @@ public:
     void setFilesizeLimitPremium(qint64 megabytes);
     std::optional<qint64> minAppBuild() const;
     void setMinAppBuild(qint64 build);
+
+    // Copies the remote values that are active now into the store, each only when usable.
+    void applyRemoteConfiguration(const platform::RemoteConfigClient& remote);
 
     QString appVersion() const;
     QString buildVersion() const;

@@ -1,0 +1,137 @@
+#include "platform/remoteconfig/RemoteConfigClient.h"
+
+#include "platform/DeploymentSettings.h"
+#include "platform/MainThread.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace platform {
+
+namespace {
+
+const QString kFetchedKey = QStringLiteral("remoteConfig.fetched");
+const QString kActiveKey = QStringLiteral("remoteConfig.active");
+const QString kLastFetchKey = QStringLiteral("remoteConfig.lastFetch");
+
+// The entries of a template, or nothing when the text is not one.
+std::optional<QJsonObject> entriesOf(const QByteArray& body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonValue entries = document.object().value(QStringLiteral("entries"));
+    if (!document.isObject() || !entries.isObject())
+        return std::nullopt;
+    return entries.toObject();
+}
+
+} // namespace
+
+RemoteConfigClient::RemoteConfigClient(std::shared_ptr<UserDefaults> store, QUrl templateUrl, QObject* parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_templateUrl(std::move(templateUrl))
+{
+}
+
+RemoteConfigClient::~RemoteConfigClient() = default;
+
+RemoteConfigClient& RemoteConfigClient::shared()
+{
+    static RemoteConfigClient* client = new RemoteConfigClient(
+        UserDefaults::standard(), QUrl(DeploymentSettings::value(DeploymentSettings::Key::RemoteConfigUrl)));
+    return *client;
+}
+
+void RemoteConfigClient::fetch(std::function<void(bool fetched)> completion)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto last = m_store ? m_store->integer(kLastFetchKey) : std::nullopt;
+    if (!m_templateUrl.isValid() || m_templateUrl.isEmpty() || (last && now - *last < m_minimumFetchInterval)) {
+        MainThread::post([completion = std::move(completion)] { completion(false); });
+        return;
+    }
+    if (m_templateUrl.isLocalFile()) {
+        QFile file(m_templateUrl.toLocalFile());
+        std::optional<QByteArray> body;
+        if (file.open(QIODevice::ReadOnly))
+            body = file.readAll();
+        MainThread::post([this, body, completion = std::move(completion)]() mutable { fetched(body, std::move(completion)); });
+        return;
+    }
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request(m_templateUrl);
+    // Without network the cycle still ends, after the time limit at the latest.
+    request.setTransferTimeout(kFetchTimeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, completion = std::move(completion)]() mutable {
+        reply->deleteLater();
+        std::optional<QByteArray> body;
+        if (reply->error() == QNetworkReply::NoError)
+            body = reply->readAll();
+        fetched(body, std::move(completion));
+    });
+}
+
+void RemoteConfigClient::fetched(const std::optional<QByteArray>& body, std::function<void(bool)> completion)
+{
+    const bool usable = body && entriesOf(*body);
+    if (usable && m_store) {
+        m_store->set(kFetchedKey, *body);
+        m_store->set(kLastFetchKey, QDateTime::currentSecsSinceEpoch());
+    }
+    completion(usable);
+}
+
+void RemoteConfigClient::activate(std::function<void(bool changed)> completion)
+{
+    bool changed = false;
+    if (m_store) {
+        const auto fetchedBody = m_store->data(kFetchedKey);
+        if (fetchedBody && fetchedBody != m_store->data(kActiveKey)) {
+            m_store->set(kActiveKey, *fetchedBody);
+            changed = true;
+        }
+    }
+    MainThread::post([completion = std::move(completion), changed] { completion(changed); });
+}
+
+std::optional<QString> RemoteConfigClient::string(const QString& key) const
+{
+    const auto active = m_store ? m_store->data(kActiveKey) : std::nullopt;
+    const auto entries = active ? entriesOf(*active) : std::nullopt;
+    if (!entries)
+        return std::nullopt;
+    const QJsonValue value = entries->value(key);
+    if (!value.isString() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<qint64> RemoteConfigClient::integer(const QString& key) const
+{
+    const auto text = string(key);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = text->trimmed().toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+std::optional<QJsonArray> RemoteConfigClient::jsonList(const QString& key) const
+{
+    const auto text = string(key);
+    if (!text)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
+    if (!document.isArray())
+        return std::nullopt;
+    return document.array();
+}
+
+} // namespace platform

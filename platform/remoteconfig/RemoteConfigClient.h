@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace platform {
+
+class UserDefaults;
+
+// The remote-configuration service: fetches a template {"entries": {"key": "text", ...}} from a URL
+// (http, https or file), activates it, and keeps the active values in the settings store so that
+// they survive launches. Lives on the main thread.
+class RemoteConfigClient : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFetchTimeoutMs = 10000;
+
+    RemoteConfigClient(std::shared_ptr<UserDefaults> store, QUrl templateUrl, QObject* parent = nullptr);
+    ~RemoteConfigClient() override;
+
+    // The process's client, configured from the deployment settings on first use.
+    static RemoteConfigClient& shared();
+
+    void setMinimumFetchInterval(int seconds) { m_minimumFetchInterval = seconds; }
+    // The completion runs on the main thread once, with whether new values were fetched.
+    void fetch(std::function<void(bool fetched)> completion);
+    // Makes the fetched values the active ones.
+    void activate(std::function<void(bool changed)> completion);
+
+    // Reads of an active value: absent when the service holds none or the text is empty.
+    std::optional<QString> string(const QString& key) const;
+    // Text that is not a number reads as 0.
+    std::optional<qint64> integer(const QString& key) const;
+    // Absent also when the text is not a JSON list.
+    std::optional<QJsonArray> jsonList(const QString& key) const;
+
+private:
+    void fetched(const std::optional<QByteArray>& body, std::function<void(bool)> completion);
+
+    std::shared_ptr<UserDefaults> m_store;
+    QUrl m_templateUrl;
+    int m_minimumFetchInterval = 43200;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+} // namespace platform

@@ -1,6 +1,8 @@
 #include "app/engine/DurationWatch.h"
 
-#include <QRegularExpression>
+#include "app/core/DecimalText.h"
+
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -22,13 +24,11 @@ bool DurationWatch::feed(const QString& message)
 
 int64_t DurationWatch::parseMilliseconds(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     const QStringList pieces = text.split(QLatin1Char(':'));
     double seconds = 0;
     double weight = 1;
     for (qsizetype i = pieces.size() - 1; i >= 0; --i, weight *= 60) {
-        if (number.match(pieces[i]).hasMatch())
-            seconds += pieces[i].toLatin1().toDouble() * weight;
+        seconds += decimalValue(pieces[i]).value_or(0) * weight;
     }
     const double ms = seconds * 1000;
     // Cannot come from FFmpeg's own format; treated as unknown.

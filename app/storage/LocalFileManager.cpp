@@ -129,6 +129,18 @@ std::optional<QUrl> LocalFileManager::copyToOutput(const QUrl& source, const QSt
     return placeUniquely(Placement::copy, source, outputFolder().toLocalFile(), baseName, extension, counter, firstTry);
 }
 
+std::optional<QUrl> LocalFileManager::moveToOutput(const QUrl& source, const QString& baseName,
+                                                   const QString& extension)
+{
+    const QString folder = outputFolder().toLocalFile();
+    if (const auto moved = placeUniquely(Placement::move, source, folder, baseName, extension, 0, true))
+        return moved;
+    const auto copied = placeUniquely(Placement::copy, source, folder, baseName, extension, 0, true);
+    if (copied)
+        QFile::remove(source.toLocalFile());
+    return copied;
+}
+
 std::optional<QUrl> LocalFileManager::renameItem(const QUrl& item, const QString& newBaseName, int counter,
                                                  bool firstTry)
 {

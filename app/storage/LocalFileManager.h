@@ -23,6 +23,9 @@ public:
                                               int counter = 0, bool firstTry = true);
     static std::optional<QUrl> copyToOutput(const QUrl& source, const QString& baseName, const QString& extension,
                                             int counter = 0, bool firstTry = true);
+    // Moves a file of ours (a finished download) into Output under a free name; copies it when it
+    // cannot be moved.
+    static std::optional<QUrl> moveToOutput(const QUrl& source, const QString& baseName, const QString& extension);
     // Moves the item within its folder to a free name built from newBaseName and its own extension.
     static std::optional<QUrl> renameItem(const QUrl& item, const QString& newBaseName, int counter = 0,
                                           bool firstTry = true);

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
+#include "platform/SharedNetwork.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,12 +69,10 @@ void AnalyticsService::sendBatch()
     const size_t count = std::min<size_t>(m_pending.size(), kBatchSize);
     for (size_t i = 0; i < count; ++i)
         batch.append(m_pending[i]);
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(m_collector);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setTransferTimeout(10000);
-    QNetworkReply* reply = m_network->post(request, QJsonDocument(batch).toJson(QJsonDocument::Compact));
+    QNetworkReply* reply = SharedNetwork::manager().post(request, QJsonDocument(batch).toJson(QJsonDocument::Compact));
     connect(reply, &QNetworkReply::finished, this, [this, reply, count] {
         reply->deleteLater();
         m_sending = false;

@@ -9,8 +9,6 @@
 #include <deque>
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace platform {
 
 // Takes named events with parameters and user properties. Each event becomes one JSON line in a local
@@ -42,7 +40,6 @@ private:
     QJsonObject m_userProperties;
     std::deque<QJsonObject> m_pending;
     bool m_sending = false;
-    std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
 } // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/objectstore/S3Store.h"
 
 #include "platform/MainThread.h"
+#include "platform/SharedNetwork.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
 
@@ -238,7 +240,7 @@ QNetworkReply* S3Store::send(const QByteArray& method, const QString& objectPath
         networkRequest.setRawHeader(name, value);
     if (body)
         networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, bodySize);
-    return m_network.sendCustomRequest(networkRequest, method, body);
+    return SharedNetwork::manager().sendCustomRequest(networkRequest, method, body);
 }
 
 std::shared_ptr<UploadTask> S3Store::upload(const QString& localPath, const QString& objectPath, Progress progress,

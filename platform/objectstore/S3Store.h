@@ -3,7 +3,7 @@
 #include "platform/objectstore/AwsSigV4.h"
 #include "platform/objectstore/ObjectStore.h"
 
-#include <QNetworkAccessManager>
+#include <QIODevice>
 
 class QNetworkReply;
 
@@ -44,7 +44,6 @@ private:
     QByteArray hostHeader() const;
 
     Settings m_settings;
-    QNetworkAccessManager m_network;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
+#include "platform/SharedNetwork.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QDateTime>
@@ -63,12 +64,10 @@ void RemoteConfigClient::fetch(std::function<void(bool fetched)> completion)
         MainThread::post([this, body, completion = std::move(completion)]() mutable { fetched(body, std::move(completion)); });
         return;
     }
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(m_templateUrl);
     // Without network the cycle still ends, after the time limit at the latest.
     request.setTransferTimeout(kFetchTimeoutMs);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = SharedNetwork::manager().get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, completion = std::move(completion)]() mutable {
         reply->deleteLater();
         std::optional<QByteArray> body;

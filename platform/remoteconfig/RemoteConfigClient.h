@@ -10,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace platform {
 
 class UserDefaults;
@@ -49,7 +47,6 @@ private:
     std::shared_ptr<UserDefaults> m_store;
     QUrl m_templateUrl;
     int m_minimumFetchInterval = 43200;
-    std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
 } // namespace platform

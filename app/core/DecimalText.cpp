@@ -1,0 +1,15 @@
+#include "app/core/DecimalText.h"
+
+#include <QRegularExpression>
+
+namespace vellumin {
+
+std::optional<double> decimalValue(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    return text.toLatin1().toDouble();
+}
+
+} // namespace vellumin

@@ -1,0 +1,223 @@
+#include "app/engine/APIManager.h"
+
+#include "app/core/AnalyticsEvents.h"
+#include "app/core/EventManager.h"
+#include "app/core/Localization.h"
+#include "app/storage/LocalFileManager.h"
+#include "platform/Console.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/SharedNetwork.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace vellumin {
+
+namespace {
+
+constexpr char kTemporaryProblem[] =
+    "There is a temporary problem with the app that we are working to fix right away. Please try again later.";
+
+// Form encoding: keys in ascending order, values percent-escaped.
+QByteArray formBody(std::vector<std::pair<QString, QString>> fields)
+{
+    std::sort(fields.begin(), fields.end());
+    QList<QByteArray> parts;
+    for (const auto& [key, value] : fields)
+        parts << QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    return parts.join('&');
+}
+
+// The status code of a reply that came back, or nothing when there was no reply at all.
+std::optional<int> statusOf(QNetworkReply* reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? std::optional(status.toInt()) : std::nullopt;
+}
+
+} // namespace
+
+APIManager::APIManager(std::shared_ptr<EventManagerProtocol> eventManager, AppSetting settings)
+    : m_eventManager(std::move(eventManager))
+    , m_settings(std::move(settings))
+{
+    Q_ASSERT_X(m_eventManager, "APIManager", "the server client needs the analytics event sink");
+}
+
+APIManager::~APIManager() = default;
+
+QString APIManager::temporaryProblemText()
+{
+    return Localization::text(kTemporaryProblem);
+}
+
+QString APIManager::deviceCountry()
+{
+    const QLocale::Territory territory = QLocale().territory();
+    return territory == QLocale::AnyTerritory ? QStringLiteral("EN") : QLocale::territoryToCode(territory);
+}
+
+QString APIManager::deviceLanguage()
+{
+    const QLocale::Language language = QLocale().language();
+    if (language == QLocale::AnyLanguage || language == QLocale::C)
+        return QStringLiteral("en");
+    return QLocale::languageToCode(language);
+}
+
+QNetworkRequest APIManager::endpoint(const QString& path) const
+{
+    // The base address is read anew for every call: a launch may have stored a new one.
+    QNetworkRequest request(QUrl(m_settings.apiBaseUrl() + path));
+    const QByteArray credentials =
+        platform::DeploymentSettings::value(platform::DeploymentSettings::Key::ServerCredentials).toUtf8();
+    request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
+    return request;
+}
+
+void APIManager::requestConversion(const File& file, const QUrl& source, qint64 size,
+                                   std::function<void(APIManagerResult<ConvertingResponseModel>)> completion)
+{
+    const QString output = file.outputType ? file.outputType->type : QString();
+    const QString filename = source.fileName(QUrl::FullyDecoded);
+    const QString appId = m_settings.bundle().identifier;
+    const QString appVersion = m_settings.buildVersion();
+    QNetworkRequest request = endpoint(QStringLiteral("conversions/"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    const QByteArray body = formBody({
+        {QStringLiteral("input_filetype"), file.inputType.type},
+        {QStringLiteral("output_filetype"), output},
+        {QStringLiteral("url"), QString::fromUtf8(source.toEncoded())},
+        {QStringLiteral("filename"), filename},
+        {QStringLiteral("filesize"), QString::number(size)},
+        {QStringLiteral("app_id"), appId},
+        {QStringLiteral("app_version"), appVersion},
+        {QStringLiteral("country"), deviceCountry()},
+        {QStringLiteral("language"), deviceLanguage()},
+    });
+    QNetworkReply* reply = platform::SharedNetwork::manager().post(request, body);
+    apiRequest = reply;
+    const QVariantMap eventBase{{QStringLiteral("input_filetype"), file.inputType.type},
+                                {QStringLiteral("output_filetype"), output},
+                                {QStringLiteral("filename"), filename},
+                                {QStringLiteral("app_id"), appId},
+                                {QStringLiteral("app_version"), appVersion}};
+    auto events = m_eventManager;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion, events, eventBase] {
+        reply->deleteLater();
+        const auto status = statusOf(reply);
+        QVariantMap parameters = eventBase;
+        parameters.insert(QStringLiteral("code"), QString::number(status.value_or(0)));
+        // The status code plays no part: a body that decodes is an answer.
+        const auto model = status ? ConvertingResponseModel::fromJson(reply->readAll()) : std::nullopt;
+        if (!status) {
+            events->logEvent(QString::fromLatin1(AnalyticsEvents::unexpectedApiResponse), parameters);
+            completion(APIManagerResult<ConvertingResponseModel>::failure(temporaryProblemText()));
+        } else if (model) {
+            completion(APIManagerResult<ConvertingResponseModel>::success(*model));
+        } else {
+            completion(APIManagerResult<ConvertingResponseModel>::failure(temporaryProblemText()));
+            events->logEvent(QString::fromLatin1(AnalyticsEvents::unexpectedApiResponse), parameters);
+        }
+    });
+}
+
+void APIManager::checkConversionStatus(const QString& id,
+                                       std::function<void(APIManagerResult<ConvertingResponseModel>)> completion)
+{
+    QNetworkReply* reply = platform::SharedNetwork::manager().get(endpoint(QStringLiteral("conversions/") + id + QLatin1Char('/')));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion] {
+        reply->deleteLater();
+        const auto model = statusOf(reply) ? ConvertingResponseModel::fromJson(reply->readAll()) : std::nullopt;
+        if (model)
+            completion(APIManagerResult<ConvertingResponseModel>::success(*model));
+        else
+            completion(APIManagerResult<ConvertingResponseModel>::failure(temporaryProblemText()));
+    });
+}
+
+void APIManager::deleteConversion(const std::optional<QString>& id)
+{
+    if (!id)
+        return;
+    QNetworkReply* reply = platform::SharedNetwork::manager().deleteResource(endpoint(QStringLiteral("conversions/") + *id));
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    platform::Console::line(QStringLiteral("Conversion canceled"));
+}
+
+void APIManager::confirmConversion(const std::optional<QString>& id)
+{
+    if (!id)
+        return;
+    QNetworkReply* reply = platform::SharedNetwork::manager().get(endpoint(QStringLiteral("confirm/") + *id));
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    platform::Console::line(QStringLiteral("Conversion completed"));
+}
+
+void APIManager::downloadConvertedFile(const File& file, const QString& downloadUrl,
+                                       std::function<void(APIManagerResult<QUrl>)> completion)
+{
+    QString address = downloadUrl;
+    address.replace(QStringLiteral("http://"), QStringLiteral("https://"));
+    const QUrl url(address);
+    QString extension = file.outputType ? file.outputType->type : QStringLiteral("file");
+    if (url.isValid() && url.fileName().endsWith(QStringLiteral(".zip")))
+        extension = QStringLiteral("zip");
+    const QString base = file.outputBaseName();
+
+    const QString folder = LocalFileManager::temporaryFolder().toLocalFile();
+    QDir().mkpath(folder);
+    auto target = std::make_shared<QFile>(folder + QLatin1Char('/') + base + QLatin1Char('.') + extension);
+    const bool opened = target->open(QIODevice::WriteOnly | QIODevice::Truncate);
+
+    QNetworkRequest request(url);
+    QNetworkReply* reply = platform::SharedNetwork::manager().get(request);
+    // The body goes to disk as it arrives; memory stays flat whatever the file's size.
+    reply->setReadBufferSize(4 * 1024 * 1024);
+    apiRequest = reply;
+    auto written = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, target, opened, written] {
+        if (!reply->isOpen())
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (opened && target->write(chunk) == chunk.size() && !chunk.isEmpty())
+            *written = true;
+    });
+    std::weak_ptr<APIManagerProtocol> receiver = delegate;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [receiver](qint64 received, qint64 total) {
+        const auto d = receiver.lock();
+        if (d && total > 0)
+            d->didUpdateDownloadProgress(static_cast<double>(received) / static_cast<double>(total) * 100);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, target, opened, written, base, extension, completion] {
+        reply->deleteLater();
+        const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
+        if (opened && !rest.isEmpty() && target->write(rest) == rest.size())
+            *written = true;
+        target->close();
+        if (reply->error() != QNetworkReply::NoError) {
+            target->remove();
+            completion(APIManagerResult<QUrl>::failure(reply->errorString()));
+            return;
+        }
+        if (!opened || !*written) {
+            target->remove();
+            completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to save downloaded file")));
+            return;
+        }
+        const auto stored = LocalFileManager::moveToOutput(QUrl::fromLocalFile(target->fileName()), base, extension);
+        if (!stored) {
+            completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to copy downloaded file")));
+            return;
+        }
+        completion(APIManagerResult<QUrl>::success(*stored));
+    });
+}
+
+} // namespace vellumin

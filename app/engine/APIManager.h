@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/core/AppSetting.h"
+#include "app/core/File.h"
+#include "app/engine/ConvertingResponseModel.h"
+#include "app/engine/OperationResult.h"
+
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QNetworkReply;
+
+namespace vellumin {
+
+class EventManagerProtocol;
+
+class APIManagerProtocol {
+public:
+    virtual ~APIManagerProtocol() = default;
+    virtual void didUpdateDownloadProgress(double percent) = 0;
+};
+
+template <class Value>
+using APIManagerResult = OperationResult<Value>;
+
+// The conversion server's client: start, status, cancel and confirm a conversion, download its result.
+// Every completion and progress report runs on the main thread.
+class APIManager {
+public:
+    // The event sink is required: the start call reports unusable replies to analytics.
+    APIManager(std::shared_ptr<EventManagerProtocol> eventManager, AppSetting settings = AppSetting());
+    ~APIManager();
+
+    std::weak_ptr<APIManagerProtocol> delegate;
+    // The request most recently started by requestConversion or downloadConvertedFile.
+    QPointer<QNetworkReply> apiRequest;
+
+    void requestConversion(const File& file, const QUrl& source, qint64 size,
+                           std::function<void(APIManagerResult<ConvertingResponseModel>)> completion);
+    void checkConversionStatus(const QString& id, std::function<void(APIManagerResult<ConvertingResponseModel>)> completion);
+    void deleteConversion(const std::optional<QString>& id);
+    void confirmConversion(const std::optional<QString>& id);
+    void downloadConvertedFile(const File& file, const QString& downloadUrl,
+                               std::function<void(APIManagerResult<QUrl>)> completion);
+
+    // The device's region and language, "EN" and "en" when it has none.
+    static QString deviceCountry();
+    static QString deviceLanguage();
+    static QString temporaryProblemText();
+
+private:
+    QNetworkRequest endpoint(const QString& path) const;
+
+    std::shared_ptr<EventManagerProtocol> m_eventManager;
+    AppSetting m_settings;
+};
+
+} // namespace vellumin

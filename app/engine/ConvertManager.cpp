@@ -1,0 +1,230 @@
+#include "app/engine/ConvertManager.h"
+
+#include "app/core/DecimalText.h"
+#include "app/core/EventManager.h"
+#include "app/core/Localization.h"
+#include "app/core/ServiceContainer.h"
+#include "app/storage/LocalFileManager.h"
+#include "platform/Console.h"
+#include "platform/MainThread.h"
+#include "platform/objectstore/ObjectStore.h"
+
+#include <QNetworkReply>
+#include <QTextDocument>
+
+namespace vellumin {
+
+namespace {
+
+// The text of an HTML message, as the screen shows it.
+std::optional<QString> plainText(const std::optional<QString>& html)
+{
+    if (!html)
+        return std::nullopt;
+    QTextDocument document;
+    document.setHtml(*html);
+    return document.toPlainText();
+}
+
+} // namespace
+
+ConvertManager::ConvertManager(File job)
+    : file(std::move(job))
+{
+}
+
+std::shared_ptr<ConvertManager> ConvertManager::create(File job, std::weak_ptr<ConvertManagerProtocol> delegate,
+                                                       ServiceContainer& container,
+                                                       std::shared_ptr<platform::ObjectStore> storage)
+{
+    auto manager = std::shared_ptr<ConvertManager>(new ConvertManager(std::move(job)));
+    manager->delegate = std::move(delegate);
+    const AppSetting settings;
+    manager->cloudStorageManager = std::make_shared<CloudStorageManager>(
+        storage ? std::move(storage) : platform::ObjectStore::fromSettings(), settings.buildVersion());
+    manager->cloudStorageManager->delegate = manager;
+    manager->apiManager = std::make_unique<APIManager>(container.resolve<EventManagerProtocol>(), settings);
+    manager->apiManager->delegate = manager;
+    manager->localFileConverter = LocalFileConverter::create(manager);
+    return manager;
+}
+
+void ConvertManager::startConversion(bool forceServer)
+{
+    if (!file.isLocalFile) {
+        request(file.inputUrl, 0);
+        return;
+    }
+    if (!forceServer && localFileConverter && localFileConverter->canConvert(file)) {
+        if (const auto r = receiver())
+            r->didChangeState(ConvertingState::localConverting);
+        localFileConverter->convert(file);
+        return;
+    }
+    upload();
+}
+
+void ConvertManager::upload()
+{
+    if (const auto r = receiver())
+        r->didChangeState(ConvertingState::uploading);
+    auto self = shared_from_this();
+    cloudStorageManager->uploadFile(file, [self](CloudStorageManagerResult result) {
+        if (result.isSuccess())
+            self->request(result.value().url, result.value().size);
+        else if (const auto r = self->receiver())
+            r->didFailConversion(result.error());
+    });
+}
+
+void ConvertManager::request(const QUrl& source, qint64 size)
+{
+    if (const auto r = receiver())
+        r->didChangeState(ConvertingState::convert);
+    auto self = shared_from_this();
+    apiManager->requestConversion(file, source, size, [self](APIManagerResult<ConvertingResponseModel> result) {
+        if (!result.isSuccess()) {
+            self->fail(result.error());
+            return;
+        }
+        self->convert_id = result.value().conversion_id;
+        self->poll(1);
+    });
+}
+
+void ConvertManager::poll(int count)
+{
+    if (!convert_id) {
+        fail(APIManager::temporaryProblemText());
+        return;
+    }
+    // The pending reply and the scheduled next poll hold the manager until they have run.
+    auto self = shared_from_this();
+    apiManager->checkConversionStatus(*convert_id, [self, count](APIManagerResult<ConvertingResponseModel> result) {
+        if (!result.isSuccess()) {
+            self->fail(result.error());
+            return;
+        }
+        const ConvertingResponseModel& reply = result.value();
+        switch (reply.state) {
+        case ConvertingResponseState::failed:
+            self->fail(plainText(reply.localized_error_message));
+            return;
+        case ConvertingResponseState::complete:
+            if (reply.download_url)
+                self->download(*reply.download_url);
+            else
+                self->fail(Localization::text("Converted file not available"));
+            return;
+        case ConvertingResponseState::importing:
+        case ConvertingResponseState::converting:
+        case ConvertingResponseState::exporting: {
+            const auto percent = reply.known_progress && reply.progress ? decimalValue(*reply.progress) : std::nullopt;
+            if (const auto r = self->receiver()) {
+                if (percent && *percent != 100)
+                    r->didUpdateProgress(*percent);
+                else
+                    r->didUpdateStatus();
+            }
+            platform::MainThread::postAfter(std::chrono::seconds(count), [self, count] { self->poll(count + 1); });
+            return;
+        }
+        }
+    });
+}
+
+void ConvertManager::download(const QString& url)
+{
+    if (const auto r = receiver())
+        r->didChangeState(ConvertingState::download);
+    auto self = shared_from_this();
+    apiManager->downloadConvertedFile(file, url, [self](APIManagerResult<QUrl> result) {
+        if (!result.isSuccess()) {
+            self->fail(result.error());
+            return;
+        }
+        if (const auto r = self->receiver())
+            r->didCompleteConversion(result.value(), false);
+        self->apiManager->confirmConversion(self->convert_id);
+        self->cloudStorageManager->deleteUploadedFile();
+    });
+}
+
+void ConvertManager::fail(const std::optional<QString>& message)
+{
+    if (const auto r = receiver())
+        r->didFailConversion(message);
+    cloudStorageManager->deleteUploadedFile();
+}
+
+void ConvertManager::cancelConversion(ConvertingState state)
+{
+    delegate.reset();
+    cloudStorageManager->deleteUploadedFile();
+    switch (state) {
+    case ConvertingState::uploading:
+        cloudStorageManager->cancelUpload();
+        break;
+    case ConvertingState::convert:
+        apiManager->deleteConversion(convert_id);
+        break;
+    case ConvertingState::download:
+        // Queued: the cancel may come from inside one of the transfer's own progress reports.
+        if (apiManager->apiRequest)
+            QMetaObject::invokeMethod(apiManager->apiRequest.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+        platform::Console::line(QStringLiteral("Download canceled"));
+        break;
+    case ConvertingState::localConverting:
+        if (localFileConverter && localFileConverter->localConversionProvider)
+            localFileConverter->localConversionProvider->cancel();
+        break;
+    default:
+        break;
+    }
+}
+
+void ConvertManager::didUpdateUploadProgress(double percent)
+{
+    if (const auto r = receiver())
+        r->didUpdateUploadProgress(percent);
+}
+
+void ConvertManager::didUpdateDownloadProgress(double percent)
+{
+    if (const auto r = receiver())
+        r->didUpdateProgress(percent);
+}
+
+void ConvertManager::didUpdateLocalProgress(double percent)
+{
+    if (const auto r = receiver())
+        r->didUpdateProgress(percent);
+}
+
+void ConvertManager::didFinishLocalConversion(const QUrl& convertedFile)
+{
+    const QString name = convertedFile.fileName();
+    if (name.section(QLatin1Char('.'), -1).toLower() == QStringLiteral("zip") && name.contains(QLatin1Char('.'))) {
+        if (const auto r = receiver())
+            r->didCompleteConversion(convertedFile, true);
+        return;
+    }
+    const auto stored = LocalFileManager::copyToOutput(convertedFile, file.outputBaseName(),
+                                                       file.outputType ? file.outputType->type : QString());
+    const auto r = receiver();
+    if (!r)
+        return;
+    if (!stored)
+        r->didFailConversion(Localization::text("Failed to copy converted file"));
+    else
+        r->didCompleteConversion(*stored, true);
+}
+
+void ConvertManager::didFailLocalConversion(const QString& message)
+{
+    if (const auto r = receiver())
+        r->didFailConversion(message);
+    cloudStorageManager->deleteUploadedFile();
+}
+
+} // namespace vellumin

@@ -1,0 +1,274 @@
+#include "app/core/EventManager.h"
+#include "app/core/ServiceContainer.h"
+#include "app/engine/ConvertManager.h"
+#include "platform/objectstore/LocalFolderStore.h"
+
+#include "tests/support/TempHome.h"
+#include "tests/support/TestConversionServer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+using namespace vellumin;
+
+namespace {
+
+struct RecordedEvents : EventManagerProtocol {
+    std::vector<std::pair<QString, QVariantMap>> events;
+    void logEvent(const QString& name, const QVariantMap& parameters) override { events.emplace_back(name, parameters); }
+    void setUserProperty(const QString&, const QString&) override {}
+};
+
+// The convert screen's side, recorded; it can cancel the moment a given phase begins.
+struct Screen : ConvertManagerProtocol {
+    QStringList calls;
+    std::optional<QString> failure;
+    std::optional<QUrl> completed;
+    bool ended = false;
+    std::function<void(ConvertingState)> onState;
+    std::function<void()> onProgress;
+
+    void didChangeState(ConvertingState state) override
+    {
+        calls << QStringLiteral("state %1").arg(static_cast<int>(state));
+        if (onState)
+            onState(state);
+    }
+    void didUpdateUploadProgress(double) override { calls << QStringLiteral("upload"); }
+    void didUpdateProgress(double percent) override
+    {
+        calls << QStringLiteral("progress %1").arg(percent);
+        if (onProgress)
+            onProgress();
+    }
+    void didUpdateStatus() override { calls << QStringLiteral("status"); }
+    void didFailConversion(const std::optional<QString>& message) override
+    {
+        failure = message.value_or(QString());
+        ended = true;
+    }
+    void didCompleteConversion(const QUrl& file, bool isLocal) override
+    {
+        completed = file;
+        calls << QStringLiteral("complete %1").arg(isLocal);
+        ended = true;
+    }
+};
+
+const QString kTemporaryProblem =
+    QStringLiteral("There is a temporary problem with the app that we are working to fix right away. Please try again later.");
+
+} // namespace
+
+class ServerConversionTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        TestConversionServer::trust();
+        server = std::make_unique<TestConversionServer>();
+        qputenv("VELLUMIN_SERVER_URL", server->baseUrl().toUtf8());
+        events = std::make_shared<RecordedEvents>();
+        container.registerInstance<EventManagerProtocol>(events);
+        QDir().mkpath(home() + QStringLiteral("/Documents/Output"));
+    }
+    void TearDown() override
+    {
+        qunsetenv("VELLUMIN_SERVER_URL");
+        TempHomeTest::TearDown();
+    }
+    QString input(const QString& name, const QByteArray& content)
+    {
+        const QString path = scratch() + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    std::shared_ptr<ConvertManager> start(const File& file, const std::shared_ptr<Screen>& screen, bool forceServer = false)
+    {
+        auto manager = ConvertManager::create(file, screen, container,
+                                              std::make_shared<platform::LocalFolderStore>(objects()));
+        manager->startConversion(forceServer);
+        return manager;
+    }
+    QString objects() const { return home() + QStringLiteral("/objects"); }
+    QStringList storedObjects() const
+    {
+        QStringList names;
+        QDirIterator it(objects(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next();
+        return names;
+    }
+    static File job(const QString& path, const char* in, const char* out)
+    {
+        return File{FileType{QString::fromLatin1(in), QString()}, QUrl::fromLocalFile(path),
+                    FileType{QString::fromLatin1(out), QString()}, std::nullopt, true};
+    }
+
+    std::unique_ptr<TestConversionServer> server;
+    std::shared_ptr<RecordedEvents> events;
+    ServiceContainer container;
+};
+
+TEST_F(ServerConversionTest, UploadConvertDownloadConfirmDelete)
+{
+    File file = job(input(QStringLiteral("notes.txt"), "plain words"), "txt", "docx");
+    file.outputName = QStringLiteral("Minutes");
+    auto screen = std::make_shared<Screen>();
+    auto manager = start(file, screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000));
+    ASSERT_TRUE(screen->completed) << screen->failure.value_or(QString()).toStdString();
+    EXPECT_EQ(*screen->completed, QUrl::fromLocalFile(home() + QStringLiteral("/Documents/Output/Minutes.docx")));
+    QFile result(screen->completed->toLocalFile());
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), QByteArray("plain words"));
+    EXPECT_EQ(screen->calls.first(), QStringLiteral("state %1").arg(int(ConvertingState::uploading)));
+    EXPECT_TRUE(screen->calls.contains(QStringLiteral("state %1").arg(int(ConvertingState::convert))));
+    EXPECT_TRUE(screen->calls.contains(QStringLiteral("progress 42.5")));
+    EXPECT_TRUE(screen->calls.contains(QStringLiteral("complete 0")));
+
+    ASSERT_EQ(server->starts.size(), 1u);
+    const auto& form = server->starts.front();
+    EXPECT_EQ(form.value(QStringLiteral("input_filetype")), QStringLiteral("txt"));
+    EXPECT_EQ(form.value(QStringLiteral("output_filetype")), QStringLiteral("docx"));
+    EXPECT_EQ(form.value(QStringLiteral("filesize")), QStringLiteral("11"));
+    EXPECT_TRUE(form.value(QStringLiteral("filename")).startsWith(QStringLiteral("vellumin-1-")));
+    EXPECT_EQ(server->refused, 0);
+    ASSERT_TRUE(waitUntil([&] { return server->confirmed.size() == 1 && storedObjects().isEmpty(); }));
+}
+
+TEST_F(ServerConversionTest, WebAddressGoesStraightToTheServer)
+{
+    File file{FileType{QStringLiteral("mp3"), QString()}, QUrl(QStringLiteral("https://example.org/media/Song.mp3?x=1")),
+              FileType{QStringLiteral("wav"), QString()}, std::nullopt, false};
+    auto screen = std::make_shared<Screen>();
+    auto manager = start(file, screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000));
+    EXPECT_EQ(screen->calls.first(), QStringLiteral("state %1").arg(int(ConvertingState::convert)));
+    ASSERT_EQ(server->starts.size(), 1u);
+    EXPECT_EQ(server->starts.front().value(QStringLiteral("filesize")), QStringLiteral("0"));
+    EXPECT_EQ(server->starts.front().value(QStringLiteral("url")), QStringLiteral("https://example.org/media/Song.mp3?x=1"));
+    EXPECT_EQ(server->starts.front().value(QStringLiteral("filename")), QStringLiteral("Song.mp3"));
+    ASSERT_TRUE(screen->completed);
+    EXPECT_EQ(screen->completed->fileName(), QStringLiteral("Song.wav"));
+}
+
+TEST_F(ServerConversionTest, ServerEndingsAndBadReplies)
+{
+    struct Case {
+        const char* what;
+        TestConversionServer::Ending ending;
+        TestConversionServer::StartReply start;
+        std::optional<QString> failure; // nothing: completes
+        const char* resultName;
+    };
+    const Case cases[] = {
+        {"failed", TestConversionServer::Ending::failed, TestConversionServer::StartReply::normal, QStringLiteral("The file is damaged."), nullptr},
+        {"no address", TestConversionServer::Ending::completeWithoutUrl, TestConversionServer::StartReply::normal, QStringLiteral("Converted file not available"), nullptr},
+        {"unknown state", TestConversionServer::Ending::unknownState, TestConversionServer::StartReply::normal, kTemporaryProblem, nullptr},
+        {"html error page", TestConversionServer::Ending::complete, TestConversionServer::StartReply::htmlErrorPage, kTemporaryProblem, nullptr},
+        {"500 with a model", TestConversionServer::Ending::complete, TestConversionServer::StartReply::status500WithModel, std::nullopt, "in.flac"},
+        {"zip result", TestConversionServer::Ending::zip, TestConversionServer::StartReply::normal, std::nullopt, "in.zip"},
+    };
+    for (const Case& c : cases) {
+        server->ending = c.ending;
+        server->startReply = c.start;
+        server->runningPolls = 0;
+        auto screen = std::make_shared<Screen>();
+        auto manager = start(job(input(QStringLiteral("in.xyz"), "abc"), "xyz", "flac"), screen);
+        ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000)) << c.what;
+        if (c.failure) {
+            EXPECT_EQ(screen->failure, c.failure) << c.what;
+        } else {
+            ASSERT_TRUE(screen->completed) << c.what;
+            EXPECT_EQ(screen->completed->fileName(), QString::fromLatin1(c.resultName)) << c.what;
+            QFile::remove(screen->completed->toLocalFile());
+        }
+        EXPECT_TRUE(waitUntil([&] { return storedObjects().isEmpty(); })) << c.what << " left its upload behind";
+    }
+    // The HTML page was reported to analytics with the status that came back.
+    const auto unexpected = std::find_if(events->events.begin(), events->events.end(),
+                                         [](const auto& e) { return e.first == QStringLiteral("unexpected_api_response"); });
+    ASSERT_NE(unexpected, events->events.end());
+    EXPECT_EQ(unexpected->second.value(QStringLiteral("code")).toString(), QStringLiteral("502"));
+}
+
+TEST_F(ServerConversionTest, StartWithoutAServerReportsCodeZero)
+{
+    qputenv("VELLUMIN_SERVER_URL", "http://127.0.0.1:1/api/v2/");
+    auto screen = std::make_shared<Screen>();
+    File file{FileType{QStringLiteral("mp3"), QString()}, QUrl(QStringLiteral("https://example.org/a.mp3")),
+              FileType{QStringLiteral("wav"), QString()}, std::nullopt, false};
+    auto manager = start(file, screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000));
+    EXPECT_EQ(screen->failure, kTemporaryProblem);
+    ASSERT_EQ(events->events.size(), 1u);
+    EXPECT_EQ(events->events.front().second.value(QStringLiteral("code")).toString(), QStringLiteral("0"));
+}
+
+TEST_F(ServerConversionTest, PollWaitsGrowBySecond)
+{
+    server->runningPolls = 3;
+    auto screen = std::make_shared<Screen>();
+    auto manager = start(job(input(QStringLiteral("a.xyz"), "abc"), "xyz", "flac"), screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000));
+    ASSERT_GE(server->statusTimesMs.size(), 4u);
+    const auto& t = server->statusTimesMs;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NEAR(double(t[size_t(n)] - t[size_t(n - 1)]), n * 1000.0, 400.0) << "wait before poll " << n + 1;
+}
+
+TEST_F(ServerConversionTest, CancelInEachPhaseSilencesTheScreen)
+{
+    // Convert: the server hears the cancel, the screen nothing more.
+    {
+        server->ending = TestConversionServer::Ending::never;
+        auto screen = std::make_shared<Screen>();
+        std::shared_ptr<ConvertManager> manager;
+        screen->onProgress = [&] { manager->cancelConversion(ConvertingState::convert); };
+        manager = start(job(input(QStringLiteral("c.xyz"), "abc"), "xyz", "flac"), screen);
+        ASSERT_TRUE(waitUntil([&] { return !server->deleted.isEmpty(); }, 10000));
+        const auto heard = screen->calls.size();
+        waitUntil([] { return false; }, 1500);
+        EXPECT_EQ(screen->calls.size(), heard);
+        EXPECT_FALSE(screen->ended);
+        EXPECT_TRUE(storedObjects().isEmpty());
+    }
+    // Download: the transfer stops and nothing reaches Output.
+    {
+        server->ending = TestConversionServer::Ending::complete;
+        server->runningPolls = 0;
+        auto screen = std::make_shared<Screen>();
+        std::shared_ptr<ConvertManager> manager;
+        bool downloading = false;
+        screen->onState = [&](ConvertingState state) { downloading = state == ConvertingState::download; };
+        screen->onProgress = [&] {
+            if (downloading)
+                manager->cancelConversion(ConvertingState::download);
+        };
+        manager = start(job(input(QStringLiteral("d.xyz"), QByteArray(64 * 1024 * 1024, 'd')), "xyz", "flac"), screen);
+        ASSERT_TRUE(waitUntil([&] { return downloading; }, 30000));
+        waitUntil([] { return false; }, 1500);
+        EXPECT_FALSE(screen->ended);
+        // (The first job's polls go on without a receiver and may still store c.flac.)
+        EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/Documents/Output/d.flac")));
+    }
+    // Upload: cancelled, no object left.
+    {
+        auto screen = std::make_shared<Screen>();
+        std::shared_ptr<ConvertManager> manager;
+        screen->onState = [&](ConvertingState state) {
+            if (state == ConvertingState::uploading)
+                manager->cancelConversion(ConvertingState::uploading);
+        };
+        manager = ConvertManager::create(job(input(QStringLiteral("u.xyz"), QByteArray(64 * 1024 * 1024, 'u')), "xyz", "flac"),
+                                         screen, container, std::make_shared<platform::LocalFolderStore>(objects()));
+        manager->startConversion(false);
+        waitUntil([] { return false; }, 1500);
+        EXPECT_FALSE(screen->ended);
+        EXPECT_TRUE(storedObjects().isEmpty());
+    }
+}

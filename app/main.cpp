@@ -1,11 +1,19 @@
 #include "app/core/AppDelegate.h"
 #include "app/core/RemoteConfigManager.h"
 #include "cli/CommandLine.h"
+#include "platform/Console.h"
+#include "platform/ffmpeg/FFmpegRunner.h"
+#include "platform/pdf/HtmlPdfPrinter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -19,18 +27,45 @@ void letTheFetchFinish(vellumin::ServiceContainer& container, int graceMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool gui)
+{
+    if (!gui)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Pages are rendered off screen; without a display there is nothing else to draw on.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // What Qt would pick itself, made here so that it does not warn about it.
+        const QString runtime = QStringLiteral("/tmp/runtime-%1").arg(::getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    platform::HtmlPdfPrinter::prepareEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const auto app = makeApplication(argc, argv, vellumin::CommandLine::needsGui(raw));
     QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
     const QStringList args = QCoreApplication::arguments().mid(1);
+    // The engine's diagnostics (FFmpeg's log among them) would bury the command's own output.
+    platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
 
     vellumin::AppDelegate delegate;
     delegate.didFinishLaunching();
-    vellumin::CommandLine commandLine(stdout, stderr);
+    vellumin::CommandLine commandLine(delegate.container(), stdout, stderr);
     const int status = commandLine.run(args);
     letTheFetchFinish(delegate.container(), 500);
+    // A cancelled run may still be unwinding on its own threads; the process must not end under it.
+    platform::FFmpegRunner::waitForAllRuns(std::chrono::seconds(3));
     return status;
 }

@@ -6,21 +6,30 @@
 
 namespace vellumin {
 
-// The command-line front end: `vellumin types`, and the commands that later build on the engine.
+class ServiceContainer;
+
+// The command line: `vellumin convert`, `vellumin types`, `vellumin history`.
 class CommandLine {
 public:
-    CommandLine(std::FILE* out, std::FILE* err);
+    static constexpr int kInterrupted = 130;
 
-    // True when args (without the program name) start with a command of the command line.
+    CommandLine(ServiceContainer& container, std::FILE* out, std::FILE* err);
+
+    // True when args (without the program name) start with one of the commands.
     static bool handles(const QStringList& args);
-    // Runs the command and returns the process's exit status.
+    // True when the command needs the graphical parts of Qt (page rendering).
+    static bool needsGui(const QStringList& args);
     int run(const QStringList& args);
 
 private:
+    int convert(const QStringList& args);
     int types();
+    int history();
     int usage(int status);
     void print(std::FILE* stream, const QString& line);
+    void fail(const QString& line);
 
+    ServiceContainer& m_container;
     std::FILE* m_out;
     std::FILE* m_err;
 };

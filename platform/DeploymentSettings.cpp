@@ -19,6 +19,7 @@ KeyInfo info(DeploymentSettings::Key key)
     switch (key) {
     case K::ServerBaseUrl: return {"server/baseUrl", "VELLUMIN_SERVER_URL"};
     case K::ServerCredentials: return {"server/credentials", "VELLUMIN_SERVER_CREDENTIALS"};
+    case K::ServerCaCertificates: return {"server/caCertificates", "VELLUMIN_SERVER_CA"};
     case K::SupportBaseUrl: return {"support/baseUrl", "VELLUMIN_SUPPORT_URL"};
     case K::FileTypeReferenceUrl: return {"support/fileTypeReferenceUrl", "VELLUMIN_FILETYPE_URL"};
     case K::StorePageUrl: return {"store/pageUrl", "VELLUMIN_STORE_URL"};

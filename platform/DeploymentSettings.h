@@ -11,6 +11,7 @@ public:
     enum class Key {
         ServerBaseUrl,
         ServerCredentials, // secret: never log or show it
+        ServerCaCertificates, // PEM file of extra authorities trusted for the server and its downloads
         SupportBaseUrl,
         FileTypeReferenceUrl,
         StorePageUrl,

@@ -9,6 +9,8 @@ namespace platform {
 class SharedNetwork {
 public:
     static QNetworkAccessManager& manager();
+    // Adds the authorities named by the deployment settings to those trusted by default.
+    static void trustConfiguredAuthorities();
 };
 
 } // namespace platform

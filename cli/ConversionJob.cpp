@@ -1,0 +1,331 @@
+#include "cli/ConversionJob.h"
+
+#include "app/core/AnalyticsEvents.h"
+#include "app/core/EventManager.h"
+#include "app/core/FileTypeCatalog.h"
+#include "app/core/Localization.h"
+#include "app/core/ServiceContainer.h"
+#include "app/storage/ConvertHistoryManager.h"
+#include "app/storage/LocalFileManager.h"
+#include "cli/Interruption.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+#include <unistd.h>
+
+namespace vellumin {
+
+namespace {
+
+QString phaseName(ConvertingState state)
+{
+    switch (state) {
+    case ConvertingState::uploading: return QStringLiteral("uploading");
+    case ConvertingState::convert: return QStringLiteral("converting");
+    case ConvertingState::download: return QStringLiteral("downloading");
+    case ConvertingState::localConverting: return QStringLiteral("converting on this device");
+    default: return QStringLiteral("working");
+    }
+}
+
+// A coarse kind of content, to tell a mislabelled file from a real one.
+QString kindOf(const QMimeType& type)
+{
+    if (!type.isValid() || type.isDefault())
+        return {};
+    const QString name = type.name();
+    if (name.startsWith(QStringLiteral("audio/")) || name.startsWith(QStringLiteral("video/")))
+        return QStringLiteral("media");
+    if (name.startsWith(QStringLiteral("image/")))
+        return QStringLiteral("image");
+    if (name == QStringLiteral("application/pdf"))
+        return QStringLiteral("pdf");
+    if (type.inherits(QStringLiteral("text/plain")))
+        return QStringLiteral("text");
+    return {};
+}
+
+bool isWebAddress(const QString& input)
+{
+    return input.startsWith(QStringLiteral("http://")) || input.startsWith(QStringLiteral("https://"));
+}
+
+} // namespace
+
+// The convert screen's end of the conversion manager; the manager holds it weakly.
+class ConversionJob::Bridge : public ConvertManagerProtocol {
+public:
+    explicit Bridge(ConversionJob& job) : m_job(job) {}
+    void didChangeState(ConvertingState state) override { m_job.onState(state); }
+    void didUpdateUploadProgress(double percent) override
+    {
+        if (percent >= 100)
+            m_job.onState(ConvertingState::convert);
+        else
+            m_job.m_progress->percent(percent);
+    }
+    void didUpdateProgress(double percent) override { m_job.m_progress->percent(percent); }
+    void didUpdateStatus() override { m_job.m_progress->busy(); }
+    void didFailConversion(const std::optional<QString>& message) override { m_job.onFailed(message); }
+    void didCompleteConversion(const QUrl& file, bool isLocal) override { m_job.onCompleted(file, isLocal); }
+
+private:
+    ConversionJob& m_job;
+};
+
+ConversionJob::ConversionJob(ServiceContainer& container, Interruption& interruption, std::FILE* err)
+    : m_container(container)
+    , m_interruption(interruption)
+    , m_err(err)
+{
+}
+
+ConversionJob::~ConversionJob() = default;
+
+QString ConversionJob::cleanName(const QString& name)
+{
+    static const QString dropped = QStringLiteral(".[]{}?<>!@#$%^&:;*\"");
+    QString cleaned;
+    for (const QChar c : name) {
+        if (!dropped.contains(c))
+            cleaned += c;
+    }
+    while (cleaned.startsWith(QLatin1Char(' ')))
+        cleaned.remove(0, 1);
+    while (cleaned.endsWith(QLatin1Char(' ')))
+        cleaned.chop(1);
+    // A separator would make the name a path.
+    cleaned.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return cleaned;
+}
+
+std::optional<QString> ConversionJob::problemWithInput(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("is a folder, not a file");
+    if (!info.isFile() || ::access(QFile::encodeName(path).constData(), R_OK) != 0)
+        return QStringLiteral("cannot be read");
+    if (info.size() == 0)
+        return QStringLiteral("the file is empty");
+    const QMimeDatabase mime;
+    const QString claimed = kindOf(mime.mimeTypeForFile(info, QMimeDatabase::MatchExtension));
+    const QString actual = kindOf(mime.mimeTypeForFile(info, QMimeDatabase::MatchContent));
+    if (!claimed.isEmpty() && !actual.isEmpty() && claimed != actual)
+        return QStringLiteral("its content is not what the extension .%1 says").arg(info.suffix());
+    return std::nullopt;
+}
+
+std::optional<QString> ConversionJob::importInput(const QString& input)
+{
+    const auto events = m_container.resolve<EventManagerProtocol>();
+    if (isWebAddress(input)) {
+        const QUrl url(input, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty())
+            return QStringLiteral("not a valid web address");
+        const QUrl clean = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        m_inputBaseName.reset();
+        const QString name = clean.fileName();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+        m_file = std::make_shared<File>(File{FileTypeCatalog::inputType(extension).value_or(
+                                                 FileType{extension.isEmpty() ? QStringLiteral("file") : extension, urlBaseName(clean)}),
+                                             url, std::nullopt, std::nullopt, false});
+        return std::nullopt;
+    }
+    const QString path = input.startsWith(QStringLiteral("file:")) ? QUrl(input).toLocalFile() : input;
+    if (const auto problem = problemWithInput(path))
+        return problem;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+    m_inputBaseName = base;
+    LocalFileManager::ensureDirectory(LocalFileManager::importedFolder());
+    const auto imported = LocalFileManager::copyToImported(QUrl::fromLocalFile(info.absoluteFilePath()), base, extension);
+    if (!imported)
+        return QStringLiteral("could not be copied into %1").arg(LocalFileManager::importedFolder().toLocalFile());
+    if (events)
+        events->logEvent(QString::fromLatin1(AnalyticsEvents::filePicked),
+                         {{QStringLiteral("source"), QStringLiteral("files")}, {QStringLiteral("file_extension"), extension}});
+    // The record as the input screen builds it: a listed type, or one made up from the name.
+    m_file = std::make_shared<File>(File{FileTypeCatalog::inputType(extension).value_or(
+                                             FileType{extension.isEmpty() ? QStringLiteral("file") : extension, base}),
+                                         *imported, std::nullopt, std::nullopt, true});
+    return std::nullopt;
+}
+
+bool ConversionJob::validate(const std::vector<ConverValidatorType>& rules)
+{
+    m_passed = false;
+    m_refusal.reset();
+    ConverValidator(m_container, *this).validate(m_file, rules);
+    return m_passed;
+}
+
+ConversionJob::Outcome ConversionJob::run(const QString& input, const Options& options)
+{
+    m_options = options;
+    m_outcome.reset();
+    if (const auto problem = importInput(input))
+        return Outcome{false, {}, *problem, false};
+    if (!validate({ConverValidatorType::versionLimit, ConverValidatorType::sizeLimit}))
+        return Outcome{false, {}, m_refusal.value_or(QStringLiteral("refused")), false};
+    m_file->outputType = options.outputType;
+    // Named after the file the person gave, not after its copy in Imported (which may carry "-1").
+    m_file->outputName = options.outputName ? options.outputName : m_inputBaseName;
+    if (!validate({ConverValidatorType::prohibited, ConverValidatorType::typeCombinationLimit,
+                   ConverValidatorType::typeDistinctionLimit}))
+        return Outcome{false, {}, m_refusal.value_or(QStringLiteral("refused")), false};
+
+    m_progress = std::make_unique<ProgressDisplay>(m_err, QFileInfo(input).fileName());
+    m_bridge = std::make_shared<Bridge>(*this);
+    const auto connection = QObject::connect(&m_interruption, &Interruption::interrupted, &m_loop, [this] { onInterrupted(); });
+    startManager(false);
+    if (!m_outcome)
+        m_loop.exec();
+    QObject::disconnect(connection);
+    m_progress->finish();
+    return m_outcome.value_or(Outcome{false, {}, QStringLiteral("stopped"), false});
+}
+
+void ConversionJob::startManager(bool forceServer)
+{
+    m_state = ConvertingState::uploading;
+    m_manager = ConvertManager::create(*m_file, m_bridge, m_container);
+    m_manager->startConversion(forceServer);
+}
+
+void ConversionJob::onState(ConvertingState state)
+{
+    m_state = state;
+    m_progress->phase(phaseName(state));
+}
+
+void ConversionJob::record(ConvertStatus status, const std::optional<QString>& error, const char* result, bool onDevice)
+{
+    if (const auto events = m_container.resolve<EventManagerProtocol>()) {
+        const QString input = m_file->inputType.type;
+        const QString output = m_file->outputType ? m_file->outputType->type : QStringLiteral("unknown");
+        events->logEvent(onDevice ? QString::fromLatin1(AnalyticsEvents::localConversion) : QString::fromLatin1(AnalyticsEvents::conversion),
+                         {{QStringLiteral("result"), QString::fromLatin1(result)},
+                          {QStringLiteral("input_type"), input},
+                          {QStringLiteral("output_type"), output},
+                          {QStringLiteral("input_output"), input + QLatin1Char('_') + output},
+                          {QStringLiteral("filesize_mb"), LocalFileManager::fileSizeInMegabytes(m_file->inputUrl)}});
+    }
+    ConvertHistoryManager::append(
+        ConvertHistory{static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0, *m_file, status, error});
+}
+
+void ConversionJob::onFailed(const std::optional<QString>& message)
+{
+    const bool onDevice = m_state == ConvertingState::localConverting;
+    record(ConvertStatus::failed, message, "error", false);
+    if (onDevice) {
+        // As the convert screen does: the same job goes to the server.
+        m_progress->phase(phaseName(ConvertingState::uploading));
+        startManager(true);
+        return;
+    }
+    finish(Outcome{false, {}, message.value_or(QStringLiteral("the conversion failed")), false});
+}
+
+void ConversionJob::onCompleted(const QUrl& url, bool isLocal)
+{
+    m_progress->percent(100);
+    record(ConvertStatus::success, std::nullopt, "success", isLocal);
+    QString result = url.toLocalFile();
+    if (url.fileName().section(QLatin1Char('.'), -1).toLower() == QStringLiteral("zip")) {
+        const auto folder = LocalFileManager::extractZipToOutput(url);
+        if (!folder) {
+            LocalFileManager::clearTemporaryFolder();
+            finish(Outcome{false, {}, QStringLiteral("the converted archive could not be unpacked"), false});
+            return;
+        }
+        result = folder->toLocalFile();
+    }
+    LocalFileManager::clearTemporaryFolder();
+    finish(Outcome{true, result, {}, false});
+}
+
+void ConversionJob::onInterrupted()
+{
+    if (m_outcome)
+        return;
+    record(ConvertStatus::canceled, std::nullopt, "cancelled", false);
+    if (m_manager)
+        m_manager->cancelConversion(m_state);
+    finish(Outcome{false, {}, QStringLiteral("cancelled"), true});
+}
+
+void ConversionJob::finish(Outcome outcome)
+{
+    if (m_outcome)
+        return;
+    m_outcome = std::move(outcome);
+    m_loop.quit();
+}
+
+void ConversionJob::validationDidPass(const std::shared_ptr<File>&)
+{
+    m_passed = true;
+}
+
+void ConversionJob::validationDidFindUnconvertable(ConverValidatorType, const std::shared_ptr<File>&)
+{
+    record(ConvertStatus::unconvertable, std::nullopt, "unconvertable", false);
+    m_refusal = QStringLiteral("%1 cannot be converted to %2")
+                    .arg(m_file->inputType.type.toUpper(), m_file->outputType ? m_file->outputType->type.toUpper() : QString());
+}
+
+void ConversionJob::present(const Alert& alert)
+{
+    const QString text = alert.title.value_or(alert.message.value_or(QString()));
+    // The one alert that lets a job go on asks for a confirmation: --yes, or a question on a terminal.
+    const auto proceed = std::find_if(alert.actions.begin(), alert.actions.end(), [](const AlertAction& action) {
+        return action.accessibilityIdentifier == QStringLiteral("cap_convert_distinction_convert");
+    });
+    if (proceed == alert.actions.end()) {
+        m_refusal = text;
+        return;
+    }
+    bool yes = m_options.assumeYes;
+    if (!yes && ::isatty(STDIN_FILENO) && ProgressDisplay::isTerminal(m_err)) {
+        std::fprintf(m_err, "%s [y/N] ", text.toLocal8Bit().constData());
+        std::fflush(m_err);
+        char answer[16] = {};
+        yes = std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y');
+    }
+    if (yes && proceed->handler)
+        proceed->handler();
+    else
+        m_refusal = text + QStringLiteral(" (pass --yes to convert anyway)");
+}
+
+void ConversionJob::showError(const QString& text)
+{
+    m_refusal = text;
+}
+
+void ConversionJob::showInformation(const QString& text)
+{
+    std::fprintf(m_err, "%s\n", text.toLocal8Bit().constData());
+}
+
+bool ConversionJob::canOpenUrl(const QUrl& url)
+{
+    return url.isValid() && !url.isEmpty();
+}
+
+void ConversionJob::openUrl(const QUrl& url)
+{
+    std::fprintf(m_err, "%s\n", url.toString().toLocal8Bit().constData());
+}
+
+} // namespace vellumin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdio>
+#include <optional>
+
+namespace vellumin {
+
+// One job's progress on standard error: a redrawn bar on a terminal, plain lines otherwise.
+class ProgressDisplay {
+public:
+    ProgressDisplay(std::FILE* stream, QString label);
+
+    void phase(const QString& name);
+    void percent(double value);
+    // Work goes on without a known percentage.
+    void busy();
+    // Ends the bar's line.
+    void finish();
+
+    static bool isTerminal(std::FILE* stream);
+
+private:
+    void draw();
+
+    std::FILE* m_stream;
+    bool m_terminal;
+    QString m_label;
+    QString m_phase;
+    std::optional<double> m_percent;
+    int m_spin = 0;
+    int m_lastPrintedDecile = -1;
+    bool m_drawn = false;
+    QElapsedTimer m_sinceDraw;
+};
+
+} // namespace vellumin

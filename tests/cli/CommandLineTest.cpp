@@ -1,0 +1,200 @@
+#include "app/core/AppSetting.h"
+#include "app/core/FileTypeCatalog.h"
+#include "app/core/JsonList.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include "tests/support/ImageFixture.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestConversionServer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+#include <csignal>
+
+using namespace vellumin;
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray hashOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+} // namespace
+
+class CommandLineTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        // The catalog a deployment would publish: audio and the page and picture types.
+        std::vector<FileType> types = FileTypeCatalog::builtInOutputTypes();
+        for (const char* t : {"png", "jpg", "pdf", "docx"})
+            types.push_back(FileType{QString::fromLatin1(t), QString::fromLatin1(t).toUpper()});
+        AppSetting(platform::UserDefaults::open(home() + QStringLiteral("/defaults.sqlite")), {}).setOutputTypes(types);
+    }
+
+    // Runs vellumin as a separate process while this one keeps serving its event loop.
+    ProcessRun vellumin(const QStringList& args, const std::function<void(QProcess&)>& during = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELLUMIN_SERVER_URL"), server ? server->baseUrl() : QStringLiteral("http://127.0.0.1:1/api/v2/"));
+        env.insert(QStringLiteral("VELLUMIN_SERVER_CA"), QStringLiteral(TEST_DATA_DIR) + QStringLiteral("/loopback-cert.pem"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(scratch());
+        process.start(QStringLiteral(VELLUMIN_BIN), args);
+        EXPECT_TRUE(process.waitForStarted());
+        if (during)
+            during(process);
+        EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 180000));
+        return ProcessRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                   QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                   QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    }
+    QString path(const QString& name) const { return scratch() + QLatin1Char('/') + name; }
+    QString output() const { return home() + QStringLiteral("/Documents/Output"); }
+    QStringList outputFiles() const
+    {
+        QStringList files;
+        QDirIterator it(output(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(output()).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+
+    std::unique_ptr<TestConversionServer> server;
+};
+
+TEST_F(CommandLineTest, ConvertsWhatPeopleBring)
+{
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 2));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=160x120:rate=25:duration=2"), path(QStringLiteral("clip.mp4")),
+                                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
+                                    QStringLiteral("-shortest"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}));
+    ASSERT_TRUE(ImageFixture::marked(64, 48).save(path(QStringLiteral("photo.png"))));
+    ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Report.pdf")), 3));
+    struct Case {
+        const char* input;
+        const char* to;
+        const char* expected; // below Output
+        const char* probe;    // what ffprobe sees, when it is media
+    };
+    const Case cases[] = {
+        {"song.wav", "mp3", "song.mp3", "mp3,audio mp3"},
+        {"clip.mp4", "m4a", "clip.m4a", "h264,video aac,audio \"mov,mp4,m4a,3gp,3g2,mj2\""}, // the program keeps the picture too
+        {"photo.png", "jpg", "photo.jpg", nullptr},
+        {"photo.png", "pdf", "photo.pdf", nullptr},
+        {"Report.pdf", "png", "Report", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QByteArray before = hashOf(path(QString::fromLatin1(c.input)));
+        const ProcessRun run = vellumin({QStringLiteral("convert"), QString::fromLatin1(c.input), QStringLiteral("--to"), QString::fromLatin1(c.to)});
+        EXPECT_EQ(run.status, 0) << c.input << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out, output() + QLatin1Char('/') + QString::fromLatin1(c.expected)) << c.input;
+        EXPECT_EQ(hashOf(path(QString::fromLatin1(c.input))), before) << "the input is never changed";
+        if (c.probe) {
+            EXPECT_EQ(MediaFixture::describe(run.out), QString::fromLatin1(c.probe));
+        }
+    }
+    // The three pages were unpacked into a folder of their own, named after it.
+    EXPECT_EQ(outputFiles().filter(QStringLiteral("Report/")).size(), 3);
+    EXPECT_TRUE(QDir(home() + QStringLiteral("/tmp")).isEmpty()) << "the temporary folder is cleared after a conversion";
+
+    const ProcessRun history = vellumin({QStringLiteral("history")});
+    EXPECT_EQ(history.out.split(QLatin1Char('\n')).first(), QStringLiteral("PDF to PNG: Success"));
+    EXPECT_EQ(history.out.split(QLatin1Char('\n')).size(), 5);
+}
+
+TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
+{
+    TestConversionServer::trust();
+    server = std::make_unique<TestConversionServer>();
+    server->runningPolls = 1;
+    QFile notes(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("some words");
+    notes.close();
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("notes.txt"), QStringLiteral("missing.txt"),
+                              QStringLiteral("--to"), QStringLiteral("docx"), QStringLiteral("--name"), QStringLiteral("My: notes")});
+    EXPECT_EQ(run.status, 1) << "one of two failed";
+    EXPECT_EQ(run.out, output() + QStringLiteral("/My notes.docx")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("1 of 2 converted")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("missing.txt: failed: no such file")));
+    ASSERT_EQ(server->starts.size(), 1u);
+    EXPECT_EQ(server->confirmed.size(), 1);
+}
+
+TEST_F(CommandLineTest, BadInputGetsOneClearLine)
+{
+    QDir(scratch()).mkdir(QStringLiteral("folder"));
+    QFile(path(QStringLiteral("empty.wav"))).open(QIODevice::WriteOnly);
+    QFile fake(path(QStringLiteral("fake.mp3")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("this is only text, not a song\n");
+    fake.close();
+    QFile corrupt(path(QStringLiteral("corrupt.wav")));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + QByteArray(200, '\x7f'));
+    corrupt.close();
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 1));
+
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("missing.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "no such file"},
+        {{QStringLiteral("folder"), QStringLiteral("--to"), QStringLiteral("mp3")}, "is a folder"},
+        {{QStringLiteral("empty.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "the file is empty"},
+        {{QStringLiteral("fake.mp3"), QStringLiteral("--to"), QStringLiteral("wav")}, "its content is not what the extension .mp3 says"},
+        {{QStringLiteral("corrupt.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "temporary problem"},
+        {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("xyz")}, "unknown output type 'xyz'; valid types: mp3, m4a"},
+        {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("--name"), QStringLiteral("?.*")}, "no characters left"},
+        {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("wav")}, "appears to already be .WAV"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray before = hashOf(path(c.args.first()));
+        const ProcessRun run = vellumin(QStringList{QStringLiteral("convert")} + c.args);
+        EXPECT_NE(run.status, 0) << c.says;
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.says))) << c.says << " / " << run.err.toStdString();
+        EXPECT_EQ(run.err.split(QLatin1Char('\n')).filter(QStringLiteral("vellumin:")).size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(hashOf(path(c.args.first())), before);
+    }
+    EXPECT_TRUE(outputFiles().isEmpty()) << outputFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(CommandLineTest, CtrlCCancelsAndKeepsWhatWasThere)
+{
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("long.wav")), 900));
+    const QByteArray before = hashOf(path(QStringLiteral("long.wav")));
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("long.wav"), QStringLiteral("--to"), QStringLiteral("mp3")},
+                             [](QProcess& process) {
+                                 waitUntil([] { return false; }, 1200);
+                                 ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                             });
+    EXPECT_EQ(run.status, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("cancelled")));
+    EXPECT_EQ(hashOf(path(QStringLiteral("long.wav"))), before);
+    EXPECT_TRUE(outputFiles().isEmpty());
+    const ProcessRun history = vellumin({QStringLiteral("history")});
+    EXPECT_EQ(history.out, QStringLiteral("WAV to MP3: Cancelled"));
+    QFile log(home() + QStringLiteral("/analytics.jsonl"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("\"result\":\"cancelled\""));
+}

@@ -23,6 +23,11 @@ for package in "${packages[@]}"; do
     fi
 done
 
+# Node.js may come from elsewhere than Debian; only its commands matter.
+if ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
     echo "setup: installing ${missing[*]}" >&2
     if [ "$(id -u)" -ne 0 ]; then
@@ -32,4 +37,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# The S3-compatible server the object-storage tests run on loopback.
+tools="$(cd "$(dirname "$0")/.." && pwd)/tools"
+if [ ! -x "$tools/node_modules/.bin/s3rver" ]; then
+    (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error </dev/null)
 fi

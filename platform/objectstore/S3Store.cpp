@@ -71,10 +71,13 @@ private:
         QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [self] {
             QNetworkReply* reply = std::exchange(self->m_reply, nullptr);
             reply->deleteLater();
-            if (reply->error() != QNetworkReply::NoError)
+            if (reply->error() != QNetworkReply::NoError) {
                 self->finish({std::nullopt, replyError(reply)});
-            else
-                self->finish({self->m_size, std::nullopt});
+                return;
+            }
+            if (self->m_progress)
+                self->m_progress(self->m_size, self->m_size);
+            self->finish({self->m_size, std::nullopt});
         });
     }
 
@@ -124,6 +127,8 @@ private:
                 return;
             }
             self->m_etags << reply->rawHeader("ETag");
+            if (self->m_progress)
+                self->m_progress(self->m_file.pos(), self->m_size);
             if (self->m_file.atEnd())
                 self->complete();
             else

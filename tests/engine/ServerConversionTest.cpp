@@ -3,6 +3,8 @@
 #include "app/engine/ConvertManager.h"
 #include "platform/objectstore/LocalFolderStore.h"
 
+#include "platform/objectstore/S3Store.h"
+#include "tests/support/LoopbackS3.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestConversionServer.h"
 
@@ -271,4 +273,22 @@ TEST_F(ServerConversionTest, CancelInEachPhaseSilencesTheScreen)
         EXPECT_FALSE(screen->ended);
         EXPECT_TRUE(storedObjects().isEmpty());
     }
+}
+
+TEST_F(ServerConversionTest, ThroughTheS3Backend)
+{
+    LoopbackS3 s3(scratch() + QStringLiteral("/s3"));
+    ASSERT_TRUE(s3.isRunning());
+    auto store = std::make_shared<platform::S3Store>(platform::S3Store::Settings{
+        QUrl(s3.endpoint()), QStringLiteral("us-east-1"), QStringLiteral("vellumin"), QStringLiteral("S3RVER"), QStringLiteral("S3RVER"), 600});
+    auto screen = std::make_shared<Screen>();
+    auto manager = ConvertManager::create(job(input(QStringLiteral("talk.xyz"), QByteArray(20 * 1024 * 1024, 't')), "xyz", "flac"),
+                                          screen, container, store);
+    manager->startConversion(false);
+    ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 60000));
+    ASSERT_TRUE(screen->completed) << screen->failure.value_or(QString()).toStdString();
+    EXPECT_EQ(QFileInfo(screen->completed->toLocalFile()).size(), 20 * 1024 * 1024);
+    ASSERT_EQ(server->starts.size(), 1u);
+    EXPECT_TRUE(server->starts.front().value(QStringLiteral("url")).contains(QStringLiteral("X-Amz-Signature")));
+    EXPECT_EQ(server->starts.front().value(QStringLiteral("filesize")), QString::number(20 * 1024 * 1024));
 }

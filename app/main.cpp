@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "platform/Console.h"
 #include "platform/ffmpeg/FFmpegRunner.h"
+#include "platform/http/FileDownload.h"
 #include "platform/pdf/HtmlPdfPrinter.h"
 
 #include <QCoreApplication>
@@ -67,5 +68,6 @@ int main(int argc, char** argv)
     letTheFetchFinish(delegate.container(), 500);
     // A cancelled run may still be unwinding on its own threads; the process must not end under it.
     platform::FFmpegRunner::waitForAllRuns(std::chrono::seconds(3));
+    platform::FileDownload::waitForAll(3000);
     return status;
 }

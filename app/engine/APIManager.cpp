@@ -7,6 +7,7 @@
 #include "platform/Console.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/SharedNetwork.h"
+#include "platform/http/FileDownload.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,51 +174,42 @@ void APIManager::downloadConvertedFile(const File& file, const QString& download
 
     const QString folder = LocalFileManager::temporaryFolder().toLocalFile();
     QDir().mkpath(folder);
-    auto target = std::make_shared<QFile>(folder + QLatin1Char('/') + base + QLatin1Char('.') + extension);
-    const bool opened = target->open(QIODevice::WriteOnly | QIODevice::Truncate);
-
-    QNetworkRequest request(url);
-    QNetworkReply* reply = platform::SharedNetwork::manager().get(request);
-    // The body goes to disk as it arrives; memory stays flat whatever the file's size.
-    reply->setReadBufferSize(4 * 1024 * 1024);
-    apiRequest = reply;
-    auto written = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, target, opened, written] {
-        if (!reply->isOpen())
-            return;
-        const QByteArray chunk = reply->readAll();
-        if (opened && target->write(chunk) == chunk.size() && !chunk.isEmpty())
-            *written = true;
-    });
+    const QString target = folder + QLatin1Char('/') + base + QLatin1Char('.') + extension;
     std::weak_ptr<APIManagerProtocol> receiver = delegate;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [receiver](qint64 received, qint64 total) {
-        const auto d = receiver.lock();
-        if (d && total > 0)
-            d->didUpdateDownloadProgress(static_cast<double>(received) / static_cast<double>(total) * 100);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, target, opened, written, base, extension, completion] {
-        reply->deleteLater();
-        const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-        if (opened && !rest.isEmpty() && target->write(rest) == rest.size())
-            *written = true;
-        target->close();
-        if (reply->error() != QNetworkReply::NoError) {
-            target->remove();
-            completion(APIManagerResult<QUrl>::failure(reply->errorString()));
-            return;
-        }
-        if (!opened || !*written) {
-            target->remove();
-            completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to save downloaded file")));
-            return;
-        }
-        const auto stored = LocalFileManager::moveToOutput(QUrl::fromLocalFile(target->fileName()), base, extension);
-        if (!stored) {
-            completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to copy downloaded file")));
-            return;
-        }
-        completion(APIManagerResult<QUrl>::success(*stored));
-    });
+    m_download = platform::FileDownload::start(
+        url, target,
+        [receiver](qint64 received, qint64 total) {
+            if (const auto d = receiver.lock())
+                d->didUpdateDownloadProgress(static_cast<double>(received) / static_cast<double>(total) * 100);
+        },
+        [target, base, extension, completion](std::optional<QString> error, bool wroteData) {
+            if (error) {
+                QFile::remove(target);
+                completion(APIManagerResult<QUrl>::failure(*error));
+                return;
+            }
+            if (!wroteData) {
+                QFile::remove(target);
+                completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to save downloaded file")));
+                return;
+            }
+            // The download is ours alone, so it is moved rather than copied: a large result is not
+            // written twice.
+            const auto stored = LocalFileManager::moveToOutput(QUrl::fromLocalFile(target), base, extension);
+            if (!stored) {
+                completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to copy downloaded file")));
+                return;
+            }
+            completion(APIManagerResult<QUrl>::success(*stored));
+        });
+}
+
+void APIManager::cancelApiRequest()
+{
+    if (m_download)
+        m_download->cancel();
+    else if (apiRequest)
+        apiRequest->abort();
 }
 
 } // namespace vellumin

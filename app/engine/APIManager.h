@@ -13,6 +13,10 @@
 
 class QNetworkReply;
 
+namespace platform {
+class FileDownload;
+}
+
 namespace vellumin {
 
 class EventManagerProtocol;
@@ -35,7 +39,7 @@ public:
     ~APIManager();
 
     std::weak_ptr<APIManagerProtocol> delegate;
-    // The request most recently started by requestConversion or downloadConvertedFile.
+    // The start request in flight; the download has a handle of its own (cancelApiRequest stops either).
     QPointer<QNetworkReply> apiRequest;
 
     void requestConversion(const File& file, const QUrl& source, qint64 size,
@@ -45,6 +49,8 @@ public:
     void confirmConversion(const std::optional<QString>& id);
     void downloadConvertedFile(const File& file, const QString& downloadUrl,
                                std::function<void(APIManagerResult<QUrl>)> completion);
+    // Stops the running download, or else the start request.
+    void cancelApiRequest();
 
     // The device's region and language, "EN" and "en" when it has none.
     static QString deviceCountry();
@@ -56,6 +62,7 @@ private:
 
     std::shared_ptr<EventManagerProtocol> m_eventManager;
     AppSetting m_settings;
+    std::shared_ptr<platform::FileDownload> m_download;
 };
 
 } // namespace vellumin

@@ -121,8 +121,8 @@ void ConvertManager::poll(int count)
         case ConvertingResponseState::exporting: {
             const auto percent = reply.known_progress && reply.progress ? decimalValue(*reply.progress) : std::nullopt;
             if (const auto r = self->receiver()) {
-                if (percent && *percent != 100)
-                    r->didUpdateProgress(*percent);
+                if (percent.value_or(100) != 100)
+                    r->didUpdateProgress(percent.value_or(0));
                 else
                     r->didUpdateStatus();
             }
@@ -169,9 +169,7 @@ void ConvertManager::cancelConversion(ConvertingState state)
         apiManager->deleteConversion(convert_id);
         break;
     case ConvertingState::download:
-        // Queued: the cancel may come from inside one of the transfer's own progress reports.
-        if (apiManager->apiRequest)
-            QMetaObject::invokeMethod(apiManager->apiRequest.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+        apiManager->cancelApiRequest();
         platform::Console::line(QStringLiteral("Download canceled"));
         break;
     case ConvertingState::localConverting:

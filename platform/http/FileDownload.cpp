@@ -1,0 +1,140 @@
+#include "platform/http/FileDownload.h"
+
+#include "platform/DeploymentSettings.h"
+#include "platform/MainThread.h"
+
+#include <QFile>
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+std::atomic<int> gRunning{0};
+
+struct CurlEasyCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+void initializeCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t writeBody(char* data, size_t size, size_t count, void* userData)
+{
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(userData)) * size;
+}
+
+} // namespace
+
+FileDownload::FileDownload(QUrl url, QString path, Progress progress, Completion completion)
+    : m_url(std::move(url))
+    , m_path(std::move(path))
+    , m_progress(std::move(progress))
+    , m_completion(std::move(completion))
+{
+}
+
+int FileDownload::running()
+{
+    return gRunning.load();
+}
+
+bool FileDownload::waitForAll(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (gRunning.load() > 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::shared_ptr<FileDownload> FileDownload::start(const QUrl& url, const QString& path, Progress progress,
+                                                  Completion completion)
+{
+    initializeCurl();
+    auto download = std::shared_ptr<FileDownload>(new FileDownload(url, path, std::move(progress), std::move(completion)));
+    ++gRunning;
+    std::thread([download] {
+        download->run();
+        --gRunning;
+    }).detach();
+    return download;
+}
+
+void FileDownload::run()
+{
+    std::optional<QString> error;
+    bool wrote = false;
+    {
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(QFile::encodeName(m_path).constData(), "wb"));
+        std::unique_ptr<CURL, CurlEasyCleanup> curl(curl_easy_init());
+        if (!file) {
+            error = QStringLiteral("The file “%1” couldn’t be created.").arg(m_path);
+        } else if (!curl) {
+            error = QStringLiteral("The download could not be started.");
+        } else {
+            const QByteArray url = m_url.toEncoded();
+            const QByteArray extraAuthorities =
+                QFile::encodeName(DeploymentSettings::value(DeploymentSettings::Key::ServerCaCertificates));
+            CURL* c = curl.get();
+            curl_easy_setopt(c, CURLOPT_URL, url.constData());
+            curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
+            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+            curl_easy_setopt(c, CURLOPT_WRITEDATA, file.get());
+            if (!extraAuthorities.isEmpty()) {
+                curl_easy_setopt(c, CURLOPT_CAINFO, extraAuthorities.constData());
+                curl_easy_setopt(c, CURLOPT_CAPATH, "/etc/ssl/certs");
+            }
+            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION,
+                             +[](void* self, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) -> int {
+                                 auto* download = static_cast<FileDownload*>(self);
+                                 if (download->m_cancelled)
+                                     return 1;
+                                 // About one report per percent; the screen needs no more.
+                                 if (download->m_progress && total > 0 &&
+                                     (received - download->m_lastReported) * 100 >= total) {
+                                     download->m_lastReported = received;
+                                     MainThread::post([progress = download->m_progress, received, total] {
+                                         progress(received, total);
+                                     });
+                                 }
+                                 return 0;
+                             });
+            const CURLcode code = curl_easy_perform(c);
+            curl_off_t downloaded = 0;
+            curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
+            wrote = downloaded > 0;
+            if (code == CURLE_ABORTED_BY_CALLBACK)
+                error = QStringLiteral("cancelled");
+            else if (code != CURLE_OK)
+                error = QString::fromUtf8(curl_easy_strerror(code));
+            else if (std::fflush(file.get()) != 0)
+                error = QStringLiteral("The file “%1” couldn’t be written.").arg(m_path);
+        }
+    }
+    if (m_progress && wrote && !error) {
+        MainThread::post([progress = m_progress] { progress(1, 1); });
+    }
+    MainThread::post([self = shared_from_this(), error, wrote] { self->m_completion(error, wrote); });
+}
+
+} // namespace platform

@@ -36,7 +36,26 @@ bool CommandLine::handles(const QStringList& args)
 
 bool CommandLine::needsGui(const QStringList& args)
 {
-    return !args.isEmpty() && args.first() == QStringLiteral("convert");
+    if (args.isEmpty() || args.first() != QStringLiteral("convert"))
+        return false;
+    // Pages and pictures need Qt's graphical side (fonts, Chromium, PDF rendering); sound and video
+    // do not, and start faster without it.
+    static const QStringList documents = {QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("htm"),
+                                          QStringLiteral("doc"), QStringLiteral("png"), QStringLiteral("jpg"),
+                                          QStringLiteral("jpeg"), QStringLiteral("heic"), QStringLiteral("heif")};
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--to") && i + 1 < args.size()) {
+            if (documents.contains(args[++i].toLower()))
+                return true;
+        } else if (args[i] == QStringLiteral("--name")) {
+            ++i;
+        } else if (!args[i].startsWith(QStringLiteral("--"))) {
+            const QString suffix = QFileInfo(args[i]).suffix().toLower();
+            if (suffix.isEmpty() || documents.contains(suffix))
+                return true;
+        }
+    }
+    return false;
 }
 
 int CommandLine::run(const QStringList& args)

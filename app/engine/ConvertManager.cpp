@@ -119,10 +119,14 @@ void ConvertManager::poll(int count)
         case ConvertingResponseState::importing:
         case ConvertingResponseState::converting:
         case ConvertingResponseState::exporting: {
-            const auto percent = reply.known_progress && reply.progress ? decimalValue(*reply.progress) : std::nullopt;
+            double percent = 100; // 100 or no usable number: only "still working"
+            if (reply.known_progress && reply.progress) {
+                if (const auto value = decimalValue(*reply.progress))
+                    percent = *value;
+            }
             if (const auto r = self->receiver()) {
-                if (percent.value_or(100) != 100)
-                    r->didUpdateProgress(percent.value_or(0));
+                if (percent != 100)
+                    r->didUpdateProgress(percent);
                 else
                     r->didUpdateStatus();
             }

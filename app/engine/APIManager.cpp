@@ -145,20 +145,21 @@ void APIManager::checkConversionStatus(const QString& id,
 
 void APIManager::deleteConversion(const std::optional<QString>& id)
 {
-    if (!id)
-        return;
-    QNetworkReply* reply = platform::SharedNetwork::manager().deleteResource(endpoint(QStringLiteral("conversions/") + *id));
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    platform::Console::line(QStringLiteral("Conversion canceled"));
+    if (id)
+        sendIgnoringReply("DELETE", QStringLiteral("conversions/") + *id, QStringLiteral("Conversion canceled"));
 }
 
 void APIManager::confirmConversion(const std::optional<QString>& id)
 {
-    if (!id)
-        return;
-    QNetworkReply* reply = platform::SharedNetwork::manager().get(endpoint(QStringLiteral("confirm/") + *id));
+    if (id)
+        sendIgnoringReply("GET", QStringLiteral("confirm/") + *id, QStringLiteral("Conversion completed"));
+}
+
+void APIManager::sendIgnoringReply(const QByteArray& method, const QString& path, const QString& consoleLine)
+{
+    QNetworkReply* reply = platform::SharedNetwork::manager().sendCustomRequest(endpoint(path), method);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    platform::Console::line(QStringLiteral("Conversion completed"));
+    platform::Console::line(consoleLine);
 }
 
 void APIManager::downloadConvertedFile(const File& file, const QString& downloadUrl,

@@ -59,6 +59,8 @@ public:
 
 private:
     QNetworkRequest endpoint(const QString& path) const;
+    // Cancel and confirm: nothing waits for the answer.
+    void sendIgnoringReply(const QByteArray& method, const QString& path, const QString& consoleLine);
 
     std::shared_ptr<EventManagerProtocol> m_eventManager;
     AppSetting m_settings;

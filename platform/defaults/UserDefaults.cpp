@@ -107,28 +107,28 @@ std::optional<UserDefaults::Value> UserDefaults::value(const QString& key) const
     }
 }
 
-std::optional<QString> UserDefaults::string(const QString& key) const
+template <class T>
+std::optional<T> UserDefaults::typed(const QString& key) const
 {
     const auto stored = value(key);
-    if (stored && std::holds_alternative<QString>(*stored))
-        return std::get<QString>(*stored);
+    if (stored && std::holds_alternative<T>(*stored))
+        return std::get<T>(*stored);
     return std::nullopt;
+}
+
+std::optional<QString> UserDefaults::string(const QString& key) const
+{
+    return typed<QString>(key);
 }
 
 std::optional<qint64> UserDefaults::integer(const QString& key) const
 {
-    const auto stored = value(key);
-    if (stored && std::holds_alternative<qint64>(*stored))
-        return std::get<qint64>(*stored);
-    return std::nullopt;
+    return typed<qint64>(key);
 }
 
 std::optional<QByteArray> UserDefaults::data(const QString& key) const
 {
-    const auto stored = value(key);
-    if (stored && std::holds_alternative<QByteArray>(*stored))
-        return std::get<QByteArray>(*stored);
-    return std::nullopt;
+    return typed<QByteArray>(key);
 }
 
 bool UserDefaults::set(const QString& key, const Value& value)

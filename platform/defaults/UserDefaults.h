@@ -44,6 +44,8 @@ public:
 
 private:
     UserDefaults(QString path, sqlite3* db);
+    template <class T>
+    std::optional<T> typed(const QString& key) const;
 
     QString m_path;
     std::unique_ptr<sqlite3, SqliteCloser> m_db;

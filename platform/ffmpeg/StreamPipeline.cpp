@@ -13,6 +13,8 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <string>
 
 namespace platform {
@@ -96,14 +98,102 @@ int StreamPipeline::openDecoder()
     if (ret < 0) {
         av_log(nullptr, AV_LOG_ERROR, "Error while opening decoder for input stream #0:%d : %s\n", m_inputIndex,
                libav::errorText(ret).c_str());
+        return ret;
     }
-    return ret;
+    // Subtitles pass no filters: their encoder can be set up at once.
+    return m_type == AVMEDIA_TYPE_SUBTITLE ? openSubtitleEncoder() : 0;
+}
+
+int StreamPipeline::openSubtitleEncoder()
+{
+    AVCodecContext* enc = m_encoder.get();
+    enc->time_base = AV_TIME_BASE_Q;
+    enc->width = m_decoder->width;
+    enc->height = m_decoder->height;
+    if (m_decoder->subtitle_header) {
+        // The encoder takes the style header (ASS) as its own, with a terminating zero.
+        enc->subtitle_header = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(m_decoder->subtitle_header_size) + 1));
+        if (!enc->subtitle_header)
+            return AVERROR(ENOMEM);
+        memcpy(enc->subtitle_header, m_decoder->subtitle_header, static_cast<size_t>(m_decoder->subtitle_header_size));
+        enc->subtitle_header_size = m_decoder->subtitle_header_size;
+    }
+    if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
+        enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    libav::Dictionary options;
+    options.set("threads", "auto");
+    const int ret = avcodec_open2(enc, m_encoderCodec, options.address());
+    if (ret < 0) {
+        av_log(nullptr, AV_LOG_ERROR, "Error while opening encoder for output stream #0:%d\n", m_outStream->index);
+        return ret;
+    }
+    return finishOpeningEncoder();
+}
+
+int StreamPipeline::transcodeSubtitle(AVPacket* packet, const PacketSink& sink)
+{
+    if (!packet)
+        return 0;
+    AVSubtitle subtitle{};
+    int got = 0;
+    const int ret = avcodec_decode_subtitle2(m_decoder.get(), &subtitle, &got, packet);
+    if (ret < 0) {
+        av_log(nullptr, AV_LOG_ERROR, "Error while decoding stream #0:%d: %s\n", m_inputIndex, libav::errorText(ret).c_str());
+        return 0;
+    }
+    if (!got)
+        return 0;
+    struct Freer {
+        AVSubtitle* s;
+        ~Freer() { avsubtitle_free(s); }
+    } freer{&subtitle};
+    if (subtitle.pts == AV_NOPTS_VALUE) {
+        av_log(nullptr, AV_LOG_ERROR, "Subtitle packets must have a pts\n");
+        return 0;
+    }
+    // DVB subtitles need one packet to draw and another to clear.
+    const bool dvb = m_encoder->codec_id == AV_CODEC_ID_DVB_SUBTITLE;
+    const int64_t pts = subtitle.pts;
+    std::vector<uint8_t> out(1024 * 1024);
+    for (int i = 0; i < (dvb ? 2 : 1); ++i) {
+        const unsigned rects = subtitle.num_rects;
+        subtitle.pts = pts + av_rescale_q(subtitle.start_display_time, AVRational{1, 1000}, AV_TIME_BASE_Q);
+        subtitle.end_display_time -= subtitle.start_display_time;
+        subtitle.start_display_time = 0;
+        if (i == 1)
+            subtitle.num_rects = 0;
+        const int size = avcodec_encode_subtitle(m_encoder.get(), out.data(), static_cast<int>(out.size()), &subtitle);
+        subtitle.num_rects = rects;
+        if (size < 0) {
+            av_log(nullptr, AV_LOG_FATAL, "Subtitle encoding failed\n");
+            return size;
+        }
+        libav::Packet encoded = libav::makePacket();
+        if (av_new_packet(encoded.get(), size) < 0)
+            return AVERROR(ENOMEM);
+        memcpy(encoded->data, out.data(), static_cast<size_t>(size));
+        encoded->pts = av_rescale_q(subtitle.pts, AV_TIME_BASE_Q, m_encoder->time_base);
+        encoded->duration = av_rescale_q(subtitle.end_display_time, AVRational{1, 1000}, m_encoder->time_base);
+        if (dvb)
+            encoded->pts += av_rescale_q(i == 0 ? subtitle.start_display_time : subtitle.end_display_time, AVRational{1, 1000},
+                                         m_encoder->time_base);
+        encoded->dts = encoded->pts;
+        encoded->stream_index = m_outStream->index;
+        const int r = sink(*this, encoded.get());
+        if (r < 0)
+            return r;
+    }
+    return 0;
 }
 
 int StreamPipeline::send(AVPacket* packet, const PacketSink& sink)
 {
     if (m_inputEnded)
         return 0;
+    if (m_type == AVMEDIA_TYPE_SUBTITLE) {
+        m_inputEnded = !packet;
+        return transcodeSubtitle(packet, sink);
+    }
     int ret = avcodec_send_packet(m_decoder.get(), packet);
     // A damaged packet is skipped, as the program does; only the end matters for draining.
     if (ret < 0 && ret != AVERROR_EOF && packet) {
@@ -359,8 +449,13 @@ int StreamPipeline::openEncoder(const AVFrame* firstFrame)
     }
     if (m_type == AVMEDIA_TYPE_AUDIO && !(m_encoderCodec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
         av_buffersink_set_frame_size(m_sink, static_cast<unsigned>(enc->frame_size));
+    return finishOpeningEncoder();
+}
 
-    ret = avcodec_parameters_from_context(m_outStream->codecpar, enc);
+int StreamPipeline::finishOpeningEncoder()
+{
+    AVCodecContext* enc = m_encoder.get();
+    const int ret = avcodec_parameters_from_context(m_outStream->codecpar, enc);
     if (ret < 0)
         return ret;
     m_outStream->time_base = enc->time_base;

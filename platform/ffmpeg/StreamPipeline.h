@@ -39,6 +39,9 @@ private:
     int configureGraph(const AVFrame* frame);
     int pullFiltered(const PacketSink& sink);
     int openEncoder(const AVFrame* firstFrame);
+    int openSubtitleEncoder();
+    int transcodeSubtitle(AVPacket* packet, const PacketSink& sink);
+    int finishOpeningEncoder();
     int encodeVideo(AVFrame* frame, const PacketSink& sink);
     int encodeAudio(AVFrame* frame, const PacketSink& sink);
     int encode(AVFrame* frame, const PacketSink& sink);

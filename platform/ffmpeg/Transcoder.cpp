@@ -116,6 +116,23 @@ std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, 
     };
     pick(AVMEDIA_TYPE_VIDEO);
     pick(AVMEDIA_TYPE_AUDIO);
+
+    // Subtitles: the first stream whose kind (text or pictures) the container's encoder can write.
+    if (const AVCodec* encoder = avcodec_find_encoder(format->subtitle_codec)) {
+        const AVCodecDescriptor* out = avcodec_descriptor_get(encoder->id);
+        const int kinds = AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB;
+        for (unsigned i = 0; i < input->nb_streams; ++i) {
+            if (input->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+                continue;
+            const AVCodecDescriptor* in = avcodec_descriptor_get(input->streams[i]->codecpar->codec_id);
+            const int inProps = in ? in->props & kinds : 0;
+            const int outProps = out ? out->props & kinds : 0;
+            if ((inProps & outProps) || (in && out && (!in->props || !out->props))) {
+                chosen.push_back(static_cast<int>(i));
+                break;
+            }
+        }
+    }
     return chosen;
 }
 
@@ -278,7 +295,9 @@ int Run::openOutput()
     const auto sync = videoSyncFor(raw->oformat, m_input.get());
     for (int index : chosen) {
         const AVMediaType type = m_input->streams[index]->codecpar->codec_type;
-        const AVCodecID codecId = av_guess_codec(raw->oformat, nullptr, m_job.output.c_str(), nullptr, type);
+        const AVCodecID codecId = type == AVMEDIA_TYPE_SUBTITLE
+                                      ? raw->oformat->subtitle_codec
+                                      : av_guess_codec(raw->oformat, nullptr, m_job.output.c_str(), nullptr, type);
         const AVCodec* encoder = avcodec_find_encoder(codecId);
         if (!encoder) {
             av_log(nullptr, AV_LOG_FATAL,

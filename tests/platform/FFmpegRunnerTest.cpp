@@ -229,3 +229,22 @@ TEST_F(FFmpegRunnerRunTest, KeepsTagsAndCoverArt)
     EXPECT_TRUE(info.contains(QStringLiteral("codec_name=png"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("DISPOSITION:attached_pic=1"))) << info.toStdString();
 }
+
+TEST_F(FFmpegRunnerRunTest, CarriesSubtitlesWhereTheContainerTakesThem)
+{
+    QFile srt(scratch() + QStringLiteral("/subs.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:00,500 --> 00:00:01,500\nHello there\n");
+    srt.close();
+    const QString in = scratch() + QStringLiteral("/film.mkv");
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=2"), in,
+                                   {QStringLiteral("-i"), srt.fileName(), QStringLiteral("-map"), QStringLiteral("0"),
+                                    QStringLiteral("-map"), QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("ffv1"),
+                                    QStringLiteral("-c:s"), QStringLiteral("srt")}));
+    const QString out = scratch() + QStringLiteral("/film-out.mkv");
+    Recorder recorder;
+    auto session = recorder.start(job(in, out));
+    ASSERT_TRUE(finishes(session));
+    ASSERT_EQ(session->returnCode(), 0);
+    EXPECT_TRUE(MediaFixture::describe(out).contains(QStringLiteral("ass,subtitle"))) << MediaFixture::describe(out).toStdString();
+}

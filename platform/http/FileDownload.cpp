@@ -134,7 +134,13 @@ void FileDownload::run()
     if (m_progress && wrote && !error) {
         MainThread::post([progress = m_progress] { progress(1, 1); });
     }
-    MainThread::post([self = shared_from_this(), error, wrote] { self->m_completion(error, wrote); });
+    MainThread::post([self = shared_from_this(), error, wrote] {
+        // Let go of the callbacks: they may hold the object that holds this download.
+        const Completion completion = std::move(self->m_completion);
+        self->m_completion = nullptr;
+        self->m_progress = nullptr;
+        completion(error, wrote);
+    });
 }
 
 } // namespace platform

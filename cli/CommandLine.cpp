@@ -14,8 +14,6 @@ namespace vellumin {
 
 namespace {
 
-const QStringList kCommands = {QStringLiteral("convert"), QStringLiteral("types"), QStringLiteral("history")};
-
 const char kUsage[] = "usage: vellumin convert INPUT... --to TYPE [--name BASE] [--yes]\n"
                       "       vellumin types\n"
                       "       vellumin history";
@@ -27,11 +25,6 @@ CommandLine::CommandLine(ServiceContainer& container, std::FILE* out, std::FILE*
     , m_out(out)
     , m_err(err)
 {
-}
-
-bool CommandLine::handles(const QStringList& args)
-{
-    return !args.isEmpty() && (kCommands.contains(args.first()) || args.first() == QStringLiteral("--help"));
 }
 
 bool CommandLine::needsGui(const QStringList& args)

@@ -15,8 +15,6 @@ public:
 
     CommandLine(ServiceContainer& container, std::FILE* out, std::FILE* err);
 
-    // True when args (without the program name) start with one of the commands.
-    static bool handles(const QStringList& args);
     // True when the command needs the graphical parts of Qt (page rendering).
     static bool needsGui(const QStringList& args);
     int run(const QStringList& args);

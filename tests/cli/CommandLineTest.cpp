@@ -137,6 +137,16 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     EXPECT_TRUE(run.err.contains(QStringLiteral("missing.txt: failed: no such file")));
     ASSERT_EQ(server->starts.size(), 1u);
     EXPECT_EQ(server->confirmed.size(), 1);
+
+    // A web address is not copied: the server fetches it itself.
+    const ProcessRun web = vellumin({QStringLiteral("convert"), QStringLiteral("https://example.org/talks/Keynote.txt?session=1"),
+                                     QStringLiteral("--to"), QStringLiteral("docx")});
+    EXPECT_EQ(web.status, 0) << web.err.toStdString();
+    EXPECT_EQ(web.out, output() + QStringLiteral("/Keynote.docx"));
+    ASSERT_EQ(server->starts.size(), 2u);
+    EXPECT_EQ(server->starts.back().value(QStringLiteral("filesize")), QStringLiteral("0"));
+    EXPECT_EQ(server->starts.back().value(QStringLiteral("url")), QStringLiteral("https://example.org/talks/Keynote.txt?session=1"));
+    EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList({QStringLiteral("Keynote*")}).isEmpty());
 }
 
 TEST_F(CommandLineTest, BadInputGetsOneClearLine)

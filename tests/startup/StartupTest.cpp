@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHttpServer>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
 
@@ -229,4 +230,28 @@ TEST_F(AppDelegateTest, UserCountryAndEventsAsJsonLines)
     EXPECT_EQ(first.value(QStringLiteral("userProperties")).toObject().value(QStringLiteral("user_country")).toString(), QStringLiteral("US"));
     const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
     EXPECT_EQ(second.value(QStringLiteral("userProperties")).toObject().value(QStringLiteral("user_country")).toString(), QStringLiteral("CA"));
+}
+
+TEST_F(AppDelegateTest, EventsReachACollectorInBatches)
+{
+    QHttpServer collector;
+    std::vector<QJsonArray> batches;
+    collector.route(QStringLiteral("/collect"), QHttpServerRequest::Method::Post, [&](const QHttpServerRequest& request) {
+        batches.push_back(QJsonDocument::fromJson(request.body()).array());
+        return QHttpServerResponse(QHttpServerResponder::StatusCode::NoContent);
+    });
+    const quint16 port = collector.listen(QHostAddress::LocalHost, 0);
+    ASSERT_GT(port, 0);
+    platform::AnalyticsService service(home() + QStringLiteral("/analytics.jsonl"),
+                                       QUrl(QStringLiteral("http://127.0.0.1:%1/collect").arg(port)));
+    for (int i = 0; i < 120; ++i)
+        service.logEvent(QStringLiteral("conversion"), {{QStringLiteral("n"), i}});
+    ASSERT_TRUE(waitUntil([&] { return service.pendingForCollector() == 0; }, 10000));
+    size_t received = 0;
+    for (const QJsonArray& batch : batches) {
+        EXPECT_LE(batch.size(), platform::AnalyticsService::kBatchSize);
+        received += static_cast<size_t>(batch.size());
+    }
+    EXPECT_EQ(received, 120u);
+    EXPECT_EQ(batches.front().first().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("conversion"));
 }

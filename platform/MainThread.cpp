@@ -18,7 +18,7 @@ void MainThread::postAfter(std::chrono::milliseconds delay, std::function<void()
     // The timer is started on the main thread so that its expiry is delivered there, whichever
     // thread asked for it.
     post([delay, fn = std::move(fn)]() mutable {
-        QTimer::singleShot(delay, QCoreApplication::instance(), std::move(fn));
+        QTimer::singleShot(delay, Qt::PreciseTimer, QCoreApplication::instance(), std::move(fn));
     });
 }
 

@@ -47,6 +47,13 @@ QString kindOf(const QMimeType& type)
     return {};
 }
 
+// The record's input type as the input screen finds it: a listed type, or one made up from the name.
+FileType inputTypeFor(const FileName& name)
+{
+    return FileTypeCatalog::inputType(name.extension)
+        .value_or(FileType{name.extension.isEmpty() ? QStringLiteral("file") : name.extension, name.base});
+}
+
 bool isWebAddress(const QString& input)
 {
     return input.startsWith(QStringLiteral("http://")) || input.startsWith(QStringLiteral("https://"));
@@ -127,24 +134,18 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
         const QUrl url(input, QUrl::StrictMode);
         if (!url.isValid() || url.host().isEmpty())
             return QStringLiteral("not a valid web address");
-        const QUrl clean = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        const FileName name = FileName::of(url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment));
         m_inputBaseName.reset();
-        const QString name = clean.fileName();
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
-        m_file = std::make_shared<File>(File{FileTypeCatalog::inputType(extension).value_or(
-                                                 FileType{extension.isEmpty() ? QStringLiteral("file") : extension, urlBaseName(clean)}),
-                                             url, std::nullopt, std::nullopt, false});
+        m_file = std::make_shared<File>(File{inputTypeFor(name), url, std::nullopt, std::nullopt, false});
         return std::nullopt;
     }
     const QString path = input.startsWith(QStringLiteral("file:")) ? QUrl(input).toLocalFile() : input;
     if (const auto problem = problemWithInput(path))
         return problem;
     const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+    const FileName name = FileName::split(info.fileName());
+    const QString& base = name.base;
+    const QString& extension = name.extension;
     m_inputBaseName = base;
     LocalFileManager::ensureDirectory(LocalFileManager::importedFolder());
     const auto imported = LocalFileManager::copyToImported(QUrl::fromLocalFile(info.absoluteFilePath()), base, extension);
@@ -153,10 +154,7 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
     if (events)
         events->logEvent(QString::fromLatin1(AnalyticsEvents::filePicked),
                          {{QStringLiteral("source"), QStringLiteral("files")}, {QStringLiteral("file_extension"), extension}});
-    // The record as the input screen builds it: a listed type, or one made up from the name.
-    m_file = std::make_shared<File>(File{FileTypeCatalog::inputType(extension).value_or(
-                                             FileType{extension.isEmpty() ? QStringLiteral("file") : extension, base}),
-                                         *imported, std::nullopt, std::nullopt, true});
+    m_file = std::make_shared<File>(File{inputTypeFor(name), *imported, std::nullopt, std::nullopt, true});
     return std::nullopt;
 }
 
@@ -241,7 +239,7 @@ void ConversionJob::onCompleted(const QUrl& url, bool isLocal)
     m_progress->percent(100);
     record(ConvertStatus::success, std::nullopt, "success", isLocal);
     QString result = url.toLocalFile();
-    if (url.fileName().section(QLatin1Char('.'), -1).toLower() == QStringLiteral("zip")) {
+    if (FileName::of(url).extension.toLower() == QStringLiteral("zip")) {
         const auto folder = LocalFileManager::extractZipToOutput(url);
         if (!folder) {
             LocalFileManager::clearTemporaryFolder();

@@ -1,5 +1,6 @@
 #include "handoff/ShareFileManager.h"
 
+#include "app/core/File.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
@@ -101,12 +102,8 @@ std::optional<ShareFileManager::Import> ShareFileManager::importSharedFile()
     const QUrl url(record->urlString, QUrl::StrictMode);
     if (record->urlString.isEmpty() || !url.isValid())
         return std::nullopt;
-    const QUrl clean = url.adjusted(QUrl::RemoveQuery);
-    const QString name = clean.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
-    const auto imported = LocalFileManager::copyToImported(url, base, extension);
+    const FileName name = FileName::of(url.adjusted(QUrl::RemoveQuery));
+    const auto imported = LocalFileManager::copyToImported(url, name.base, name.extension);
     clearSharedObject();
     if (!imported)
         return std::nullopt;

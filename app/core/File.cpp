@@ -2,12 +2,22 @@
 
 namespace vellumin {
 
+FileName FileName::split(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {name, QString()};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+FileName FileName::of(const QUrl& url)
+{
+    return split(url.fileName(QUrl::FullyDecoded));
+}
+
 QString urlBaseName(const QUrl& url)
 {
-    const QString name = url.fileName(QUrl::FullyDecoded);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    // A leading dot names a hidden file, not an extension.
-    return dot > 0 ? name.left(dot) : name;
+    return FileName::of(url).base;
 }
 
 QString File::outputBaseName() const

@@ -30,6 +30,16 @@ struct File {
     friend bool operator==(const File&, const File&) = default;
 };
 
+// A file name split at its last dot. A leading dot starts a hidden name, not an extension.
+struct FileName {
+    QString base;
+    QString extension; // empty when the name has none
+
+    static FileName split(const QString& name);
+    // The URL's last path component, decoded.
+    static FileName of(const QUrl& url);
+};
+
 // The last path component of a URL without its extension ("Song" for .../Song.m4a).
 QString urlBaseName(const QUrl& url);
 

@@ -169,7 +169,7 @@ void APIManager::downloadConvertedFile(const File& file, const QString& download
     address.replace(QStringLiteral("http://"), QStringLiteral("https://"));
     const QUrl url(address);
     QString extension = file.outputType ? file.outputType->type : QStringLiteral("file");
-    if (url.isValid() && url.fileName().endsWith(QStringLiteral(".zip")))
+    if (url.isValid() && FileName::of(url).extension == QStringLiteral("zip"))
         extension = QStringLiteral("zip");
     const QString base = file.outputBaseName();
 

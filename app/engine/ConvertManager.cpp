@@ -205,8 +205,7 @@ void ConvertManager::didUpdateLocalProgress(double percent)
 
 void ConvertManager::didFinishLocalConversion(const QUrl& convertedFile)
 {
-    const QString name = convertedFile.fileName();
-    if (name.section(QLatin1Char('.'), -1).toLower() == QStringLiteral("zip") && name.contains(QLatin1Char('.'))) {
+    if (FileName::of(convertedFile).extension.toLower() == QStringLiteral("zip")) {
         if (const auto r = receiver())
             r->didCompleteConversion(convertedFile, true);
         return;

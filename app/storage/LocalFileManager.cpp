@@ -1,5 +1,7 @@
 #include "app/storage/LocalFileManager.h"
 
+#include "app/core/File.h"
+
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
 #include "platform/zip/ZipReader.h"
@@ -62,13 +64,6 @@ void deleteChildren(const QString& folder)
         else
             QFile::remove(entry.absoluteFilePath());
     }
-}
-
-QString archiveBaseName(const QUrl& archive)
-{
-    const QString name = archive.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
 }
 
 } // namespace
@@ -145,10 +140,8 @@ std::optional<QUrl> LocalFileManager::renameItem(const QUrl& item, const QString
                                                  bool firstTry)
 {
     const QFileInfo info(item.toLocalFile());
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
-    return placeUniquely(Placement::move, item, info.absolutePath(), newBaseName, extension, counter, firstTry);
+    return placeUniquely(Placement::move, item, info.absolutePath(), newBaseName, FileName::split(info.fileName()).extension,
+                         counter, firstTry);
 }
 
 std::optional<QString> LocalFileManager::unpack(const QUrl& archive, const QString& target)
@@ -162,7 +155,7 @@ void LocalFileManager::extractZip(const QUrl& archive, std::function<void()> com
 {
     QThreadPool::globalInstance()->start([archive, completion = std::move(completion), counter, firstTry]() mutable {
         const QString folder = QFileInfo(archive.toLocalFile()).absolutePath();
-        const QString base = archiveBaseName(archive);
+        const QString base = FileName::of(archive).base;
         const QString target =
             folder + QLatin1Char('/') + (firstTry ? base : base + QLatin1Char('-') + QString::number(counter));
         if (QFileInfo(target).isDir()) {
@@ -180,7 +173,7 @@ void LocalFileManager::extractZip(const QUrl& archive, std::function<void()> com
 
 std::optional<QUrl> LocalFileManager::extractZipToOutput(const QUrl& archive, int counter, bool firstTry)
 {
-    const QString base = archiveBaseName(archive);
+    const QString base = FileName::of(archive).base;
     const QString target = outputFolder().toLocalFile() + QLatin1Char('/') +
                            (firstTry ? base : base + QLatin1Char('-') + QString::number(counter));
     if (QFileInfo(target).isDir())

@@ -84,11 +84,7 @@ protected:
     }
     QString input(const QString& name, const QByteArray& content)
     {
-        const QString path = scratch() + QLatin1Char('/') + name;
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return scratchFile(name, content);
     }
     std::shared_ptr<ConvertManager> start(const File& file, const std::shared_ptr<Screen>& screen, bool forceServer = false)
     {

@@ -41,11 +41,7 @@ protected:
     }
     QString file(const QString& name, const QByteArray& content)
     {
-        const QString path = scratch() + QLatin1Char('/') + name;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
+        return scratchFile(name, content);
     }
     QStringList sharedFiles() const
     {

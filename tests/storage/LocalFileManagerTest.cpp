@@ -20,11 +20,7 @@ protected:
     }
     QString source(const QString& name, const QByteArray& content = "data")
     {
-        const QString path = scratch() + QLatin1Char('/') + name;
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return scratchFile(name, content);
     }
     static QStringList names(const QString& folder)
     {

@@ -31,6 +31,15 @@ QString TempHomeTest::home() const { return m_root.path() + QStringLiteral("/hom
 QString TempHomeTest::groupHome() const { return m_root.path() + QStringLiteral("/group"); }
 QString TempHomeTest::scratch() const { return m_root.path() + QStringLiteral("/scratch"); }
 
+QString TempHomeTest::scratchFile(const QString& name, const QByteArray& content) const
+{
+    const QString path = scratch() + QLatin1Char('/') + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    return path;
+}
+
 void TempHomeTest::writeConfig(const QString& iniText)
 {
     QFile file(m_root.path() + QStringLiteral("/vellumin.conf"));

@@ -18,6 +18,8 @@ protected:
     QString home() const;
     QString groupHome() const;
     QString scratch() const;
+    // Writes a file of that name into the scratch folder and returns its path.
+    QString scratchFile(const QString& name, const QByteArray& content) const;
     // Writes a deployment settings file and points VELLUMIN_CONFIG at it.
     void writeConfig(const QString& iniText);
 

@@ -26,9 +26,4 @@ void Console::setEnabled(bool enabled)
     gEnabled = enabled;
 }
 
-bool Console::isEnabled()
-{
-    return gEnabled;
-}
-
 } // namespace platform

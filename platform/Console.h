@@ -10,7 +10,6 @@ class Console {
 public:
     static void line(const QString& text);
     static void setEnabled(bool enabled);
-    static bool isEnabled();
 };
 
 } // namespace platform

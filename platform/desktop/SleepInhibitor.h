@@ -17,7 +17,6 @@ public:
 
     void hold();
     void release();
-    bool isHeld() const { return m_held; }
 
 private:
     Kind m_kind;

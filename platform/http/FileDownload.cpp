@@ -46,11 +46,6 @@ FileDownload::FileDownload(QUrl url, QString path, Progress progress, Completion
 {
 }
 
-int FileDownload::running()
-{
-    return gRunning.load();
-}
-
 bool FileDownload::waitForAll(int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

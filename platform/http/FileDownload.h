@@ -24,8 +24,7 @@ public:
     // Stops the transfer; the completion follows with an error.
     void cancel() { m_cancelled = true; }
 
-    // Downloads whose worker has not finished yet; for an orderly end of the process.
-    static int running();
+    // Waits until every download's worker has finished, for an orderly end of the process.
     static bool waitForAll(int timeoutMs);
 
 private:

@@ -21,11 +21,13 @@ UIKitConversionProvider::UIKitConversionProvider()
 
 bool UIKitConversionProvider::canConvert(const File& file)
 {
-    const QString path = file.inputUrl.toLocalFile();
-    if (!file.inputUrl.isLocalFile() || !platform::ImageDecoder::looksLikeImage(path) ||
-        !platform::ImageDecoder::decode(path))
+    // The output is looked at first: it is cheap, and decoding a large photo for a job that wants a
+    // PDF would be wasted (selection asks this provider more than once per job).
+    if (!file.outputType || !m_supportedFileTypes.contains(file.outputType->type.toLower()))
         return false;
-    return file.outputType && m_supportedFileTypes.contains(file.outputType->type.toLower());
+    const QString path = file.inputUrl.toLocalFile();
+    return file.inputUrl.isLocalFile() && platform::ImageDecoder::looksLikeImage(path) &&
+           platform::ImageDecoder::decode(path).has_value();
 }
 
 void UIKitConversionProvider::convert(const File& file)

@@ -1,5 +1,8 @@
 #include "platform/AppPaths.h"
 
+#include "platform/ProcessTemporaryFolder.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -34,7 +37,9 @@ QString AppPaths::documentsFolder()
 
 QString AppPaths::temporaryFolder()
 {
-    return home() + QStringLiteral("/tmp");
+    const QString root = home() + QStringLiteral("/tmp");
+    const QString own = ProcessTemporaryFolder::under(root);
+    return own.isEmpty() ? root + QStringLiteral("/%1").arg(QCoreApplication::applicationPid()) : own;
 }
 
 QString AppPaths::standardDefaultsFile()

@@ -12,7 +12,8 @@ public:
     static QString home();
     // The user's documents folder of the application: home/Documents.
     static QString documentsFolder();
-    // The process's private temporary folder: home/tmp. Never the system's temporary folder.
+    // The process's private temporary folder below home/tmp, one per process. Never the system's
+    // temporary folder.
     static QString temporaryFolder();
     // The standard user-defaults store.
     static QString standardDefaultsFile();

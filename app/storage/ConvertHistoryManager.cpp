@@ -26,9 +26,18 @@ void ConvertHistoryManager::saveHistory(const std::vector<ConvertHistory>& histo
 
 void ConvertHistoryManager::append(const ConvertHistory& entry)
 {
-    auto history = loadHistory();
-    history.push_back(entry);
-    saveHistory(history);
+    const auto store = platform::UserDefaults::standard();
+    if (!store)
+        return;
+    // One transaction around load, append and save: runs in other processes append too.
+    store->update(kConvertHistoryKey, [&entry](const std::optional<platform::UserDefaults::Value>& stored)
+                                          -> std::optional<platform::UserDefaults::Value> {
+        std::vector<ConvertHistory> history;
+        if (stored && std::holds_alternative<QByteArray>(*stored))
+            history = decodeJsonList<ConvertHistory>(std::get<QByteArray>(*stored)).value_or(std::vector<ConvertHistory>{});
+        history.push_back(entry);
+        return platform::UserDefaults::Value(encodeJsonList(history));
+    });
 }
 
 } // namespace vellumin

@@ -12,7 +12,7 @@ public:
     // Empty when nothing is stored or the stored list does not decode as a whole.
     static std::vector<ConvertHistory> loadHistory();
     static void saveHistory(const std::vector<ConvertHistory>& history);
-    // Loads, appends one entry and saves.
+    // Loads, appends one entry and saves, as one step of the store that other processes cannot split.
     static void append(const ConvertHistory& entry);
 };
 

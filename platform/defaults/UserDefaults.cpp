@@ -160,3 +160,24 @@ bool UserDefaults::remove(const QString& key)
 }
 
 } // namespace platform
+
+namespace platform {
+
+bool UserDefaults::update(const QString& key,
+                          const std::function<std::optional<Value>(const std::optional<Value>&)>& change)
+{
+    // IMMEDIATE takes the write lock before the read, so two processes cannot both read the old value.
+    if (!exec(m_db.get(), "BEGIN IMMEDIATE"))
+        return false;
+    const auto changed = change(value(key));
+    if (changed && !set(key, *changed)) {
+        exec(m_db.get(), "ROLLBACK");
+        return false;
+    }
+    if (exec(m_db.get(), "COMMIT"))
+        return true;
+    exec(m_db.get(), "ROLLBACK");
+    return false;
+}
+
+} // namespace platform

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -17,7 +18,7 @@ struct SqliteCloser {
 
 // A persistent key-value store (one file per suite). Values are text, integers or data; an absent key
 // is told apart from any stored value. Several processes may use one suite at once: every write is a
-// single atomic statement and the last writer wins.
+// single atomic statement, and update() makes a read-modify-write one transaction.
 class UserDefaults {
 public:
     using Value = std::variant<QString, qint64, QByteArray>;
@@ -39,6 +40,10 @@ public:
 
     bool set(const QString& key, const Value& value);
     bool remove(const QString& key);
+    // Reads the value, hands it to change and stores what change gives back, as one write
+    // transaction: no other process writes in between. Nothing from change leaves the value as it
+    // was. False when the store could not be written.
+    bool update(const QString& key, const std::function<std::optional<Value>(const std::optional<Value>&)>& change);
 
     const QString& path() const { return m_path; }
 

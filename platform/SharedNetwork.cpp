@@ -3,7 +3,9 @@
 #include "platform/DeploymentSettings.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -21,6 +23,26 @@ void SharedNetwork::trustConfiguredAuthorities()
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.addCaCertificates(certificates);
     QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+namespace {
+QList<QPointer<QNetworkReply>>& marked()
+{
+    static QList<QPointer<QNetworkReply>> replies;
+    return replies;
+}
+} // namespace
+
+void SharedNetwork::mustGoOut(QNetworkReply* reply)
+{
+    marked().removeIf([](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
+    marked().append(reply);
+}
+
+int SharedNetwork::outstanding()
+{
+    marked().removeIf([](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
+    return static_cast<int>(marked().size());
 }
 
 QNetworkAccessManager& SharedNetwork::manager()

@@ -1,6 +1,7 @@
 #pragma once
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace platform {
 
@@ -11,6 +12,12 @@ public:
     static QNetworkAccessManager& manager();
     // Adds the authorities named by the deployment settings to those trusted by default.
     static void trustConfiguredAuthorities();
+
+    // Marks a request that the other side should hear even when the process is about to end (a
+    // cancel sent to the server); an orderly end waits a little for these.
+    static void mustGoOut(QNetworkReply* reply);
+    // Marked requests that have not finished yet.
+    static int outstanding();
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "app/storage/LocalFileManager.h"
 #include "platform/Console.h"
 #include "platform/DeploymentSettings.h"
+#include "platform/MainThread.h"
 #include "platform/SharedNetwork.h"
 #include "platform/http/FileDownload.h"
 
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryFile>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -159,6 +161,7 @@ void APIManager::sendIgnoringReply(const QByteArray& method, const QString& path
 {
     QNetworkReply* reply = platform::SharedNetwork::manager().sendCustomRequest(endpoint(path), method);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    platform::SharedNetwork::mustGoOut(reply);
     platform::Console::line(consoleLine);
 }
 
@@ -173,17 +176,31 @@ void APIManager::downloadConvertedFile(const File& file, const QString& download
         extension = QStringLiteral("zip");
     const QString base = file.outputBaseName();
 
+    // A file of this download's own: another download of the same name must not write into it.
     const QString folder = LocalFileManager::temporaryFolder().toLocalFile();
     QDir().mkpath(folder);
-    const QString target = folder + QLatin1Char('/') + base + QLatin1Char('.') + extension;
+    QTemporaryFile reserved(folder + QStringLiteral("/download-XXXXXX.") + extension);
+    reserved.setAutoRemove(false);
+    if (!reserved.open()) {
+        platform::MainThread::post([completion] {
+            completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to save downloaded file")));
+        });
+        return;
+    }
+    const QString target = reserved.fileName();
+    reserved.close();
     std::weak_ptr<APIManagerProtocol> receiver = delegate;
+    auto cancelled = std::make_shared<bool>(false);
+    m_downloadCancelled = cancelled;
     m_download = platform::FileDownload::start(
         url, target,
         [receiver](qint64 received, qint64 total) {
             if (const auto d = receiver.lock())
                 d->didUpdateDownloadProgress(static_cast<double>(received) / static_cast<double>(total) * 100);
         },
-        [target, base, extension, completion](std::optional<QString> error, bool wroteData) {
+        [target, base, extension, completion, cancelled](std::optional<QString> error, bool wroteData) {
+            if (*cancelled && !error)
+                error = QStringLiteral("cancelled");
             if (error) {
                 QFile::remove(target);
                 completion(APIManagerResult<QUrl>::failure(*error));
@@ -205,8 +222,18 @@ void APIManager::downloadConvertedFile(const File& file, const QString& download
         });
 }
 
+void APIManager::cancelDownload()
+{
+    if (m_downloadCancelled)
+        *m_downloadCancelled = true;
+    if (m_download)
+        m_download->cancel();
+}
+
 void APIManager::cancelApiRequest()
 {
+    if (m_downloadCancelled)
+        *m_downloadCancelled = true;
     if (m_download)
         m_download->cancel();
     else if (apiRequest)

@@ -51,6 +51,8 @@ public:
                                std::function<void(APIManagerResult<QUrl>)> completion);
     // Stops the running download, or else the start request.
     void cancelApiRequest();
+    // Stops the running download, if any; a download that has already arrived is dropped, not stored.
+    void cancelDownload();
 
     // The device's region and language, "EN" and "en" when it has none.
     static QString deviceCountry();
@@ -65,6 +67,7 @@ private:
     std::shared_ptr<EventManagerProtocol> m_eventManager;
     AppSetting m_settings;
     std::shared_ptr<platform::FileDownload> m_download;
+    std::shared_ptr<bool> m_downloadCancelled;
 };
 
 } // namespace vellumin

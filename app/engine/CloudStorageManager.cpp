@@ -40,19 +40,29 @@ void CloudStorageManager::uploadFile(const File& file, std::function<void(CloudS
 {
     const QString path = objectPath(m_buildVersion, file.inputType.type);
     uploadReference = path;
+    m_uploading = true;
+    m_discardUpload = false;
     std::weak_ptr<CloudStorageManager> weak = weak_from_this();
     uploadTask = m_storage->upload(
         file.inputUrl.toLocalFile(), path,
         [weak](qint64 completed, qint64 total) {
             const auto self = weak.lock();
             const auto receiver = self ? self->delegate.lock() : nullptr;
-            if (receiver)
+            if (receiver && total > 0)
                 receiver->didUpdateUploadProgress(static_cast<double>(completed) / static_cast<double>(total) * 100);
         },
         [weak, path, completion](platform::ObjectStore::UploadResult result) {
             const auto self = weak.lock();
             if (!self)
                 return;
+            self->m_uploading = false;
+            if (self->m_discardUpload) {
+                // Nobody wants this object any more: a cancel or a deletion came while it was on its way.
+                if (result.size)
+                    self->removeObject(path);
+                completion(CloudStorageManagerResult::failure(QStringLiteral("The upload was cancelled.")));
+                return;
+            }
             if (!result.size) {
                 completion(CloudStorageManagerResult::failure(result.error ? result.error : Localization::text(kEmptyResult)));
                 return;
@@ -72,21 +82,33 @@ void CloudStorageManager::uploadFile(const File& file, std::function<void(CloudS
         });
 }
 
+void CloudStorageManager::removeObject(const QString& path)
+{
+    m_storage->remove(path, [](std::optional<QString> error) {
+        platform::Console::line(QStringLiteral("File Deleted from Cloud Storage ") + error.value_or(QString()));
+    });
+}
+
 void CloudStorageManager::deleteUploadedFile()
 {
     if (!uploadReference)
         return;
     const QString path = *uploadReference;
     uploadReference.reset();
-    m_storage->remove(path, [](std::optional<QString> error) {
-        platform::Console::line(QStringLiteral("File Deleted from Cloud Storage ") + error.value_or(QString()));
-    });
+    if (m_uploading) {
+        m_discardUpload = true;
+        return;
+    }
+    removeObject(path);
 }
 
 void CloudStorageManager::cancelUpload()
 {
-    if (uploadTask)
-        uploadTask->cancel();
+    if (m_uploading) {
+        m_discardUpload = true;
+        if (uploadTask)
+            uploadTask->cancel();
+    }
     uploadReference.reset();
 }
 

@@ -35,15 +35,21 @@ public:
     std::optional<QString> uploadReference;
 
     void uploadFile(const File& file, std::function<void(CloudStorageManagerResult)> completion);
-    // Issues one deletion of the referenced object and forgets it at once.
+    // Issues one deletion of the referenced object and forgets it at once. While the upload still runs
+    // the object does not exist yet: it is deleted as soon as the upload has stored it.
     void deleteUploadedFile();
+    // Stops a running upload; what it stored after all is deleted, and its completion is a failure.
     void cancelUpload();
 
     // "conversion/vellumin/vellumin-<build>-<16 letters>.<input type>"
     static QString objectPath(const QString& buildVersion, const QString& inputType);
 
 private:
+    void removeObject(const QString& path);
+
     std::shared_ptr<platform::ObjectStore> m_storage;
+    bool m_uploading = false;
+    bool m_discardUpload = false;
     QString m_buildVersion;
 };
 

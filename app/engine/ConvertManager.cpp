@@ -7,8 +7,10 @@
 #include "app/storage/LocalFileManager.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
+#include "platform/SharedNetwork.h"
 #include "platform/objectstore/ObjectStore.h"
 
+#include <QFile>
 #include <QNetworkReply>
 #include <QTextDocument>
 
@@ -58,6 +60,8 @@ void ConvertManager::startConversion(bool forceServer)
     if (!forceServer && localFileConverter && localFileConverter->canConvert(file)) {
         if (const auto r = receiver())
             r->didChangeState(ConvertingState::localConverting);
+        if (m_cancelled) // the screen may cancel as soon as it hears of the phase
+            return;
         localFileConverter->convert(file);
         return;
     }
@@ -68,8 +72,12 @@ void ConvertManager::upload()
 {
     if (const auto r = receiver())
         r->didChangeState(ConvertingState::uploading);
+    if (m_cancelled)
+        return;
     auto self = shared_from_this();
     cloudStorageManager->uploadFile(file, [self](CloudStorageManagerResult result) {
+        if (self->m_cancelled)
+            return; // the storage manager deletes what a cancelled upload stored
         if (result.isSuccess())
             self->request(result.value().url, result.value().size);
         else if (const auto r = self->receiver())
@@ -81,8 +89,16 @@ void ConvertManager::request(const QUrl& source, qint64 size)
 {
     if (const auto r = receiver())
         r->didChangeState(ConvertingState::convert);
+    if (m_cancelled)
+        return;
     auto self = shared_from_this();
     apiManager->requestConversion(file, source, size, [self](APIManagerResult<ConvertingResponseModel> result) {
+        if (self->m_cancelled) {
+            // The server made the job after all: it is told to drop it.
+            if (result.isSuccess())
+                self->apiManager->deleteConversion(result.value().conversion_id);
+            return;
+        }
         if (!result.isSuccess()) {
             self->fail(result.error());
             return;
@@ -94,6 +110,8 @@ void ConvertManager::request(const QUrl& source, qint64 size)
 
 void ConvertManager::poll(int count)
 {
+    if (m_cancelled)
+        return;
     if (!convert_id) {
         fail(APIManager::temporaryProblemText());
         return;
@@ -101,6 +119,8 @@ void ConvertManager::poll(int count)
     // The pending reply and the scheduled next poll hold the manager until they have run.
     auto self = shared_from_this();
     apiManager->checkConversionStatus(*convert_id, [self, count](APIManagerResult<ConvertingResponseModel> result) {
+        if (self->m_cancelled)
+            return;
         if (!result.isSuccess()) {
             self->fail(result.error());
             return;
@@ -141,8 +161,16 @@ void ConvertManager::download(const QString& url)
 {
     if (const auto r = receiver())
         r->didChangeState(ConvertingState::download);
+    if (m_cancelled)
+        return;
     auto self = shared_from_this();
     apiManager->downloadConvertedFile(file, url, [self](APIManagerResult<QUrl> result) {
+        if (self->m_cancelled) {
+            // A download that finished before the cancel reached it is not delivered.
+            if (result.isSuccess())
+                QFile::remove(result.value().toLocalFile());
+            return;
+        }
         if (!result.isSuccess()) {
             self->fail(result.error());
             return;
@@ -164,25 +192,28 @@ void ConvertManager::fail(const std::optional<QString>& message)
 void ConvertManager::cancelConversion(ConvertingState state)
 {
     delegate.reset();
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    // The screen's state can be behind the job (it shows convert once the upload reports 100 %, while
+    // the upload may still run), so every phase that may be under way is stopped, not only the one
+    // named. Steps that are not running do nothing.
     cloudStorageManager->deleteUploadedFile();
-    switch (state) {
-    case ConvertingState::uploading:
-        cloudStorageManager->cancelUpload();
-        break;
-    case ConvertingState::convert:
-        apiManager->deleteConversion(convert_id);
-        break;
-    case ConvertingState::download:
-        apiManager->cancelApiRequest();
+    cloudStorageManager->cancelUpload();
+    apiManager->deleteConversion(convert_id);
+    // A start request still waiting for its reply may bring an id that must then be cancelled.
+    if (apiManager->apiRequest && !apiManager->apiRequest->isFinished())
+        platform::SharedNetwork::mustGoOut(apiManager->apiRequest);
+    if (state == ConvertingState::download)
         platform::Console::line(QStringLiteral("Download canceled"));
-        break;
-    case ConvertingState::localConverting:
-        if (localFileConverter && localFileConverter->localConversionProvider)
-            localFileConverter->localConversionProvider->cancel();
-        break;
-    default:
-        break;
-    }
+    apiManager->cancelDownload();
+    stopLocalConversion();
+}
+
+void ConvertManager::stopLocalConversion()
+{
+    if (localFileConverter && localFileConverter->localConversionProvider)
+        localFileConverter->localConversionProvider->cancel();
 }
 
 void ConvertManager::didUpdateUploadProgress(double percent)
@@ -205,6 +236,10 @@ void ConvertManager::didUpdateLocalProgress(double percent)
 
 void ConvertManager::didFinishLocalConversion(const QUrl& convertedFile)
 {
+    if (m_cancelled) {
+        QFile::remove(convertedFile.toLocalFile());
+        return;
+    }
     if (FileName::of(convertedFile).extension.toLower() == QStringLiteral("zip")) {
         if (const auto r = receiver())
             r->didCompleteConversion(convertedFile, true);

@@ -47,7 +47,10 @@ public:
     std::shared_ptr<LocalFileConverter> localFileConverter;
 
     void startConversion(bool forceServer);
+    // Stops the job in whatever phase it is, whatever the screen believes the phase to be: a
+    // cancelled job never delivers a file and leaves no object in storage.
     void cancelConversion(ConvertingState state);
+    bool isCancelled() const { return m_cancelled; }
 
     void didUpdateUploadProgress(double percent) override;
     void didUpdateDownloadProgress(double percent) override;
@@ -62,7 +65,11 @@ private:
     void poll(int count);
     void download(const QString& url);
     void fail(const std::optional<QString>& message);
+    void stopLocalConversion();
     std::shared_ptr<ConvertManagerProtocol> receiver() const { return delegate.lock(); }
+
+    // Set by cancelConversion: from then on no late reply starts another step.
+    bool m_cancelled = false;
 };
 
 } // namespace vellumin

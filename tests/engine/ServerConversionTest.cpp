@@ -1,6 +1,8 @@
 #include "app/core/EventManager.h"
 #include "app/core/ServiceContainer.h"
 #include "app/engine/ConvertManager.h"
+#include "platform/MainThread.h"
+#include "platform/http/FileDownload.h"
 #include "platform/objectstore/LocalFolderStore.h"
 
 #include "platform/objectstore/S3Store.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QThreadPool>
 
 using namespace vellumin;
 
@@ -30,6 +33,7 @@ struct Screen : ConvertManagerProtocol {
     bool ended = false;
     std::function<void(ConvertingState)> onState;
     std::function<void()> onProgress;
+    std::function<void(double)> onUpload;
 
     void didChangeState(ConvertingState state) override
     {
@@ -37,7 +41,12 @@ struct Screen : ConvertManagerProtocol {
         if (onState)
             onState(state);
     }
-    void didUpdateUploadProgress(double) override { calls << QStringLiteral("upload"); }
+    void didUpdateUploadProgress(double percent) override
+    {
+        calls << QStringLiteral("upload");
+        if (onUpload)
+            onUpload(percent);
+    }
     void didUpdateProgress(double percent) override
     {
         calls << QStringLiteral("progress %1").arg(percent);
@@ -221,55 +230,99 @@ TEST_F(ServerConversionTest, PollWaitsGrowBySecond)
         EXPECT_NEAR(double(t[size_t(n)] - t[size_t(n - 1)]), n * 1000.0, 400.0) << "wait before poll " << n + 1;
 }
 
-TEST_F(ServerConversionTest, CancelInEachPhaseSilencesTheScreen)
+TEST_F(ServerConversionTest, ACancelledJobDeliversNothingAndLeavesNoObject)
 {
-    // Convert: the server hears the cancel, the screen nothing more.
-    {
-        server->ending = TestConversionServer::Ending::never;
+    // Where the screen cancels, and the state it believes the job is in. An uncancelled job would
+    // complete within a few seconds here.
+    enum class Moment { uploadRunning, uploadAtHundred, startReplyPending, polling, downloading };
+    struct Case {
+        const char* what;
+        Moment moment;
+        ConvertingState screenState;
+        bool serverHearsCancel;
+    };
+    const Case cases[] = {
+        {"bytes flowing", Moment::uploadRunning, ConvertingState::uploading, false},
+        // The screen shows convert once the upload reports 100 %, while the upload is still finishing.
+        {"upload at 100 %", Moment::uploadAtHundred, ConvertingState::convert, false},
+        {"start reply pending", Moment::startReplyPending, ConvertingState::convert, true},
+        {"polling", Moment::polling, ConvertingState::convert, true},
+        {"downloading", Moment::downloading, ConvertingState::download, true},
+    };
+    server->ending = TestConversionServer::Ending::complete;
+    server->runningPolls = 1;
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto startsBefore = server->starts.size();
+        const auto deletedBefore = server->deleted.size();
         auto screen = std::make_shared<Screen>();
         std::shared_ptr<ConvertManager> manager;
-        screen->onProgress = [&] { manager->cancelConversion(ConvertingState::convert); };
-        manager = start(job(input(QStringLiteral("c.xyz"), "abc"), "xyz", "flac"), screen);
-        ASSERT_TRUE(waitUntil([&] { return !server->deleted.isEmpty(); }, 10000));
-        const auto heard = screen->calls.size();
-        waitUntil([] { return false; }, 1500);
-        EXPECT_EQ(screen->calls.size(), heard);
-        EXPECT_FALSE(screen->ended);
-        EXPECT_TRUE(storedObjects().isEmpty());
-    }
-    // Download: the transfer stops and nothing reaches Output.
-    {
-        server->ending = TestConversionServer::Ending::complete;
-        server->runningPolls = 0;
-        auto screen = std::make_shared<Screen>();
-        std::shared_ptr<ConvertManager> manager;
+        bool cancelled = false;
         bool downloading = false;
-        screen->onState = [&](ConvertingState state) { downloading = state == ConvertingState::download; };
-        screen->onProgress = [&] {
-            if (downloading)
-                manager->cancelConversion(ConvertingState::download);
+        auto cancel = [&] {
+            if (cancelled)
+                return;
+            cancelled = true;
+            manager->cancelConversion(c.screenState);
         };
-        manager = start(job(input(QStringLiteral("d.xyz"), QByteArray(64 * 1024 * 1024, 'd')), "xyz", "flac"), screen);
-        ASSERT_TRUE(waitUntil([&] { return downloading; }, 30000));
-        waitUntil([] { return false; }, 1500);
-        EXPECT_FALSE(screen->ended);
-        // (The first job's polls go on without a receiver and may still store c.flac.)
-        EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/Documents/Output/d.flac")));
-    }
-    // Upload: cancelled, no object left.
-    {
-        auto screen = std::make_shared<Screen>();
-        std::shared_ptr<ConvertManager> manager;
+        screen->onUpload = [&](double percent) {
+            if ((c.moment == Moment::uploadRunning && percent > 0 && percent < 100) ||
+                (c.moment == Moment::uploadAtHundred && percent >= 100))
+                cancel();
+        };
         screen->onState = [&](ConvertingState state) {
-            if (state == ConvertingState::uploading)
-                manager->cancelConversion(ConvertingState::uploading);
+            downloading = state == ConvertingState::download;
+            // Posted: the start request is on its way, and its reply cannot have come yet.
+            if (c.moment == Moment::startReplyPending && state == ConvertingState::convert)
+                platform::MainThread::post(cancel);
         };
-        manager = ConvertManager::create(job(input(QStringLiteral("u.xyz"), QByteArray(64 * 1024 * 1024, 'u')), "xyz", "flac"),
-                                         screen, container, std::make_shared<platform::LocalFolderStore>(objects()));
-        manager->startConversion(false);
-        waitUntil([] { return false; }, 1500);
-        EXPECT_FALSE(screen->ended);
-        EXPECT_TRUE(storedObjects().isEmpty());
+        screen->onProgress = [&] {
+            if ((c.moment == Moment::polling && !downloading) || (c.moment == Moment::downloading && downloading))
+                cancel();
+        };
+        const QString name = QStringLiteral("job%1.xyz").arg(++n);
+        manager = start(job(input(name, QByteArray(48 * 1024 * 1024, 'j')), "xyz", "flac"), screen);
+        ASSERT_TRUE(waitUntil([&] { return cancelled; }, 60000)) << c.what;
+        if (c.serverHearsCancel)
+            EXPECT_TRUE(waitUntil([&] { return server->deleted.size() > deletedBefore; })) << c.what;
+        // Whatever was still running (upload copy, download) has ended, and a few poll waits passed.
+        QThreadPool::globalInstance()->waitForDone(30000);
+        ASSERT_TRUE(platform::FileDownload::waitForAll(30000));
+        waitUntil([] { return false; }, 3500);
+        EXPECT_FALSE(screen->ended) << c.what;
+        EXPECT_FALSE(screen->completed) << c.what;
+        EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Output")).isEmpty()) << c.what << ": a result arrived";
+        EXPECT_TRUE(storedObjects().isEmpty()) << c.what << ": the upload was left in storage";
+        if (c.moment == Moment::uploadRunning || c.moment == Moment::uploadAtHundred)
+            EXPECT_EQ(server->starts.size(), startsBefore) << c.what << ": a conversion was started after the cancel";
+        EXPECT_TRUE(server->confirmed.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(ServerConversionTest, TwoDownloadsOfOneNameKeepTheirOwnBytes)
+{
+    QDir().mkpath(scratch() + QStringLiteral("/a"));
+    QDir().mkpath(scratch() + QStringLiteral("/b"));
+    const QByteArray first(3 * 1024 * 1024, 'A');
+    const QByteArray second(3 * 1024 * 1024, 'B');
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    auto screenA = std::make_shared<Screen>();
+    auto screenB = std::make_shared<Screen>();
+    auto a = start(job(write(scratch() + QStringLiteral("/a/same.xyz"), first), "xyz", "flac"), screenA);
+    auto b = start(job(write(scratch() + QStringLiteral("/b/same.xyz"), second), "xyz", "flac"), screenB);
+    ASSERT_TRUE(waitUntil([&] { return screenA->ended && screenB->ended; }, 60000));
+    ASSERT_TRUE(screenA->completed) << screenA->failure.value_or(QString()).toStdString();
+    ASSERT_TRUE(screenB->completed) << screenB->failure.value_or(QString()).toStdString();
+    EXPECT_NE(*screenA->completed, *screenB->completed);
+    for (const auto& [url, bytes] : {std::pair{*screenA->completed, first}, std::pair{*screenB->completed, second}}) {
+        QFile result(url.toLocalFile());
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(result.readAll() == bytes) << url.toLocalFile().toStdString() << " holds the other job's bytes";
     }
 }
 

@@ -167,13 +167,15 @@ QHttpServerResponse TestConversionServer::start(const QHttpServerRequest& reques
         job.result = "fetched from the web";
         job.fetched = true;
     }
-    if (ending == Ending::zip) {
+    if (ending == Ending::zip || ending == Ending::brokenZip) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("r.zip"));
-        ZipFixture::write(path, {{QStringLiteral("b.txt"), "two"}, {QStringLiteral("A.txt"), "one"}});
+        ZipFixture::write(path, {{QStringLiteral("A.txt"), "one"}, {QStringLiteral("b.txt"), "second entry"}});
         QFile zip(path);
         zip.open(QIODevice::ReadOnly);
         job.result = zip.readAll();
+        if (ending == Ending::brokenZip) // entries are stored as they are: the bytes are there to spoil
+            job.result.replace("second entry", "spoilt entry");
     }
     const QJsonObject model{{QStringLiteral("conversion_id"), id},
                             {QStringLiteral("state"), QStringLiteral("importing")},
@@ -209,11 +211,12 @@ QHttpServerResponse TestConversionServer::status(const QString& id, const QHttpS
         break;
     case Ending::complete:
     case Ending::zip:
+    case Ending::brokenZip:
     case Ending::never:
         model.insert(QStringLiteral("state"), QStringLiteral("complete"));
         // Plain http: the client must fetch it over TLS.
         model.insert(QStringLiteral("download_url"),
-                     QStringLiteral("http://%1/files/%2/result.%3").arg(tlsOrigin(), id, ending == Ending::zip ? QStringLiteral("zip") : output));
+                     QStringLiteral("http://%1/files/%2/result.%3").arg(tlsOrigin(), id, ending == Ending::zip || ending == Ending::brokenZip ? QStringLiteral("zip") : output));
         break;
     }
     return QHttpServerResponse(model);

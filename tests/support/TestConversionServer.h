@@ -17,7 +17,8 @@
 class TestConversionServer : public QObject {
     Q_OBJECT
 public:
-    enum class Ending { complete, zip, failed, completeWithoutUrl, unknownState, never };
+    // brokenZip: an archive whose second entry fails its CRC check, after the first has unpacked.
+    enum class Ending { complete, zip, brokenZip, failed, completeWithoutUrl, unknownState, never };
     enum class StartReply { normal, status500WithModel, htmlErrorPage };
 
     TestConversionServer();

@@ -8,6 +8,8 @@
 #include "platform/ffmpeg/FFmpegRunner.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace vellumin {
 
@@ -52,19 +54,28 @@ void FFmpegConversionProvider::convert(const File& file)
     const QStringList arguments = {QStringLiteral("-i"), inputPath, QStringLiteral("-qscale"), QStringLiteral("0"),
                                    outputPath};
 
+    // The runner refuses an existing output; a file that was there before is not ours to remove.
+    const bool existedBefore = QFileInfo::exists(outputPath);
+    m_cancelRequested = false;
+
     auto watch = std::make_shared<DurationWatch>();
     // The callbacks keep the provider alive until the run has reported, even when the dispatcher has
     // moved on to another provider.
     auto self = shared_from_this();
     m_sessin = platform::FFmpegRunner::start(
         arguments,
-        [self, outputUrl](const std::shared_ptr<platform::FFmpegSession>& session) {
-            platform::MainThread::post([self, session, outputUrl] {
+        [self, outputUrl, existedBefore](const std::shared_ptr<platform::FFmpegSession>& session) {
+            platform::MainThread::post([self, session, outputUrl, existedBefore] {
+                const auto code = session ? session->returnCode() : std::nullopt;
+                const bool delivered = !self->m_cancelRequested && code && platform::FFmpegSession::isSuccess(*code);
+                // Either the result is delivered or nothing of it stays behind: a partial or a
+                // cancelled file would only block the next run of the same name.
+                if (!delivered && !existedBefore)
+                    QFile::remove(outputUrl.toLocalFile());
                 const auto receiver = self->delegate.lock();
                 if (!receiver)
                     return;
-                const auto code = session ? session->returnCode() : std::nullopt;
-                if (code && platform::FFmpegSession::isSuccess(*code))
+                if (delivered)
                     receiver->didFinishLocalConversion(outputUrl);
                 else
                     receiver->didFailLocalConversion(Localization::text("Encode failed"));
@@ -89,6 +100,7 @@ void FFmpegConversionProvider::convert(const File& file)
 
 void FFmpegConversionProvider::cancel()
 {
+    m_cancelRequested = true;
     if (m_sessin)
         m_sessin->cancel();
 }

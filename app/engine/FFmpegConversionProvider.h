@@ -27,6 +27,8 @@ public:
 private:
     std::shared_ptr<platform::FFmpegSession> m_sessin;
     const QStringList m_supportedFileTypes;
+    // A cancel on the main thread before the run's outcome is handed back wins over that outcome.
+    bool m_cancelRequested = false;
 };
 
 } // namespace vellumin

@@ -1,5 +1,6 @@
 #include "app/engine/FFmpegConversionProvider.h"
 
+#include "platform/AppPaths.h"
 #include "platform/MainThread.h"
 #include "platform/ffmpeg/FFmpegSession.h"
 
@@ -69,7 +70,7 @@ protected:
         EXPECT_FALSE(reports->offMainThread);
         return reports;
     }
-    QString tempFolder() const { return home() + QStringLiteral("/tmp"); }
+    QString tempFolder() const { return platform::AppPaths::temporaryFolder(); }
 };
 
 TEST_F(FFmpegConversionProviderRunTest, WavToMp3EndsNearHundredWithTheFile)
@@ -137,4 +138,37 @@ TEST_F(FFmpegConversionProviderRunTest, NothingIsReportedWithoutADelegate)
     ASSERT_TRUE(session->waitForCompletion(std::chrono::seconds(60)));
     waitUntil([] { return false; }, 300); // lets the posted completion run against the missing delegate
     SUCCEED();
+}
+
+TEST_F(FFmpegConversionProviderRunTest, ACancelRacingTheEndIsDecidedOneWayOrTheOther)
+{
+    const QString in = scratch() + QStringLiteral("/song.wav");
+    ASSERT_TRUE(MediaFixture::tone(in, 1));
+    const QString out = tempFolder() + QStringLiteral("/song.MP3");
+    // cancelBeforeHandBack: the run has ended on its threads, but its outcome has not reached the main
+    // thread when the cancel comes; the cancel is first there and wins. Otherwise the outcome is
+    // delivered and a late cancel changes nothing.
+    for (const bool cancelBeforeHandBack : {true, false}) {
+        auto reports = std::make_shared<Reports>();
+        auto provider = std::make_shared<FFmpegConversionProvider>();
+        provider->delegate = reports;
+        provider->convert(job(QStringLiteral("wav"), QStringLiteral("mp3"), QUrl::fromLocalFile(in)));
+        if (cancelBeforeHandBack) {
+            ASSERT_TRUE(provider->sessin()->waitForCompletion(std::chrono::seconds(60)));
+            EXPECT_TRUE(QFile::exists(out)) << "the run wrote its file";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return reports->outcomes() > 0; }, 60000));
+        }
+        provider->cancel();
+        ASSERT_TRUE(waitUntil([&] { return reports->outcomes() > 0; }, 60000));
+        EXPECT_EQ(reports->outcomes(), 1u);
+        if (cancelBeforeHandBack) {
+            EXPECT_TRUE(reports->finished.empty());
+            EXPECT_FALSE(QFile::exists(out)) << "a cancelled result stays behind";
+        } else {
+            ASSERT_EQ(reports->finished.size(), 1u);
+            EXPECT_TRUE(QFile::exists(out));
+            QFile::remove(out);
+        }
+    }
 }

@@ -35,7 +35,8 @@ std::optional<ConvertHistory> ConvertHistory::fromJson(const QJsonValue& json)
     if (!json.isObject() || !date.isDouble() || !statusCode.isDouble() || !file)
         return std::nullopt;
     const double code = statusCode.toDouble();
-    if (code != std::floor(code))
+    // Only whole numbers that an integer can hold: a cast of 1e300 or NaN has no defined result.
+    if (!std::isfinite(code) || code != std::floor(code) || std::fabs(code) > 1e15)
         return std::nullopt;
     const auto status = convertStatusFromCode(static_cast<qint64>(code));
     if (!status)

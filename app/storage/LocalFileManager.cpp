@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 
 namespace vellumin {
@@ -40,6 +41,20 @@ QString withoutLastCodePoint(const QString& text, int count)
 QString fileNameOf(const QString& base, const QString& extension)
 {
     return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
+}
+
+// base + suffix + "." + extension, with base shortened by whole characters until the name fits the
+// file system's limit: a name that fits only without "-1" would otherwise be taken once and never again.
+QString fittingName(const QString& base, const QString& suffix, const QString& extension)
+{
+    constexpr qsizetype kNameMax = NAME_MAX;
+    QString shortened = base;
+    QString name = fileNameOf(shortened + suffix, extension);
+    while (QFile::encodeName(name).size() > kNameMax && !shortened.isEmpty()) {
+        shortened = withoutLastCodePoint(shortened, 1);
+        name = fileNameOf(shortened + suffix, extension);
+    }
+    return name;
 }
 
 bool itemExists(const QString& path)
@@ -93,8 +108,8 @@ std::optional<QUrl> LocalFileManager::placeUniquely(Placement placement, const Q
                                                     bool firstTry)
 {
     while (true) {
-        const QString base = firstTry ? baseName : baseName + QLatin1Char('-') + QString::number(counter);
-        const QString candidate = folder + QLatin1Char('/') + fileNameOf(base, extension);
+        const QString suffix = firstTry ? QString() : QLatin1Char('-') + QString::number(counter);
+        const QString candidate = folder + QLatin1Char('/') + fittingName(baseName, suffix, extension);
         if (itemExists(candidate)) {
             if (endsWithHyphenAndNumber(baseName))
                 baseName = withoutLastCodePoint(baseName, 2);
@@ -178,8 +193,12 @@ std::optional<QUrl> LocalFileManager::extractZipToOutput(const QUrl& archive, in
                            (firstTry ? base : base + QLatin1Char('-') + QString::number(counter));
     if (QFileInfo(target).isDir())
         return extractZipToOutput(archive, (firstTry ? 0 : counter) + 1, false);
+    const bool ours = !itemExists(target);
     if (const auto error = unpack(archive, target)) {
         platform::Console::line(QStringLiteral("Extraction of ZIP archive failed with error:") + *error);
+        // A result is whole or absent: half an archive in Output would pass for the result.
+        if (ours)
+            QDir(target).removeRecursively();
         return std::nullopt;
     }
     renameExtractedItems(QUrl::fromLocalFile(target));

@@ -33,7 +33,8 @@ public:
     // Unpacks beside the archive on a background thread; completion runs there, exactly once.
     static void extractZip(const QUrl& archive, std::function<void()> completion, int counter = 0,
                            bool firstTry = true);
-    // Unpacks into Output on the caller's thread; returns the folder it unpacked into.
+    // Unpacks into Output on the caller's thread; returns the folder it unpacked into. A failed unpack
+    // removes the folder it made.
     static std::optional<QUrl> extractZipToOutput(const QUrl& archive, int counter = 0, bool firstTry = true);
     static void renameExtractedItems(const QUrl& folder);
 

@@ -98,11 +98,16 @@ TEST(RecordsTest, HistoryStatusCodes)
     EXPECT_FALSE(json.contains(QStringLiteral("error")));
     EXPECT_EQ(ConvertHistory::fromJson(json), entry);
 
-    for (int code : {-1, 4}) {
+    for (double code : {-1.0, 4.0, 1.5, 1e300, -1e300, 9.3e18, -9.3e18, 1.8446744073709552e19}) {
         QJsonObject bad = json;
         bad.insert(QStringLiteral("status"), code);
         EXPECT_FALSE(ConvertHistory::fromJson(bad)) << code;
     }
+    // Out of range in the stored text itself, as a damaged store would hold it.
+    const auto stored = QJsonDocument::fromJson(
+        QJsonDocument(json).toJson().replace("\"status\": 2", "\"status\": 1e300"));
+    ASSERT_TRUE(stored.isObject());
+    EXPECT_FALSE(ConvertHistory::fromJson(stored.object()));
     QJsonObject noDate = json;
     noDate.remove(QStringLiteral("date"));
     EXPECT_FALSE(ConvertHistory::fromJson(noDate));

@@ -2,7 +2,8 @@
 #include "app/core/RemoteConfigManager.h"
 #include "cli/CommandLine.h"
 #include "platform/Console.h"
-#include "platform/ffmpeg/FFmpegRunner.h"
+#include "platform/SharedNetwork.h"
+#include "platform/ffmpeg/FFmpegSession.h"
 #include "platform/http/FileDownload.h"
 #include "platform/pdf/HtmlPdfPrinter.h"
 
@@ -10,9 +11,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -26,6 +30,21 @@ void letTheFetchFinish(vellumin::ServiceContainer& container, int graceMs)
     QDeadlineTimer deadline(graceMs);
     while (remote && !remote->didFetchConfig() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+void waitWhile(const std::function<bool()>& busy, int timeoutMs)
+{
+    if (!busy())
+        return;
+    QEventLoop loop;
+    QTimer tick;
+    const QDeadlineTimer deadline(timeoutMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (!busy() || deadline.hasExpired())
+            loop.quit();
+    });
+    tick.start(5);
+    loop.exec();
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool gui)
@@ -64,10 +83,17 @@ int main(int argc, char** argv)
     vellumin::AppDelegate delegate;
     delegate.didFinishLaunching();
     vellumin::CommandLine commandLine(delegate.container(), stdout, stderr);
+    QList<QByteArray> rawArguments;
+    for (int i = 1; i < argc; ++i) // argc and argv as Qt left them, aligned with args
+        rawArguments << QByteArray(argv[i]);
+    commandLine.setRawArguments(rawArguments);
     const int status = commandLine.run(args);
     letTheFetchFinish(delegate.container(), 500);
-    // A cancelled run may still be unwinding on its own threads; the process must not end under it.
-    platform::FFmpegRunner::waitForAllRuns(std::chrono::seconds(3));
+    // A cancelled run may still be unwinding on its own threads, and a cancel may still be on its way
+    // to the server; the process must not end under either. Events keep flowing meanwhile: the
+    // runs' last hand-backs are what lets go of them.
+    waitWhile([] { return platform::FFmpegSession::liveSessions() > 0 || platform::SharedNetwork::outstanding() > 0; },
+              3000);
     platform::FileDownload::waitForAll(3000);
     return status;
 }

@@ -1,22 +1,62 @@
 #include "cli/CommandLine.h"
 
 #include "app/core/AppSetting.h"
+#include "app/core/BundleInfo.h"
 #include "app/storage/ConvertHistoryManager.h"
+#include "app/storage/LocalFileManager.h"
 #include "cli/ConversionJob.h"
 #include "cli/Interruption.h"
 #include "platform/desktop/SleepInhibitor.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <map>
 
 namespace vellumin {
 
 namespace {
 
-const char kUsage[] = "usage: vellumin convert INPUT... --to TYPE [--name BASE] [--yes]\n"
+const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--yes] [--quiet] [--] INPUT...\n"
                       "       vellumin types\n"
-                      "       vellumin history";
+                      "       vellumin history\n"
+                      "       vellumin --version\n"
+                      "Each command answers --help.";
+
+const char kConvertHelp[] =
+    "usage: vellumin convert [options] [--] INPUT...\n"
+    "Converts each INPUT (a file, or an http(s) address) and prints the path of each result.\n"
+    "Results go to %1.\n"
+    "\n"
+    "  --to TYPE     the output type (required); one of: %2\n"
+    "  --name BASE   the result's name, without extension\n"
+    "  --yes, -y     convert without asking when a type change needs a confirmation\n"
+    "  --quiet       no progress lines on standard error\n"
+    "  --            ends the options: what follows are file names\n"
+    "\n"
+    "Example: vellumin convert interview.wav --to mp3";
+
+const char kTypesHelp[] = "usage: vellumin types\nLists the output types, one per line: the type and its name.";
+const char kHistoryHelp[] = "usage: vellumin history\nPrints one line per finished conversion, newest first.";
+
+bool isUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+bool asksForHelp(const QStringList& args)
+{
+    for (const QString& arg : args) {
+        if (arg == QStringLiteral("--"))
+            return false;
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h"))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -36,13 +76,16 @@ bool CommandLine::needsGui(const QStringList& args)
     static const QStringList documents = {QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("htm"),
                                           QStringLiteral("doc"), QStringLiteral("png"), QStringLiteral("jpg"),
                                           QStringLiteral("jpeg"), QStringLiteral("heic"), QStringLiteral("heif")};
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--to") && i + 1 < args.size()) {
+        if (!optionsEnded && args[i] == QStringLiteral("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && args[i] == QStringLiteral("--to") && i + 1 < args.size()) {
             if (documents.contains(args[++i].toLower()))
                 return true;
-        } else if (args[i] == QStringLiteral("--name")) {
+        } else if (!optionsEnded && args[i] == QStringLiteral("--name")) {
             ++i;
-        } else if (!args[i].startsWith(QStringLiteral("--"))) {
+        } else if (optionsEnded || !args[i].startsWith(QStringLiteral("--"))) {
             const QString suffix = QFileInfo(args[i]).suffix().toLower();
             if (suffix.isEmpty() || documents.contains(suffix))
                 return true;
@@ -56,14 +99,35 @@ int CommandLine::run(const QStringList& args)
     if (args.isEmpty())
         return usage(2);
     const QString& command = args.first();
-    if (command == QStringLiteral("convert"))
+    if (command == QStringLiteral("--version")) {
+        const BundleInfo bundle = BundleInfo::current();
+        print(m_out, QStringLiteral("vellumin %1 (build %2)")
+                         .arg(bundle.shortVersion.value_or(QStringLiteral("0")), bundle.version.value_or(QStringLiteral("0"))));
+        return 0;
+    }
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h"))
+        return usage(0);
+    const bool help = asksForHelp(args.mid(1));
+    if (command == QStringLiteral("convert")) {
+        if (help) {
+            QStringList types;
+            for (const FileType& type : AppSetting().outputTypes())
+                types << type.type;
+            print(m_out, QString::fromLatin1(kConvertHelp)
+                             .arg(LocalFileManager::outputFolder().toLocalFile(), types.join(QStringLiteral(", "))));
+            return 0;
+        }
         return convert(args.mid(1));
-    if (command == QStringLiteral("types") && args.size() == 1)
+    }
+    const bool listsTypes = command == QStringLiteral("types");
+    if ((listsTypes || command == QStringLiteral("history")) && help) {
+        print(m_out, QString::fromLatin1(listsTypes ? kTypesHelp : kHistoryHelp));
+        return 0;
+    }
+    if (listsTypes && args.size() == 1)
         return types();
     if (command == QStringLiteral("history") && args.size() == 1)
         return history();
-    if (command == QStringLiteral("--help"))
-        return usage(0);
     return usage(2);
 }
 
@@ -88,18 +152,33 @@ int CommandLine::convert(const QStringList& args)
     QStringList inputs;
     std::optional<QString> to;
     std::optional<QString> name;
+    std::map<qsizetype, QByteArray> rawInputs; // by position in inputs
+    auto addInput = [&](qsizetype index, const QString& arg) {
+        // Arguments given to convert follow the command's name.
+        if (const qsizetype raw = index + 1; raw < m_raw.size() && !isUtf8(m_raw[raw]))
+            rawInputs.emplace(inputs.size(), m_raw[raw]);
+        inputs << arg;
+    };
     bool yes = false;
+    bool quiet = false;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if ((arg == QStringLiteral("--to") || arg == QStringLiteral("--name")) && i + 1 < args.size()) {
+        if (optionsEnded) {
+            addInput(i, arg);
+        } else if (arg == QStringLiteral("--")) {
+            optionsEnded = true; // what follows are file names, even those that begin with "-"
+        } else if ((arg == QStringLiteral("--to") || arg == QStringLiteral("--name")) && i + 1 < args.size()) {
             (arg == QStringLiteral("--to") ? to : name) = args[++i];
         } else if (arg == QStringLiteral("--yes") || arg == QStringLiteral("-y")) {
             yes = true;
+        } else if (arg == QStringLiteral("--quiet") || arg == QStringLiteral("-q")) {
+            quiet = true;
         } else if (arg.startsWith(QStringLiteral("--"))) {
             fail(QStringLiteral("vellumin: unknown option %1").arg(arg));
             return usage(2);
         } else {
-            inputs << arg;
+            addInput(i, arg);
         }
     }
     if (inputs.isEmpty() || !to)
@@ -130,12 +209,16 @@ int CommandLine::convert(const QStringList& args)
     awake.hold();
     QStringList summary;
     int failures = 0;
-    for (const QString& input : inputs) {
+    for (qsizetype n = 0; n < inputs.size(); ++n) {
+        const QString& input = inputs[n];
         ConversionJob job(m_container, interruption, m_err);
-        const auto outcome = job.run(input, ConversionJob::Options{*type, outputName, yes});
+        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt};
+        if (const auto raw = rawInputs.find(n); raw != rawInputs.end())
+            options.rawInput = raw->second;
+        const auto outcome = job.run(input, options);
         if (outcome.interrupted) {
             fail(QStringLiteral("vellumin: %1: cancelled").arg(input));
-            return kInterrupted;
+            return interruption.exitStatus();
         }
         if (outcome.ok) {
             print(m_out, outcome.result);
@@ -146,7 +229,7 @@ int CommandLine::convert(const QStringList& args)
             summary << QStringLiteral("  %1: failed: %2").arg(input, outcome.error);
         }
         if (interruption.happened())
-            return kInterrupted;
+            return interruption.exitStatus();
     }
     if (inputs.size() > 1) {
         print(m_err, QStringLiteral("%1 of %2 converted:").arg(inputs.size() - failures).arg(inputs.size()));

@@ -11,13 +11,14 @@ class ServiceContainer;
 // The command line: `vellumin convert`, `vellumin types`, `vellumin history`.
 class CommandLine {
 public:
-    static constexpr int kInterrupted = 130;
-
     CommandLine(ServiceContainer& container, std::FILE* out, std::FILE* err);
 
     // True when the command needs the graphical parts of Qt (page rendering).
     static bool needsGui(const QStringList& args);
     int run(const QStringList& args);
+    // The arguments as the process received them, aligned with those given to run(): file names that
+    // are not UTF-8 are taken from here byte for byte.
+    void setRawArguments(QList<QByteArray> raw) { m_raw = std::move(raw); }
 
 private:
     int convert(const QStringList& args);
@@ -30,6 +31,7 @@ private:
     ServiceContainer& m_container;
     std::FILE* m_out;
     std::FILE* m_err;
+    QList<QByteArray> m_raw;
 };
 
 } // namespace vellumin

@@ -8,11 +8,17 @@
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
 #include "cli/Interruption.h"
+#include "platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStorageInfo>
 
+#include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vellumin {
@@ -139,11 +145,30 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
         m_file = std::make_shared<File>(File{inputTypeFor(name), url, std::nullopt, std::nullopt, false});
         return std::nullopt;
     }
-    const QString path = input.startsWith(QStringLiteral("file:")) ? QUrl(input).toLocalFile() : input;
+    QString path = input.startsWith(QStringLiteral("file:")) ? QUrl(input).toLocalFile() : input;
+    QString fileName = QFileInfo(path).fileName();
+    // A name that is not UTF-8 cannot pass through text: the file is opened by its bytes and read
+    // through the descriptor; the copy is named after the name's readable form.
+    struct Descriptor {
+        int fd = -1;
+        ~Descriptor()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } opened;
+    if (m_options.rawInput) {
+        opened.fd = ::open(m_options.rawInput->constData(), O_RDONLY | O_CLOEXEC);
+        if (opened.fd < 0)
+            return errno == ENOENT ? QStringLiteral("no such file") : QStringLiteral("cannot be read");
+        path = QStringLiteral("/proc/self/fd/%1").arg(opened.fd);
+        const QByteArray& raw = *m_options.rawInput;
+        fileName = QString::fromUtf8(raw.mid(raw.lastIndexOf('/') + 1));
+    }
     if (const auto problem = problemWithInput(path))
         return problem;
     const QFileInfo info(path);
-    const FileName name = FileName::split(info.fileName());
+    const FileName name = FileName::split(fileName);
     const QString& base = name.base;
     const QString& extension = name.extension;
     m_inputBaseName = base;
@@ -181,7 +206,7 @@ ConversionJob::Outcome ConversionJob::run(const QString& input, const Options& o
                    ConverValidatorType::typeDistinctionLimit}))
         return Outcome{false, {}, m_refusal.value_or(QStringLiteral("refused")), false};
 
-    m_progress = std::make_unique<ProgressDisplay>(m_err, QFileInfo(input).fileName());
+    m_progress = std::make_unique<ProgressDisplay>(m_err, QFileInfo(input).fileName(), options.quiet);
     m_bridge = std::make_shared<Bridge>(*this);
     const auto connection = QObject::connect(&m_interruption, &Interruption::interrupted, &m_loop, [this] { onInterrupted(); });
     startManager(false);
@@ -227,27 +252,44 @@ void ConversionJob::onFailed(const std::optional<QString>& message)
     record(ConvertStatus::failed, message, "error", false);
     if (onDevice) {
         // As the convert screen does: the same job goes to the server.
+        m_deviceFailure = message.value_or(QStringLiteral("the conversion failed"));
         m_progress->phase(phaseName(ConvertingState::uploading));
         startManager(true);
         return;
     }
-    finish(Outcome{false, {}, message.value_or(QStringLiteral("the conversion failed")), false});
+    finish(Outcome{false, {}, failureText(message), false});
+}
+
+QString ConversionJob::failureText(const std::optional<QString>& message) const
+{
+    QString text = message.value_or(QStringLiteral("the conversion failed"));
+    if (m_deviceFailure && *m_deviceFailure != text)
+        text = QStringLiteral("%1 (on this device: %2)").arg(text, *m_deviceFailure);
+    // A full disk makes every step fail with texts that hide it; say it first.
+    const QStorageInfo disk(platform::AppPaths::home());
+    const qint64 needed = std::max<qint64>(QFileInfo(m_file->inputUrl.toLocalFile()).size(), 1024 * 1024);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed)
+        text = QStringLiteral("the disk holding %1 is full: %2").arg(platform::AppPaths::home(), text);
+    return text;
 }
 
 void ConversionJob::onCompleted(const QUrl& url, bool isLocal)
 {
     m_progress->percent(100);
-    record(ConvertStatus::success, std::nullopt, "success", isLocal);
     QString result = url.toLocalFile();
     if (FileName::of(url).extension.toLower() == QStringLiteral("zip")) {
+        // The outcome is known only once the archive is unpacked.
         const auto folder = LocalFileManager::extractZipToOutput(url);
         if (!folder) {
+            const QString error = QStringLiteral("the converted archive could not be unpacked");
+            record(ConvertStatus::failed, error, "error", isLocal);
             LocalFileManager::clearTemporaryFolder();
-            finish(Outcome{false, {}, QStringLiteral("the converted archive could not be unpacked"), false});
+            finish(Outcome{false, {}, error, false});
             return;
         }
         result = folder->toLocalFile();
     }
+    record(ConvertStatus::success, std::nullopt, "success", isLocal);
     LocalFileManager::clearTemporaryFolder();
     finish(Outcome{true, result, {}, false});
 }

@@ -24,6 +24,9 @@ public:
         FileType outputType;
         std::optional<QString> outputName;
         bool assumeYes = false;
+        bool quiet = false;
+        // The input's path as given, byte for byte, when it is not valid UTF-8 text.
+        std::optional<QByteArray> rawInput;
     };
     struct Outcome {
         bool ok = false;
@@ -66,6 +69,7 @@ private:
     void onInterrupted();
     void record(ConvertStatus status, const std::optional<QString>& error, const char* result, bool onDevice);
     void finish(Outcome outcome);
+    QString failureText(const std::optional<QString>& message) const;
 
     ServiceContainer& m_container;
     Interruption& m_interruption;
@@ -78,6 +82,7 @@ private:
     ConvertingState m_state = ConvertingState::uploading;
     std::optional<QString> m_refusal;
     std::optional<QString> m_inputBaseName;
+    std::optional<QString> m_deviceFailure; // why the device could not do it, when the server took over
     bool m_passed = false;
     QEventLoop m_loop;
     std::optional<Outcome> m_outcome;

@@ -12,9 +12,11 @@ namespace {
 
 int gPipe[2] = {-1, -1};
 
-extern "C" void onSigint(int)
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void onSignal(int number)
 {
-    const char byte = 1;
+    const char byte = static_cast<char>(number);
     // Only async-signal-safe work here: the event loop reads the pipe.
     [[maybe_unused]] const auto written = ::write(gPipe[1], &byte, 1);
 }
@@ -29,23 +31,30 @@ Interruption::Interruption(QObject* parent)
     m_notifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
-        while (::read(gPipe[0], buffer, sizeof buffer) > 0) {
+        int first = 0;
+        ssize_t count = 0;
+        while ((count = ::read(gPipe[0], buffer, sizeof buffer)) > 0) {
+            if (first == 0)
+                first = buffer[0];
         }
-        if (!m_happened) {
+        if (!m_happened && first != 0) {
             m_happened = true;
+            m_signal = first;
             Q_EMIT interrupted();
         }
     });
     struct sigaction action {};
-    action.sa_handler = onSigint;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    for (const int number : kHandled)
+        sigaction(number, &action, nullptr);
 }
 
 Interruption::~Interruption()
 {
-    std::signal(SIGINT, SIG_DFL);
+    for (const int number : kHandled)
+        std::signal(number, SIG_DFL);
 }
 
 } // namespace vellumin

@@ -8,7 +8,7 @@ class QSocketNotifier;
 
 namespace vellumin {
 
-// Turns Ctrl-C (SIGINT) into a signal on the main thread's event loop.
+// Turns Ctrl-C (SIGINT), SIGTERM and SIGHUP into a signal on the main thread's event loop.
 class Interruption : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +16,8 @@ public:
     ~Interruption() override;
 
     bool happened() const { return m_happened; }
+    // The exit status of a process ended by the signal that came: 128 + its number.
+    int exitStatus() const { return 128 + m_signal; }
 
 Q_SIGNALS:
     void interrupted();
@@ -23,6 +25,7 @@ Q_SIGNALS:
 private:
     QSocketNotifier* m_notifier = nullptr;
     bool m_happened = false;
+    int m_signal = 0;
 };
 
 } // namespace vellumin

@@ -10,8 +10,9 @@ constexpr int kBarWidth = 24;
 const char kSpinner[] = {'|', '/', '-', '\\'};
 } // namespace
 
-ProgressDisplay::ProgressDisplay(std::FILE* stream, QString label)
+ProgressDisplay::ProgressDisplay(std::FILE* stream, QString label, bool quiet)
     : m_stream(stream)
+    , m_quiet(quiet)
     , m_terminal(isTerminal(stream))
     , m_label(std::move(label))
 {
@@ -25,6 +26,8 @@ bool ProgressDisplay::isTerminal(std::FILE* stream)
 
 void ProgressDisplay::phase(const QString& name)
 {
+    if (m_quiet)
+        return;
     if (name == m_phase)
         return;
     m_phase = name;
@@ -40,6 +43,8 @@ void ProgressDisplay::phase(const QString& name)
 
 void ProgressDisplay::percent(double value)
 {
+    if (m_quiet)
+        return;
     m_percent = std::clamp(value, 0.0, 100.0);
     if (!m_terminal) {
         const int decile = static_cast<int>(*m_percent / 10);
@@ -57,6 +62,8 @@ void ProgressDisplay::percent(double value)
 
 void ProgressDisplay::busy()
 {
+    if (m_quiet)
+        return;
     m_percent.reset();
     ++m_spin;
     if (m_terminal)

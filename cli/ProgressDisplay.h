@@ -11,7 +11,8 @@ namespace vellumin {
 // One job's progress on standard error: a redrawn bar on a terminal, plain lines otherwise.
 class ProgressDisplay {
 public:
-    ProgressDisplay(std::FILE* stream, QString label);
+    // A quiet display shows nothing.
+    ProgressDisplay(std::FILE* stream, QString label, bool quiet = false);
 
     void phase(const QString& name);
     void percent(double value);
@@ -26,6 +27,7 @@ private:
     void draw();
 
     std::FILE* m_stream;
+    bool m_quiet;
     bool m_terminal;
     QString m_label;
     QString m_phase;

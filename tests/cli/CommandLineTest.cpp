@@ -15,6 +15,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace vellumin;
 
@@ -172,7 +173,7 @@ TEST_F(CommandLineTest, BadInputGetsOneClearLine)
         {{QStringLiteral("folder"), QStringLiteral("--to"), QStringLiteral("mp3")}, "is a folder"},
         {{QStringLiteral("empty.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "the file is empty"},
         {{QStringLiteral("fake.mp3"), QStringLiteral("--to"), QStringLiteral("wav")}, "its content is not what the extension .mp3 says"},
-        {{QStringLiteral("corrupt.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "temporary problem"},
+        {{QStringLiteral("corrupt.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "temporary problem with the app that we are working to fix right away. Please try again later. (on this device: Encode failed)"},
         {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("xyz")}, "unknown output type 'xyz'; valid types: mp3, m4a"},
         {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("--name"), QStringLiteral("?.*")}, "no characters left"},
         {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("wav")}, "appears to already be .WAV"},
@@ -189,22 +190,186 @@ TEST_F(CommandLineTest, BadInputGetsOneClearLine)
     EXPECT_TRUE(outputFiles().isEmpty()) << outputFiles().join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(CommandLineTest, CtrlCCancelsAndKeepsWhatWasThere)
+TEST_F(CommandLineTest, SignalsCancelAndTheNextRunIsUnharmed)
 {
     ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("long.wav")), 900));
+    // The next run converts another file of the same name, to the same intermediate name.
+    QDir(scratch()).mkdir(QStringLiteral("next"));
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("next/long.wav")), 1));
     const QByteArray before = hashOf(path(QStringLiteral("long.wav")));
-    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("long.wav"), QStringLiteral("--to"), QStringLiteral("mp3")},
-                             [](QProcess& process) {
-                                 waitUntil([] { return false; }, 1200);
-                                 ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-                             });
-    EXPECT_EQ(run.status, 130) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("cancelled")));
-    EXPECT_EQ(hashOf(path(QStringLiteral("long.wav"))), before);
-    EXPECT_TRUE(outputFiles().isEmpty());
+    struct Case {
+        int signal;
+        int status; // -1: killed, no status
+        bool recorded;
+    };
+    const Case cases[] = {{SIGINT, 130, true}, {SIGTERM, 143, true}, {SIGHUP, 129, true}, {SIGKILL, -1, false}};
+    int cancelled = 0;
+    for (const Case& c : cases) {
+        const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("long.wav"), QStringLiteral("--to"), QStringLiteral("mp3")},
+                                        [&](QProcess& process) {
+                                            // Once the device conversion is under way.
+                                            QByteArray seen;
+                                            waitUntil([&] {
+                                                seen += process.readAllStandardError();
+                                                return seen.contains("converting on this device");
+                                            }, 60000);
+                                            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+                                        });
+        EXPECT_EQ(run.status, c.status) << c.signal << ": " << run.err.toStdString();
+        EXPECT_EQ(hashOf(path(QStringLiteral("long.wav"))), before);
+        EXPECT_TRUE(outputFiles().isEmpty()) << c.signal;
+        cancelled += c.recorded ? 1 : 0;
+
+        const ProcessRun next = vellumin({QStringLiteral("convert"), QStringLiteral("next/long.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
+        EXPECT_EQ(next.status, 0) << c.signal << ": " << next.err.toStdString();
+        EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("long.mp3")}) << c.signal;
+        QFile::remove(output() + QStringLiteral("/long.mp3"));
+        EXPECT_TRUE(QDir(home() + QStringLiteral("/tmp")).isEmpty())
+            << c.signal << ": " << QDir(home() + QStringLiteral("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString();
+    }
     const ProcessRun history = vellumin({QStringLiteral("history")});
-    EXPECT_EQ(history.out, QStringLiteral("WAV to MP3: Cancelled"));
+    EXPECT_EQ(history.out.split(QLatin1Char('\n')).filter(QStringLiteral("WAV to MP3: Cancelled")).size(), cancelled);
     QFile log(home() + QStringLiteral("/analytics.jsonl"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("\"result\":\"cancelled\""));
+}
+
+TEST_F(CommandLineTest, ParallelRunsOnOneHomeKeepEverything)
+{
+    // Eight inputs of one name in eight folders, converted at once, as a script or file manager would.
+    constexpr int kRuns = 8;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < kRuns; ++i) {
+        const QString folder = QStringLiteral("in%1").arg(i);
+        QDir(scratch()).mkdir(folder);
+        ASSERT_TRUE(MediaFixture::tone(path(folder + QStringLiteral("/take.wav")), 1 + i % 3));
+    }
+    for (int i = 0; i < kRuns; ++i) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELLUMIN_SERVER_URL"), QStringLiteral("http://127.0.0.1:1/api/v2/"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(scratch());
+        process->start(QStringLiteral(VELLUMIN_BIN), {QStringLiteral("convert"), QStringLiteral("in%1/take.wav").arg(i),
+                                                      QStringLiteral("--to"), QStringLiteral(i % 2 ? "flac" : "mp3")});
+        processes.push_back(std::move(process));
+    }
+    QStringList results;
+    for (auto& process : processes) {
+        ASSERT_TRUE(waitUntil([&] { return process->state() == QProcess::NotRunning; }, 300000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        results << QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+    }
+    results.removeDuplicates();
+    EXPECT_EQ(results.size(), kRuns) << results.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(outputFiles().size(), kRuns) << outputFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QDir(home() + QStringLiteral("/Documents/Imported")).entryList(QDir::Files).size(), kRuns);
+    EXPECT_TRUE(QDir(home() + QStringLiteral("/tmp")).isEmpty());
+
+    const ProcessRun history = vellumin({QStringLiteral("history")});
+    EXPECT_EQ(history.out.split(QLatin1Char('\n')).filter(QStringLiteral(": Success")).size(), kRuns) << history.out.toStdString();
+    QProcess check;
+    check.start(QStringLiteral("sqlite3"), {home() + QStringLiteral("/defaults.sqlite"), QStringLiteral("PRAGMA integrity_check")});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(check.readAllStandardOutput()).trimmed(), QStringLiteral("ok"));
+}
+
+TEST_F(CommandLineTest, AnArchiveThatFailsToUnpackIsAFailure)
+{
+    TestConversionServer::trust();
+    server = std::make_unique<TestConversionServer>();
+    server->runningPolls = 0;
+    server->ending = TestConversionServer::Ending::brokenZip;
+    QFile notes(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("some words");
+    notes.close();
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("notes.txt"), QStringLiteral("--to"), QStringLiteral("docx")});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains(QStringLiteral("could not be unpacked"))) << run.err.toStdString();
+    // Nothing unpacked stays: only the archive as it came.
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("notes.zip")});
+    EXPECT_TRUE(QDir(output()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    const ProcessRun history = vellumin({QStringLiteral("history")});
+    EXPECT_TRUE(history.out.split(QLatin1Char('\n')).first().startsWith(QStringLiteral("TXT to DOCX: Failed"))) << history.out.toStdString();
+}
+
+TEST_F(CommandLineTest, NamesAtTheLimits)
+{
+    // A base name of 251 bytes fits with ".wav" but not with "-1.wav": the second copy is shortened.
+    const QString longBase = QString(251, QLatin1Char('n'));
+    ASSERT_TRUE(MediaFixture::tone(path(longBase + QStringLiteral(".wav")), 1));
+    // A name that looks like an option.
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("--x.wav")), 1));
+    struct Case {
+        QStringList args;
+        const char* expected; // below Output; empty: a shortened name of the long base
+    };
+    const Case cases[] = {
+        {{longBase + QStringLiteral(".wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, ""},
+        {{longBase + QStringLiteral(".wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, ""},
+        {{QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("--"), QStringLiteral("--x.wav")}, "--x.mp3"},
+    };
+    QStringList seen;
+    for (const Case& c : cases) {
+        const ProcessRun run = vellumin(QStringList{QStringLiteral("convert")} + c.args);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        const QString name = QFileInfo(run.out).fileName();
+        if (*c.expected)
+            EXPECT_EQ(name, QString::fromLatin1(c.expected));
+        else
+            EXPECT_TRUE(name.startsWith(longBase.left(200)) && name.toUtf8().size() <= 255) << name.toStdString();
+        seen << name;
+    }
+    seen.removeDuplicates();
+    EXPECT_EQ(seen.size(), 3);
+
+    // A name that is not UTF-8 (Latin-1 "café.wav"): the file is found by its bytes.
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("latin.wav")), 1));
+    const QByteArray latin = QFile::encodeName(scratch()) + "/caf\xe9.wav";
+    ASSERT_EQ(::rename(QFile::encodeName(path(QStringLiteral("latin.wav"))).constData(), latin.constData()), 0);
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELLUMIN_SERVER_URL"), QStringLiteral("http://127.0.0.1:1/api/v2/"));
+    shell.setProcessEnvironment(env);
+    shell.setWorkingDirectory(scratch());
+    // Only a shell can hand over bytes that are not text.
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" convert \"$(printf 'caf\\351.wav')\" --to mp3"),
+                                            QStringLiteral(VELLUMIN_BIN)});
+    ASSERT_TRUE(waitUntil([&] { return shell.state() == QProcess::NotRunning; }, 120000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    const QString stored = QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(QFileInfo(stored).fileName().startsWith(QStringLiteral("caf"))) << stored.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(stored));
+}
+
+TEST_F(CommandLineTest, HelpVersionAndQuiet)
+{
+    struct Case {
+        QStringList args;
+        const char* says; // on standard output
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--version")}, "vellumin "},
+        {{QStringLiteral("--help")}, "usage: vellumin convert"},
+        {{QStringLiteral("convert"), QStringLiteral("--help")}, "Example: vellumin convert"},
+        {{QStringLiteral("convert"), QStringLiteral("song.wav"), QStringLiteral("-h")}, "mp3, m4a"},
+        {{QStringLiteral("types"), QStringLiteral("--help")}, "usage: vellumin types"},
+        {{QStringLiteral("history"), QStringLiteral("--help")}, "usage: vellumin history"},
+    };
+    for (const Case& c : cases) {
+        const ProcessRun run = vellumin(c.args);
+        EXPECT_EQ(run.status, 0) << c.args.join(QLatin1Char(' ')).toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromLatin1(c.says))) << c.args.join(QLatin1Char(' ')).toStdString() << ": " << run.out.toStdString();
+    }
+    EXPECT_TRUE(outputFiles().isEmpty()) << "asking for help converts nothing";
+
+    // Quiet: nothing on standard error, the result's path alone on standard output.
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 1));
+    const ProcessRun quiet = vellumin({QStringLiteral("convert"), QStringLiteral("--quiet"), QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
+    EXPECT_EQ(quiet.status, 0) << quiet.err.toStdString();
+    EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
+    EXPECT_EQ(quiet.out, output() + QStringLiteral("/song.mp3"));
 }

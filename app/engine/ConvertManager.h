@@ -50,7 +50,6 @@ public:
     // Stops the job in whatever phase it is, whatever the screen believes the phase to be: a
     // cancelled job never delivers a file and leaves no object in storage.
     void cancelConversion(ConvertingState state);
-    bool isCancelled() const { return m_cancelled; }
 
     void didUpdateUploadProgress(double percent) override;
     void didUpdateDownloadProgress(double percent) override;

@@ -252,7 +252,7 @@ TEST_F(CommandLineTest, ParallelRunsOnOneHomeKeepEverything)
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(scratch());
         process->start(QStringLiteral(VELLUMIN_BIN), {QStringLiteral("convert"), QStringLiteral("in%1/take.wav").arg(i),
-                                                      QStringLiteral("--to"), QStringLiteral(i % 2 ? "flac" : "mp3")});
+                                                      QStringLiteral("--to"), i % 2 ? QStringLiteral("flac") : QStringLiteral("mp3")});
         processes.push_back(std::move(process));
     }
     QStringList results;
@@ -317,10 +317,11 @@ TEST_F(CommandLineTest, NamesAtTheLimits)
         const ProcessRun run = vellumin(QStringList{QStringLiteral("convert")} + c.args);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         const QString name = QFileInfo(run.out).fileName();
-        if (*c.expected)
+        if (*c.expected) {
             EXPECT_EQ(name, QString::fromLatin1(c.expected));
-        else
+        } else {
             EXPECT_TRUE(name.startsWith(longBase.left(200)) && name.toUtf8().size() <= 255) << name.toStdString();
+        }
         seen << name;
     }
     seen.removeDuplicates();

@@ -1,6 +1,7 @@
 #include "app/engine/LocalFileConverter.h"
 #include "app/engine/PdfConversionProvider.h"
 #include "app/engine/UIKitConversionProvider.h"
+#include "platform/AppPaths.h"
 #include "platform/office/OfficeConverter.h"
 
 #include "tests/support/ImageFixture.h"
@@ -39,7 +40,7 @@ const QString kNotSupported = QStringLiteral("Export failed, file content not su
 class DocumentProvidersTest : public TempHomeTest {
 protected:
     QString path(const QString& name) const { return scratch() + QLatin1Char('/') + name; }
-    QString temp(const QString& name) const { return home() + QStringLiteral("/tmp/") + name; }
+    QString temp(const QString& name) const { return platform::AppPaths::temporaryFolder() + QLatin1Char('/') + name; }
 
     // Runs one conversion through the dispatcher, as the conversion manager does.
     std::shared_ptr<Outcome> run(const File& file, int timeoutMs = 90000)

@@ -283,8 +283,9 @@ TEST_F(ServerConversionTest, ACancelledJobDeliversNothingAndLeavesNoObject)
         const QString name = QStringLiteral("job%1.xyz").arg(++n);
         manager = start(job(input(name, QByteArray(48 * 1024 * 1024, 'j')), "xyz", "flac"), screen);
         ASSERT_TRUE(waitUntil([&] { return cancelled; }, 60000)) << c.what;
-        if (c.serverHearsCancel)
+        if (c.serverHearsCancel) {
             EXPECT_TRUE(waitUntil([&] { return server->deleted.size() > deletedBefore; })) << c.what;
+        }
         // Whatever was still running (upload copy, download) has ended, and a few poll waits passed.
         QThreadPool::globalInstance()->waitForDone(30000);
         ASSERT_TRUE(platform::FileDownload::waitForAll(30000));
@@ -293,8 +294,9 @@ TEST_F(ServerConversionTest, ACancelledJobDeliversNothingAndLeavesNoObject)
         EXPECT_FALSE(screen->completed) << c.what;
         EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Output")).isEmpty()) << c.what << ": a result arrived";
         EXPECT_TRUE(storedObjects().isEmpty()) << c.what << ": the upload was left in storage";
-        if (c.moment == Moment::uploadRunning || c.moment == Moment::uploadAtHundred)
+        if (c.moment == Moment::uploadRunning || c.moment == Moment::uploadAtHundred) {
             EXPECT_EQ(server->starts.size(), startsBefore) << c.what << ": a conversion was started after the cancel";
+        }
         EXPECT_TRUE(server->confirmed.isEmpty()) << c.what;
     }
 }

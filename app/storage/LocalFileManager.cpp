@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +71,27 @@ bool moveWithoutReplacing(const QString& from, const QString& to)
                        RENAME_NOREPLACE) == 0;
 }
 
+// A copy of source in folder under a hidden name of its own, with the source's permissions.
+std::unique_ptr<QTemporaryFile> stagedCopy(const QString& source, const QString& folder)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto out = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.placing-XXXXXX"));
+    if (!out->open())
+        return nullptr;
+    QByteArray buffer;
+    while (!(buffer = in.read(1 << 20)).isEmpty()) {
+        if (out->write(buffer) != buffer.size())
+            return nullptr;
+    }
+    if (in.error() != QFileDevice::NoError || !out->flush())
+        return nullptr;
+    out->setPermissions(in.permissions());
+    out->close();
+    return out;
+}
+
 void deleteChildren(const QString& folder)
 {
     const QDir dir(folder);
@@ -107,23 +130,34 @@ std::optional<QUrl> LocalFileManager::placeUniquely(Placement placement, const Q
                                                     QString baseName, const QString& extension, int counter,
                                                     bool firstTry)
 {
+    if (!source.isLocalFile())
+        return std::nullopt;
+    // A copy is made under a hidden name first and then moved into place like a move: another process
+    // may take the free name between the look and the move, and is never overwritten.
+    std::unique_ptr<QTemporaryFile> staged;
+    QString from = source.toLocalFile();
+    if (placement == Placement::copy) {
+        staged = stagedCopy(from, folder);
+        if (!staged)
+            return std::nullopt;
+        from = staged->fileName();
+    }
     while (true) {
         const QString suffix = firstTry ? QString() : QLatin1Char('-') + QString::number(counter);
         const QString candidate = folder + QLatin1Char('/') + fittingName(baseName, suffix, extension);
-        if (itemExists(candidate)) {
-            if (endsWithHyphenAndNumber(baseName))
-                baseName = withoutLastCodePoint(baseName, 2);
-            counter = (firstTry ? 0 : counter) + 1;
-            firstTry = false;
-            continue;
+        if (!itemExists(candidate)) {
+            if (moveWithoutReplacing(from, candidate)) {
+                if (staged)
+                    staged->setAutoRemove(false);
+                return QUrl::fromLocalFile(candidate);
+            }
+            if (errno != EEXIST) // taken meanwhile is the one failure that tries the next name
+                return std::nullopt;
         }
-        const QString from = source.toLocalFile();
-        // QFile::copy writes through a temporary file and never replaces an existing one.
-        const bool placed = placement == Placement::copy ? (source.isLocalFile() && QFile::copy(from, candidate))
-                                                         : moveWithoutReplacing(from, candidate);
-        if (!placed)
-            return std::nullopt;
-        return QUrl::fromLocalFile(candidate);
+        if (endsWithHyphenAndNumber(baseName))
+            baseName = withoutLastCodePoint(baseName, 2);
+        counter = (firstTry ? 0 : counter) + 1;
+        firstTry = false;
     }
 }
 

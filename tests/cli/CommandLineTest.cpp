@@ -293,7 +293,7 @@ TEST_F(CommandLineTest, AnArchiveThatFailsToUnpackIsAFailure)
     EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("notes.zip")});
     EXPECT_TRUE(QDir(output()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     const ProcessRun history = vellumin({QStringLiteral("history")});
-    EXPECT_TRUE(history.out.split(QLatin1Char('\n')).first().startsWith(QStringLiteral("TXT to DOCX: Failed"))) << history.out.toStdString();
+    EXPECT_TRUE(history.out.split(QLatin1Char('\n')).first().startsWith(QStringLiteral("TXT to DOCX: Error-the converted archive could not be unpacked"))) << history.out.toStdString();
 }
 
 TEST_F(CommandLineTest, NamesAtTheLimits)

@@ -234,6 +234,27 @@ TEST_F(CommandLineTest, SignalsCancelAndTheNextRunIsUnharmed)
     EXPECT_TRUE(log.readAll().contains("\"result\":\"cancelled\""));
 }
 
+TEST_F(CommandLineTest, CtrlCWhileTheServerConvertsTellsTheServer)
+{
+    TestConversionServer::trust();
+    server = std::make_unique<TestConversionServer>();
+    server->ending = TestConversionServer::Ending::never;
+    QFile notes(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("some words");
+    notes.close();
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("notes.txt"), QStringLiteral("--to"), QStringLiteral("docx")},
+                                    [&](QProcess& process) {
+                                        // Once the server has the job and is being polled.
+                                        waitUntil([&] { return server->statusTimesMs.size() >= 2; }, 60000);
+                                        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                                    });
+    EXPECT_EQ(run.status, 130) << run.err.toStdString();
+    ASSERT_EQ(server->starts.size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return server->deleted.size() == 1; })) << "the cancel never reached the server";
+    EXPECT_TRUE(outputFiles().isEmpty());
+}
+
 TEST_F(CommandLineTest, ParallelRunsOnOneHomeKeepEverything)
 {
     // Eight inputs of one name in eight folders, converted at once, as a script or file manager would.

@@ -57,17 +57,6 @@ std::shared_ptr<FFmpegSession> FFmpegRunner::start(const QStringList& arguments,
     return session;
 }
 
-bool FFmpegRunner::waitForAllRuns(std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (FFmpegSession::liveSessions() > 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 QStringList FFmpegRunner::splitCommand(const QString& command)
 {
     QStringList arguments;

@@ -27,9 +27,6 @@ public:
     // Splits a command text at spaces; a stretch between double quotes stays one argument, without
     // its quotes.
     static QStringList splitCommand(const QString& command);
-
-    // Waits until every run has ended and let go of its threads; false when the timeout passed first.
-    static bool waitForAllRuns(std::chrono::milliseconds timeout);
 };
 
 } // namespace platform

@@ -20,6 +20,13 @@ int main(int argc, char** argv)
         if (!store->set(prefix + QString::number(i), qint64(i)) ||
             !store->set(QStringLiteral("shared"), prefix + QString::number(i)))
             return 4;
+        // And a counter that both processes raise by reading and writing it back.
+        const bool raised = store->update(QStringLiteral("counter"), [](const std::optional<platform::UserDefaults::Value>& value) {
+            const qint64 current = value && std::holds_alternative<qint64>(*value) ? std::get<qint64>(*value) : 0;
+            return std::optional<platform::UserDefaults::Value>(current + 1);
+        });
+        if (!raised)
+            return 5;
     }
     return 0;
 }

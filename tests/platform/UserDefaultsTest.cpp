@@ -70,4 +70,10 @@ TEST_F(UserDefaultsTest, TwoProcessesWritingAtOnceLoseNothing)
     const auto shared = store->string(QStringLiteral("shared"));
     ASSERT_TRUE(shared.has_value());
     EXPECT_TRUE(*shared == QStringLiteral("a399") || *shared == QStringLiteral("b399")) << shared->toStdString();
+    // Read-modify-write steps of the two processes never interleave: no raise is lost.
+    EXPECT_EQ(store->integer(QStringLiteral("counter")), 2 * kWrites);
+
+    // A change that gives nothing leaves the value alone.
+    EXPECT_TRUE(store->update(QStringLiteral("counter"), [](const auto&) { return std::optional<UserDefaults::Value>(); }));
+    EXPECT_EQ(store->integer(QStringLiteral("counter")), 2 * kWrites);
 }

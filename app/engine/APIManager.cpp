@@ -232,8 +232,6 @@ void APIManager::cancelDownload()
 
 void APIManager::cancelApiRequest()
 {
-    if (m_downloadCancelled)
-        *m_downloadCancelled = true;
     if (m_download)
         m_download->cancel();
     else if (apiRequest)

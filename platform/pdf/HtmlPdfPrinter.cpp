@@ -15,16 +15,27 @@ namespace platform {
 
 namespace {
 
-// Lets the page read local files only.
-class LocalOnly : public QWebEngineUrlRequestInterceptor {
+// Lets the page load itself and inline data, nothing else: a shared page must not pull the user's
+// other files (or anything on the network) into the PDF.
+class DocumentOnly : public QWebEngineUrlRequestInterceptor {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    DocumentOnly(const QUrl& document, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_document(document.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery | QUrl::NormalizePathSegments))
+    {
+    }
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        const QString scheme = info.requestUrl().scheme();
-        if (scheme != QStringLiteral("file") && scheme != QStringLiteral("data"))
-            info.block(true);
+        const QUrl url = info.requestUrl();
+        if (url.scheme() == QStringLiteral("data"))
+            return;
+        if (url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery | QUrl::NormalizePathSegments) == m_document)
+            return;
+        info.block(true);
     }
+
+private:
+    const QUrl m_document;
 };
 
 } // namespace
@@ -50,11 +61,12 @@ void HtmlPdfPrinter::print(const QUrl& file, int timeoutMs, Completion completio
 {
     m_completion = std::move(completion);
     m_profile = std::make_unique<QWebEngineProfile>(); // off the record: nothing kept on disk
-    m_profile->setUrlRequestInterceptor(new LocalOnly(m_profile.get()));
+    m_profile->setUrlRequestInterceptor(new DocumentOnly(file, m_profile.get()));
     m_page = new QWebEnginePage(m_profile.get());
     QWebEngineSettings* settings = m_page->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
 
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {

@@ -12,7 +12,8 @@ class QWebEnginePage;
 namespace platform {
 
 // Prints a local HTML file to PDF off screen with Chromium: Letter pages (612 by 792 points) with
-// 30-point bands at the top and bottom. JavaScript is off and nothing is fetched from the network.
+// 30-point bands at the top and bottom. JavaScript is off; the page
+// may load only itself and data: resources, no other local file and nothing from the network.
 // The callback runs on the main thread exactly once: the PDF bytes, or nothing when the load failed
 // or did not finish in time.
 class HtmlPdfPrinter : public QObject {

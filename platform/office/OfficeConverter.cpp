@@ -4,17 +4,95 @@
 #include "platform/MainThread.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace platform {
+
+namespace {
+
+// Profile settings that keep a document from reaching out: no remote images or links, no update
+// checks, no macros.
+constexpr char kLockedDownSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="MacroSecurityLevel" oor:op="fuse"><value>3</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="DisableActiveContent" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Jobs/Jobs/org.openoffice.Office.Jobs:Job['UpdateCheck']/Arguments"><prop oor:name="AutoCheckEnabled" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetProxyType" oor:op="fuse"><value>1</value></prop></item>
+<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetHTTPProxyName" oor:op="fuse"><value>0.0.0.0</value></prop></item>
+<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetHTTPProxyPort" oor:op="fuse"><value>9</value></prop></item>
+<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetHTTPSProxyName" oor:op="fuse"><value>0.0.0.0</value></prop></item>
+<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetHTTPSProxyPort" oor:op="fuse"><value>9</value></prop></item>
+<item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetNoProxy" oor:op="fuse"><value></value></prop></item>
+</oor:items>
+)";
+
+// The profile is written once; LibreOffice keeps these entries when it rewrites the file.
+void lockDownProfile(const QString& profile)
+{
+    const QString folder = profile + QStringLiteral("/user");
+    const QString path = folder + QStringLiteral("/registrymodifications.xcu");
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll().contains("BlockUntrustedRefererLinks"))
+        return;
+    existing.close();
+    QDir().mkpath(folder);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(kLockedDownSettings);
+}
+
+// A network namespace of its own (no interface but loopback, which is its own too) where the
+// system allows one; the profile settings above hold where it does not.
+QStringList isolatingLauncher()
+{
+    static const QStringList launcher = [] {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty())
+            return QStringList();
+        const QStringList arguments{QStringLiteral("--net"), QStringLiteral("--map-root-user")};
+        QProcess probe;
+        probe.start(unshare, arguments + QStringList{QStringLiteral("true")});
+        if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            return QStringList();
+        return QStringList{unshare} + arguments;
+    }();
+    return launcher;
+}
+
+} // namespace
 
 OfficeConverter::OfficeConverter(QObject* parent)
     : QObject(parent)
 {
+}
+
+OfficeConverter::~OfficeConverter()
+{
+    m_completion = nullptr;
+    stop();
+}
+
+void OfficeConverter::stop()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    // The launcher hands the work to soffice.bin, which lives on if only the launcher goes; a
+    // hung instance would then be handed the next document.
+    const qint64 pid = m_process->processId();
+    if (pid > 0)
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    m_process->kill();
+    m_process->waitForFinished(5000);
 }
 
 QString OfficeConverter::program()
@@ -39,15 +117,20 @@ void OfficeConverter::convertToPdf(const QString& input, const QString& outputFo
     // A profile of our own, so that a running office suite of the user's is neither used nor disturbed.
     const QString profile = AppPaths::home() + QStringLiteral("/office-profile");
     QDir().mkpath(profile);
+    lockDownProfile(profile);
     QDir().mkpath(outputFolder);
     const QString expected = outputFolder + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QStringLiteral(".pdf");
 
     m_process = new QProcess(this);
-    m_process->setProgram(executable);
-    m_process->setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-                             QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                             outputFolder, input});
+    QStringList command = isolatingLauncher();
+    command << executable << QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString()
+            << QStringLiteral("--headless") << QStringLiteral("--norestore") << QStringLiteral("--nolockcheck")
+            << QStringLiteral("--convert-to") << QStringLiteral("pdf") << QStringLiteral("--outdir") << outputFolder
+            << input;
+    m_process->setProgram(command.takeFirst());
+    m_process->setArguments(command);
+    // A process group of its own, so that a time-out or cancel can end every process it starts.
+    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process->setStandardInputFile(QProcess::nullDevice());
     connect(m_process, &QProcess::finished, this, [this, expected](int code, QProcess::ExitStatus status) {
         const bool ok = status == QProcess::NormalExit && code == 0 && QFileInfo(expected).size() > 0;
@@ -58,8 +141,7 @@ void OfficeConverter::convertToPdf(const QString& input, const QString& outputFo
             finish(std::nullopt);
     });
     QTimer::singleShot(timeoutMs, this, [this] {
-        if (m_process->state() != QProcess::NotRunning)
-            m_process->kill();
+        stop();
         finish(std::nullopt);
     });
     m_process->start();

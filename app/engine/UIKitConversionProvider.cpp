@@ -2,6 +2,7 @@
 
 #include "app/core/Localization.h"
 #include "platform/AppPaths.h"
+#include "platform/Console.h"
 #include "platform/image/ImageDecoder.h"
 
 #include <QBuffer>
@@ -26,8 +27,16 @@ bool UIKitConversionProvider::canConvert(const File& file)
     if (!file.outputType || !m_supportedFileTypes.contains(file.outputType->type.toLower()))
         return false;
     const QString path = file.inputUrl.toLocalFile();
-    return file.inputUrl.isLocalFile() && platform::ImageDecoder::looksLikeImage(path) &&
-           platform::ImageDecoder::decode(path).has_value();
+    if (!file.inputUrl.isLocalFile() || !platform::ImageDecoder::looksLikeImage(path))
+        return false;
+    if (const auto size = platform::ImageDecoder::declaredSize(path);
+        size && qint64(size->width()) * size->height() > platform::ImageDecoder::kMaxPixels) {
+        platform::Console::line(QStringLiteral("Image of %1 x %2 pixels is too large to convert on this device")
+                                    .arg(size->width())
+                                    .arg(size->height()));
+        return false;
+    }
+    return platform::ImageDecoder::decode(path).has_value();
 }
 
 void UIKitConversionProvider::convert(const File& file)

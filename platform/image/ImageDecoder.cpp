@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
+#include <mutex>
+
 namespace platform {
 
 namespace {
@@ -51,6 +54,13 @@ std::optional<QImage> decodeHeif(const QString& path)
     return view.copy();
 }
 
+// Room for kMaxPixels at 8 bytes a pixel (16-bit channels), in megabytes.
+void raiseAllocationLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(static_cast<int>(ImageDecoder::kMaxPixels * 8 / (1024 * 1024))); });
+}
+
 bool isVectorOrDocument(const QByteArray& format)
 {
     return format == "svg" || format == "svgz" || format == "pdf";
@@ -60,6 +70,7 @@ bool isVectorOrDocument(const QByteArray& format)
 
 std::optional<QImage> ImageDecoder::decode(const QString& path)
 {
+    raiseAllocationLimit();
     if (isHeif(path))
         return decodeHeif(path);
     QImageReader reader(path);
@@ -67,10 +78,42 @@ std::optional<QImage> ImageDecoder::decode(const QString& path)
     reader.setAutoTransform(true);
     if (!reader.canRead() || isVectorOrDocument(reader.format()))
         return std::nullopt;
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+        return std::nullopt;
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
     return image;
+}
+
+std::optional<QSize> ImageDecoder::declaredSize(const QString& path)
+{
+    if (isHeif(path)) {
+        HeifContext context(heif_context_alloc());
+        if (!context || heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
+            return std::nullopt;
+        heif_image_handle* rawHandle = nullptr;
+        if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+            return std::nullopt;
+        HeifImageHandle handle(rawHandle);
+        return QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    return size.isValid() ? std::optional(size) : std::nullopt;
+}
+
+bool ImageDecoder::jpegDecodes(const QString& path)
+{
+    raiseAllocationLimit();
+    QImageReader reader(path, "jpeg");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
+        return false;
+    reader.setScaledSize(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8)));
+    return !reader.read().isNull();
 }
 
 bool ImageDecoder::looksLikeImage(const QString& path)

@@ -12,9 +12,17 @@ namespace platform {
 // formats (SVG, PDF) are not images here.
 class ImageDecoder {
 public:
+    // The largest picture decoded here, in pixels: about 268 megapixels, well above the photos of
+    // today's phones. Qt's own allocation limit is raised to match (its default stops near 33 MP).
+    static constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
+
     static std::optional<QImage> decode(const QString& path);
     // Checks the header only: whether decode has a chance.
     static bool looksLikeImage(const QString& path);
+    // The size the header claims, or nothing when there is no readable header.
+    static std::optional<QSize> declaredSize(const QString& path);
+    // Decodes a JPEG at an eighth of its size: whether its bytes hold a picture at all.
+    static bool jpegDecodes(const QString& path);
 };
 
 } // namespace platform

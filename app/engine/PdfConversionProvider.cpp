@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QUuid>
@@ -62,7 +63,10 @@ QImage renderPage(QPdfDocument& document, int page)
     if (points.isEmpty())
         return {};
     const QSize fitted = points.scaled(QSizeF(kPageImageSize), Qt::KeepAspectRatio).toSize();
-    const QImage rendered = document.render(page, fitted);
+    // As a viewer shows the page: annotations, filled form fields and stamps included.
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    const QImage rendered = document.render(page, fitted, options);
     if (rendered.isNull())
         return {};
     QImage canvas(kPageImageSize, QImage::Format_RGB32);
@@ -185,7 +189,11 @@ void PdfConversionProvider::convertImage(const File& file)
     const QByteArray head = source.open(QIODevice::ReadOnly) ? source.peek(3) : QByteArray();
     std::optional<QByteArray> pdf;
     if (head.startsWith("\xFF\xD8\xFF")) {
-        // A JPEG keeps its own bytes: no decoding, no second compression.
+        // A JPEG keeps its own bytes: no second compression. They must still be a picture.
+        if (!platform::ImageDecoder::jpegDecodes(input)) {
+            report(std::nullopt);
+            return;
+        }
         pdf = platform::ImagePdfWriter::fromJpeg(source.readAll(), exifOrientation(input));
     }
     source.close();
@@ -233,14 +241,23 @@ void PdfConversionProvider::convertPdf(const File& file)
         }
         const QString pages = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         LocalFileManager::ensureDirectory(QUrl::fromLocalFile(pages));
-        // One page at a time, each written before the next is rendered.
+        // One page at a time, each written before the next is rendered. A page that renders to
+        // nothing is left out rather than costing the whole document.
+        int written = 0;
         for (int i = 0; i < document.pageCount(); ++i) {
             const QImage page = renderPage(document, i);
+            if (page.isNull())
+                continue;
             const QString path = pages + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(i) + QLatin1Char('.') + extension;
-            if (page.isNull() || !writePage(page, path, extension)) {
+            if (!writePage(page, path, extension)) {
                 finish(std::nullopt);
                 return;
             }
+            ++written;
+        }
+        if (written == 0) {
+            finish(std::nullopt);
+            return;
         }
         const QString archive = folder + QLatin1Char('/') + base + QStringLiteral(".zip");
         if (platform::ZipWriter::packFolder(pages, archive)) {

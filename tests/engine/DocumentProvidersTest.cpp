@@ -8,10 +8,14 @@
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempHome.h"
 
+#include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <zip.h>
 
@@ -34,6 +38,64 @@ File job(const QString& path, const QString& inputType, const QString& outputTyp
 }
 
 const QString kNotSupported = QStringLiteral("Export failed, file content not supported by local conversion.");
+
+// A web server on loopback that answers nothing and only counts who knocks.
+class Listener {
+public:
+    Listener()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                socket->close();
+            }
+        });
+    }
+    QByteArray url(const char* path) const
+    {
+        return "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + path;
+    }
+    QTcpServer server;
+    int connections = 0;
+};
+
+// A PNG that claims a picture of the given size, with a few bytes of image data behind the claim.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((value >> shift) & 0xFF);
+        return bytes;
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : body) {
+            crc ^= static_cast<quint8>(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return bigEndian(static_cast<quint32>(data.size())) + body + bigEndian(crc ^ 0xFFFFFFFFu);
+    };
+    // 8-bit RGBA, no interlace
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\x00\x00\x00", 5)) +
+           chunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", {});
+}
+
+// Processes whose command line names this text.
+int processesNaming(const QString& text)
+{
+    int count = 0;
+    QDirIterator proc(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (proc.hasNext()) {
+        QFile commandLine(proc.next() + QStringLiteral("/cmdline"));
+        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(text.toLocal8Bit()))
+            ++count;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -207,10 +269,23 @@ TEST_F(DocumentProvidersTest, PdfPagesBecomeImagesOrAnArchive)
 
 TEST_F(DocumentProvidersTest, HtmlPrintsOnLetterPagesWithoutScriptsOrNetwork)
 {
+    Listener web;
+    const QByteArray secret = QUrl::fromLocalFile(scratchFile(QStringLiteral("secret.txt"), "SECRET CREDENTIAL")).toEncoded();
+    const QImage marked = ImageFixture::marked(40, 30);
+    ASSERT_TRUE(marked.save(path(QStringLiteral("local.png")), "PNG"));
     QFile html(path(QStringLiteral("page.html")));
     ASSERT_TRUE(html.open(QIODevice::WriteOnly));
-    QByteArray body = "<html><body><h1>Hello</h1><script>document.body.innerHTML='SCRIPT RAN';</script>"
-                      "<img src='http://127.0.0.1:9/x.png'>";
+    QByteArray body = "<html><head><link rel='stylesheet' href='" + web.url("/style.css") + "'></head>"
+                      "<body><h1>Hello</h1><script>document.body.innerHTML='SCRIPT RAN';</script>"
+                      "<img src='" + web.url("/x.png") + "'><iframe src='" + secret + "'></iframe>"
+                      "<iframe src='" + web.url("/frame.html") + "'></iframe><img src='local.png'>"
+                      "<img src='data:image/png;base64," + [&] {
+                          QByteArray png;
+                          QBuffer buffer(&png);
+                          buffer.open(QIODevice::WriteOnly);
+                          marked.save(&buffer, "PNG");
+                          return png.toBase64();
+                      }() + "'>";
     for (int i = 0; i < 120; ++i)
         body += "<p>Line " + QByteArray::number(i) + "</p>";
     html.write(body + "</body></html>");
@@ -223,6 +298,8 @@ TEST_F(DocumentProvidersTest, HtmlPrintsOnLetterPagesWithoutScriptsOrNetwork)
     EXPECT_EQ(pdf.pagePointSize(0), QSizeF(612, 792));
     EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Hello")));
     EXPECT_FALSE(pdf.getAllText(0).text().contains(QStringLiteral("SCRIPT RAN")));
+    EXPECT_FALSE(pdf.getAllText(0).text().contains(QStringLiteral("SECRET")));
+    EXPECT_EQ(web.connections, 0);
 
     auto missing = run(job(path(QStringLiteral("missing.html")), QStringLiteral("html"), QStringLiteral("pdf")));
     EXPECT_EQ(missing->failed, kNotSupported);
@@ -251,4 +328,138 @@ TEST_F(DocumentProvidersTest, DocThroughLibreOffice)
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(outcome->finished->toLocalFile()), QPdfDocument::Error::None);
     EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Dear reader")));
+}
+
+TEST_F(DocumentProvidersTest, HtmlInADocReachesNoNetworkAndAStoppedOfficeLeavesNothingRunning)
+{
+    if (platform::OfficeConverter::program().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    // Word files that hold HTML are opened as HTML, remote images and all.
+    Listener web;
+    scratchFile(QStringLiteral("letter.doc"), "<html><body><p>Dear reader</p><img src='" + web.url("/image.png") +
+                                                  "'><link rel='stylesheet' href='" + web.url("/style.css") + "'></body></html>");
+    auto outcome = run(job(path(QStringLiteral("letter.doc")), QStringLiteral("doc"), QStringLiteral("pdf")), 150000);
+    EXPECT_TRUE(outcome->finished);
+    EXPECT_EQ(web.connections, 0);
+
+    // Stopped while LibreOffice's own process runs: the whole tree goes, not only the launcher.
+    const QString profile = home() + QStringLiteral("/office-profile");
+    {
+        platform::OfficeConverter converter;
+        bool reported = false;
+        converter.convertToPdf(path(QStringLiteral("letter.doc")), scratch() + QStringLiteral("/out"), 150000,
+                               [&](std::optional<QString>) { reported = true; });
+        ASSERT_TRUE(waitUntil([&] {
+            QDirIterator proc(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+            while (proc.hasNext()) {
+                const QString folder = proc.next();
+                QFile commandLine(folder + QStringLiteral("/cmdline"));
+                if (commandLine.open(QIODevice::ReadOnly)) {
+                    const QByteArray text = commandLine.readAll();
+                    if (text.contains("soffice.bin") && text.contains(profile.toLocal8Bit()))
+                        return true;
+                }
+            }
+            return false;
+        }, 60000));
+        EXPECT_FALSE(reported);
+    }
+    EXPECT_TRUE(waitUntil([&] { return processesNaming(profile) == 0; }, 10000));
+}
+
+TEST_F(DocumentProvidersTest, JpegBytesThatDoNotDecodeAreNoPdf)
+{
+    QByteArray whole;
+    {
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(ImageFixture::marked(64, 48).save(&buffer, "JPEG", 90));
+    }
+    // Start of image and a frame header claiming 64 by 48, then nothing.
+    const QByteArray frameOnly("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x30\x00\x40\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 21);
+    const qsizetype scan = whole.indexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    scratchFile(QStringLiteral("frame.jpg"), frameOnly + QByteArray("\xFF\xD9", 2));
+    scratchFile(QStringLiteral("noscan.jpg"), whole.left(scan));
+    for (const char* name : {"frame.jpg", "noscan.jpg"}) {
+        const auto outcome = run(job(path(QString::fromLatin1(name)), QStringLiteral("jpg"), QStringLiteral("pdf")));
+        EXPECT_EQ(outcome->failed, kNotSupported) << name;
+        EXPECT_FALSE(QFile::exists(temp(QString::fromLatin1(name).replace(QStringLiteral(".jpg"), QStringLiteral(".PDF")))));
+    }
+}
+
+TEST_F(DocumentProvidersTest, LargePhotosConvertAndBombsFailFast)
+{
+    // 48 megapixels, as today's phone cameras take them.
+    QImage photo(8000, 6000, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(path(QStringLiteral("big.jpg")), "JPEG", 80));
+    photo = QImage();
+    UIKitConversionProvider images;
+    auto outcome = std::make_shared<Outcome>();
+    images.delegate = outcome;
+    const File big = job(path(QStringLiteral("big.jpg")), QStringLiteral("jpg"), QStringLiteral("jpeg"));
+    ASSERT_TRUE(images.canConvert(big));
+    images.convert(big);
+    ASSERT_TRUE(outcome->finished);
+    EXPECT_EQ(QImageReader(outcome->finished->toLocalFile()).size(), QSize(8000, 6000));
+    const auto asPdf = run(job(path(QStringLiteral("big.jpg")), QStringLiteral("jpg"), QStringLiteral("pdf")));
+    ASSERT_TRUE(asPdf->finished);
+
+    // Headers that claim more than the device decodes: declined with one line, or failed, at once.
+    scratchFile(QStringLiteral("huge.png"), pngHeader(17000, 17000));
+    scratchFile(QStringLiteral("bomb.png"), pngHeader(100000, 100000));
+    for (const char* name : {"huge.png", "bomb.png"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(images.canConvert(job(path(QString::fromLatin1(name)), QStringLiteral("png"), QStringLiteral("jpg")))) << name;
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_NE(console.find("too large"), std::string::npos) << console;
+        EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
+        const auto failed = run(job(path(QString::fromLatin1(name)), QStringLiteral("png"), QStringLiteral("pdf")));
+        EXPECT_EQ(failed->failed, kNotSupported) << name;
+    }
+}
+
+TEST_F(DocumentProvidersTest, PdfPagesShowAnnotationsAndSkipPagesThatRenderToNothing)
+{
+    // Page 1 is blank but for a filled square annotation; page 2 is a sliver too thin to render.
+    const QByteArray appearance = "0 0 0 rg 0 0 100 100 re f\n";
+    const QByteArray document =
+        "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >> endobj\n"
+        "4 0 obj << /Type /Annot /Subtype /Square /Rect [50 50 150 150] /F 4 /C [0 0 0] /IC [0 0 0] /AP << /N 5 0 R >> >> endobj\n"
+        "5 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length " + QByteArray::number(appearance.size()) +
+        " >>\nstream\n" + appearance + "endstream\nendobj\n"
+        "6 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 1] >> endobj\n"
+        "trailer << /Root 1 0 R >>\n%%EOF\n";
+    scratchFile(QStringLiteral("Marked.pdf"), document);
+    const auto outcome = run(job(path(QStringLiteral("Marked.pdf")), QStringLiteral("pdf"), QStringLiteral("png")));
+    ASSERT_TRUE(outcome->finished);
+    EXPECT_EQ(outcome->finished->fileName(), QStringLiteral("Marked.zip"));
+    int error = 0;
+    zip_t* archive = zip_open(outcome->finished->toLocalFile().toLocal8Bit().constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    QByteArray page;
+    int files = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        if (QByteArray(stat.name).endsWith('/'))
+            continue;
+        ++files;
+        EXPECT_TRUE(QByteArray(stat.name).endsWith("Marked_0.png")) << stat.name;
+        zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        ASSERT_NE(entry, nullptr);
+        page.resize(static_cast<qsizetype>(stat.size));
+        EXPECT_EQ(zip_fread(entry, page.data(), stat.size), static_cast<zip_int64_t>(stat.size));
+        zip_fclose(entry);
+    }
+    zip_discard(archive);
+    EXPECT_EQ(files, 1);
+    const QImage image = QImage::fromData(page, "PNG");
+    ASSERT_FALSE(image.isNull());
+    // The square covers the middle of the page.
+    EXPECT_LT(qGray(image.pixel(image.width() / 2, image.height() / 2)), 60);
+    EXPECT_GT(qGray(image.pixel(20, image.height() / 2)), 200);
 }

@@ -32,6 +32,7 @@ KeyInfo info(DeploymentSettings::Key key)
     case K::S3SecretKey: return {"storage/s3SecretKey", "VELLUMIN_S3_SECRET_KEY"};
     case K::RemoteConfigUrl: return {"remoteConfig/url", "VELLUMIN_REMOTE_CONFIG_URL"};
     case K::AnalyticsCollectorUrl: return {"analytics/collectorUrl", "VELLUMIN_ANALYTICS_URL"};
+    case K::NetworkTimeoutSeconds: return {"server/timeoutSeconds", "VELLUMIN_NETWORK_TIMEOUT"};
     }
     Q_UNREACHABLE();
 }
@@ -61,6 +62,13 @@ QString DeploymentSettings::value(Key key)
     }
     const QSettings builtIn(QStringLiteral(":/deployment/vellumin.conf"), QSettings::IniFormat);
     return builtIn.value(iniKey).toString();
+}
+
+int DeploymentSettings::networkTimeoutSeconds()
+{
+    bool ok = false;
+    const int seconds = value(Key::NetworkTimeoutSeconds).toInt(&ok);
+    return ok && seconds > 0 ? seconds : 60;
 }
 
 } // namespace platform

@@ -24,9 +24,12 @@ public:
         S3SecretKey, // secret
         RemoteConfigUrl,
         AnalyticsCollectorUrl,
+        NetworkTimeoutSeconds, // how long a server request or a download may go without progress
     };
 
     static QString value(Key key);
+    // NetworkTimeoutSeconds as a number: 60 unless the deployment sets a positive whole number.
+    static int networkTimeoutSeconds();
     // The configuration file in force: $VELLUMIN_CONFIG, else vellumin.conf in the user's config folder.
     static QString userFile();
 };

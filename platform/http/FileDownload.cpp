@@ -87,7 +87,17 @@ void FileDownload::run()
                 QFile::encodeName(DeploymentSettings::value(DeploymentSettings::Key::ServerCaCertificates));
             CURL* c = curl.get();
             curl_easy_setopt(c, CURLOPT_URL, url.constData());
+            // Web addresses only, however the server redirects: a file: or gopher: address would copy
+            // a private file into the results or speak raw bytes to a local service.
+            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+            // A server that goes silent ends the download instead of stalling it for good.
+            const long timeout = DeploymentSettings::networkTimeoutSeconds();
+            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
             curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
             curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);

@@ -10,9 +10,15 @@ FileName FileName::split(const QString& name)
     return {name.left(dot), name.mid(dot + 1)};
 }
 
+QString lastPathComponent(const QUrl& url)
+{
+    const QStringList parts = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? QString() : parts.last();
+}
+
 FileName FileName::of(const QUrl& url)
 {
-    return split(url.fileName(QUrl::FullyDecoded));
+    return split(lastPathComponent(url));
 }
 
 QString urlBaseName(const QUrl& url)

@@ -42,5 +42,7 @@ struct FileName {
 
 // The last path component of a URL without its extension ("Song" for .../Song.m4a).
 QString urlBaseName(const QUrl& url);
+// The last non-empty component of the URL's path: "b" for "https://host/a/b/".
+QString lastPathComponent(const QUrl& url);
 
 } // namespace vellumin

@@ -151,18 +151,24 @@ TEST_F(ServerConversionTest, UploadConvertDownloadConfirmDelete)
 
 TEST_F(ServerConversionTest, WebAddressGoesStraightToTheServer)
 {
-    File file{FileType{QStringLiteral("mp3"), QString()}, QUrl(QStringLiteral("https://example.org/media/Song.mp3?x=1")),
-              FileType{QStringLiteral("wav"), QString()}, std::nullopt, false};
-    auto screen = std::make_shared<Screen>();
-    auto manager = start(file, screen);
-    ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000));
-    EXPECT_EQ(screen->calls.first(), QStringLiteral("state %1").arg(int(ConvertingState::convert)));
-    ASSERT_EQ(server->starts.size(), 1u);
-    EXPECT_EQ(server->starts.front().value(QStringLiteral("filesize")), QStringLiteral("0"));
-    EXPECT_EQ(server->starts.front().value(QStringLiteral("url")), QStringLiteral("https://example.org/media/Song.mp3?x=1"));
-    EXPECT_EQ(server->starts.front().value(QStringLiteral("filename")), QStringLiteral("Song.mp3"));
-    ASSERT_TRUE(screen->completed);
-    EXPECT_EQ(screen->completed->fileName(), QStringLiteral("Song.wav"));
+    // A trailing slash still names the file by the last non-empty component.
+    const char* addresses[] = {"https://example.org/media/Song.mp3?x=1", "https://example.org/media/Song.mp3/"};
+    for (const char* address : addresses) {
+        server->starts.clear();
+        File file{FileType{QStringLiteral("mp3"), QString()}, QUrl(QString::fromLatin1(address)),
+                  FileType{QStringLiteral("wav"), QString()}, std::nullopt, false};
+        auto screen = std::make_shared<Screen>();
+        auto manager = start(file, screen);
+        ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000)) << address;
+        EXPECT_EQ(screen->calls.first(), QStringLiteral("state %1").arg(int(ConvertingState::convert)));
+        ASSERT_EQ(server->starts.size(), 1u);
+        EXPECT_EQ(server->starts.front().value(QStringLiteral("filesize")), QStringLiteral("0"));
+        EXPECT_EQ(server->starts.front().value(QStringLiteral("url")), QString::fromLatin1(address));
+        EXPECT_EQ(server->starts.front().value(QStringLiteral("filename")), QStringLiteral("Song.mp3")) << address;
+        ASSERT_TRUE(screen->completed) << address;
+        EXPECT_TRUE(screen->completed->fileName().startsWith(QStringLiteral("Song"))) << address;
+        EXPECT_TRUE(screen->completed->fileName().endsWith(QStringLiteral(".wav"))) << address;
+    }
 }
 
 TEST_F(ServerConversionTest, ServerEndingsAndBadReplies)

@@ -44,6 +44,15 @@ std::optional<int> statusOf(QNetworkReply* reply)
     return status.isValid() ? std::optional(status.toInt()) : std::nullopt;
 }
 
+// A server-supplied identifier as one path segment: slashes and the like are escaped, and a dot
+// segment, which would climb out of the API's path, names no conversion.
+std::optional<QString> idSegment(const QString& id)
+{
+    if (id.isEmpty() || id == QStringLiteral(".") || id == QStringLiteral(".."))
+        return std::nullopt;
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
 } // namespace
 
 APIManager::APIManager(std::shared_ptr<EventManagerProtocol> eventManager, AppSetting settings)
@@ -81,6 +90,10 @@ QNetworkRequest APIManager::endpoint(const QString& path) const
     const QByteArray credentials =
         platform::DeploymentSettings::value(platform::DeploymentSettings::Key::ServerCredentials).toUtf8();
     request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
+    // The credential goes to the API's own origin only, and a silent server ends the request.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setMaximumRedirectsAllowed(10);
+    request.setTransferTimeout(platform::DeploymentSettings::networkTimeoutSeconds() * 1000);
     return request;
 }
 
@@ -88,7 +101,7 @@ void APIManager::requestConversion(const File& file, const QUrl& source, qint64 
                                    std::function<void(APIManagerResult<ConvertingResponseModel>)> completion)
 {
     const QString output = file.outputType ? file.outputType->type : QString();
-    const QString filename = source.fileName(QUrl::FullyDecoded);
+    const QString filename = lastPathComponent(source);
     const QString appId = m_settings.bundle().identifier;
     const QString appVersion = m_settings.buildVersion();
     QNetworkRequest request = endpoint(QStringLiteral("conversions/"));
@@ -134,7 +147,13 @@ void APIManager::requestConversion(const File& file, const QUrl& source, qint64 
 void APIManager::checkConversionStatus(const QString& id,
                                        std::function<void(APIManagerResult<ConvertingResponseModel>)> completion)
 {
-    QNetworkReply* reply = platform::SharedNetwork::manager().get(endpoint(QStringLiteral("conversions/") + id + QLatin1Char('/')));
+    const auto segment = idSegment(id);
+    if (!segment) {
+        platform::MainThread::post(
+            [completion] { completion(APIManagerResult<ConvertingResponseModel>::failure(temporaryProblemText())); });
+        return;
+    }
+    QNetworkReply* reply = platform::SharedNetwork::manager().get(endpoint(QStringLiteral("conversions/") + *segment + QLatin1Char('/')));
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion] {
         reply->deleteLater();
         const auto model = statusOf(reply) ? ConvertingResponseModel::fromJson(reply->readAll()) : std::nullopt;
@@ -147,14 +166,16 @@ void APIManager::checkConversionStatus(const QString& id,
 
 void APIManager::deleteConversion(const std::optional<QString>& id)
 {
-    if (id)
-        sendIgnoringReply("DELETE", QStringLiteral("conversions/") + *id, QStringLiteral("Conversion canceled"));
+    const auto segment = id ? idSegment(*id) : std::nullopt;
+    if (segment)
+        sendIgnoringReply("DELETE", QStringLiteral("conversions/") + *segment, QStringLiteral("Conversion canceled"));
 }
 
 void APIManager::confirmConversion(const std::optional<QString>& id)
 {
-    if (id)
-        sendIgnoringReply("GET", QStringLiteral("confirm/") + *id, QStringLiteral("Conversion completed"));
+    const auto segment = id ? idSegment(*id) : std::nullopt;
+    if (segment)
+        sendIgnoringReply("GET", QStringLiteral("confirm/") + *segment, QStringLiteral("Conversion completed"));
 }
 
 void APIManager::sendIgnoringReply(const QByteArray& method, const QString& path, const QString& consoleLine)

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <sys/stat.h>
 #include <vector>
@@ -56,7 +58,24 @@ struct Entry {
     zip_uint64_t index;
     QString name;
     bool isFolder;
+    zip_uint64_t size;
 };
+
+// Room left after the archive is written out, so that unpacking never fills the disk to the brim.
+constexpr qint64 kFreeSpaceMargin = 256LL * 1024 * 1024;
+
+// Free bytes where the target will be, or nothing when that cannot be told.
+std::optional<qint64> freeSpaceFor(const QString& target)
+{
+    QFileInfo folder(target);
+    while (!folder.exists() && !folder.isRoot() && !folder.absolutePath().isEmpty() &&
+           folder.absoluteFilePath() != folder.absolutePath())
+        folder = QFileInfo(folder.absolutePath());
+    const QStorageInfo storage(folder.absoluteFilePath());
+    if (!storage.isValid())
+        return std::nullopt;
+    return storage.bytesAvailable();
+}
 
 } // namespace
 
@@ -79,8 +98,19 @@ std::optional<QString> ZipReader::extractAll(const QString& archivePath, const Q
             return QStringLiteral("The entry “%1” would be written outside the destination folder.").arg(name);
         if (isSymbolicLink(archive.get(), i))
             return QStringLiteral("The entry “%1” is a symbolic link.").arg(name);
-        entries.push_back({i, name, name.endsWith(QLatin1Char('/'))});
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return archiveErrorText(archive.get());
+        entries.push_back({i, name, name.endsWith(QLatin1Char('/')), stat.size});
     }
+
+    zip_uint64_t total = 0;
+    for (const Entry& entry : entries)
+        total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
+    if (const auto available = freeSpaceFor(target);
+        available && (total > static_cast<zip_uint64_t>(INT64_MAX) || static_cast<qint64>(total) + kFreeSpaceMargin > *available))
+        return QStringLiteral("There is not enough free space to unpack the archive.");
 
     const QDir root(target);
     std::vector<char> buffer(kChunk);
@@ -99,6 +129,7 @@ std::optional<QString> ZipReader::extractAll(const QString& archivePath, const Q
         QFile destination(path);
         if (!destination.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return QStringLiteral("Cannot write “%1”: %2").arg(entry.name, destination.errorString());
+        zip_uint64_t written = 0;
         while (true) {
             // libzip checks the entry's CRC-32 when the last byte has been read.
             const zip_int64_t read = zip_fread(source.get(), buffer.data(), kChunk);
@@ -106,6 +137,10 @@ std::optional<QString> ZipReader::extractAll(const QString& archivePath, const Q
                 return QStringLiteral("“%1”: %2").arg(entry.name, QString::fromUtf8(zip_error_strerror(zip_file_get_error(source.get()))));
             if (read == 0)
                 break;
+            // An entry is held to the size it declares: a forged header cannot fill the disk.
+            written += static_cast<zip_uint64_t>(read);
+            if (written > entry.size)
+                return QStringLiteral("“%1” holds more data than it declares.").arg(entry.name);
             if (destination.write(buffer.data(), read) != read)
                 return QStringLiteral("Cannot write “%1”: %2").arg(entry.name, destination.errorString());
         }

@@ -1,4 +1,5 @@
 #include "app/storage/LocalFileManager.h"
+#include "platform/zip/ZipReader.h"
 
 #include "tests/support/TempHome.h"
 #include "tests/support/ZipFixture.h"
@@ -191,4 +192,27 @@ TEST_F(LocalFileManagerTest, SizesListingAndDeletion)
     EXPECT_TRUE(names(output()).isEmpty());
     EXPECT_TRUE(names(LocalFileManager::temporaryFolder().toLocalFile()).isEmpty());
     EXPECT_TRUE(QFile::exists(outside));
+}
+
+TEST_F(LocalFileManagerTest, ArchivesCannotFillTheDisk)
+{
+    // Three hundred entries that claim 4 GB each: more than any test disk holds.
+    std::vector<ZipFixture::Entry> claims;
+    for (int i = 0; i < 300; ++i)
+        claims.push_back({QStringLiteral("part%1.bin").arg(i), QByteArray(64, '\0'), false, true});
+    const QString huge = scratch() + QStringLiteral("/huge.zip");
+    ASSERT_TRUE(ZipFixture::write(huge, claims));
+    ASSERT_TRUE(ZipFixture::declareSize(huge, 0xFFFFFF00u));
+    const auto refused = platform::ZipReader::extractAll(huge, scratch() + QStringLiteral("/huge"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains(QStringLiteral("free space"))) << refused->toStdString();
+    EXPECT_TRUE(names(scratch() + QStringLiteral("/huge")).isEmpty());
+
+    // An entry that declares a kilobyte and inflates to a megabyte is stopped at what it declared.
+    const QString bomb = scratch() + QStringLiteral("/bomb.zip");
+    ASSERT_TRUE(ZipFixture::write(bomb, {{QStringLiteral("zeros.bin"), QByteArray(1 << 20, '\0'), false, true}}));
+    ASSERT_TRUE(ZipFixture::declareSize(bomb, 1024));
+    const auto stopped = platform::ZipReader::extractAll(bomb, scratch() + QStringLiteral("/bomb"));
+    ASSERT_TRUE(stopped);
+    EXPECT_LE(QFileInfo(scratch() + QStringLiteral("/bomb/zeros.bin")).size(), 1024);
 }

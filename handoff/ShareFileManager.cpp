@@ -45,6 +45,20 @@ bool isSafeFileName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+// The path of a record's file when it lies directly in the shared container. The record comes from
+// another process: nothing elsewhere is ever read or deleted because a record names it.
+std::optional<QString> containedPath(const QString& urlString)
+{
+    const QUrl url(urlString, QUrl::StrictMode);
+    const QString folder = QDir::cleanPath(containerFolder());
+    if (urlString.isEmpty() || !url.isValid() || !url.isLocalFile() || folder.isEmpty())
+        return std::nullopt;
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    if (QFileInfo(path).absolutePath() != folder || !isSafeFileName(QFileInfo(path).fileName()))
+        return std::nullopt;
+    return path;
+}
+
 } // namespace
 
 std::optional<QUrl> ShareFileManager::sharedContainerURL(const QString& fileName)
@@ -77,18 +91,14 @@ std::optional<ShareObject> ShareFileManager::loadSharedObject()
 
 void ShareFileManager::clearSharedObject()
 {
-    if (const auto record = loadSharedObject()) {
-        const QUrl url(record->urlString, QUrl::StrictMode);
-        // The record comes from another process: only a file directly in the shared container is
-        // ever deleted, never one elsewhere that a record happens to name.
-        const QString folder = QDir::cleanPath(containerFolder());
-        const QString path = QDir::cleanPath(url.toLocalFile());
-        if (url.isValid() && url.isLocalFile() && !folder.isEmpty() && QFileInfo(path).absolutePath() == folder) {
-            if (QFileInfo(path).isDir())
-                QDir(path).removeRecursively();
-            else
-                QFile::remove(path);
-        }
+    const auto record = loadSharedObject();
+    if (const auto path = record ? containedPath(record->urlString) : std::nullopt) {
+        const QFileInfo entry(*path);
+        // A link is removed itself: following it would empty whatever it points to.
+        if (entry.isSymLink() || !entry.isDir())
+            QFile::remove(*path);
+        else
+            QDir(*path).removeRecursively();
     }
     if (const auto suite = sharedSuite())
         suite->remove(kSharedObjectsKey);
@@ -102,6 +112,12 @@ std::optional<ShareFileManager::Import> ShareFileManager::importSharedFile()
     const QUrl url(record->urlString, QUrl::StrictMode);
     if (record->urlString.isEmpty() || !url.isValid())
         return std::nullopt;
+    // Only a real file of the container is imported, not one elsewhere or one a link there leads to.
+    const auto path = containedPath(record->urlString);
+    if (!path || QFileInfo(*path).isSymLink()) {
+        clearSharedObject();
+        return std::nullopt;
+    }
     const FileName name = FileName::of(url.adjusted(QUrl::RemoveQuery));
     const auto imported = LocalFileManager::copyToImported(url, name.base, name.extension);
     clearSharedObject();

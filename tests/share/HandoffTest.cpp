@@ -7,7 +7,9 @@
 
 #include "tests/support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace vellumin;
 
@@ -89,10 +91,42 @@ TEST_F(HandoffTest, MissingFileClearsAndRecordsElsewhereAreNeverDeleted)
     file.write("mine");
     file.close();
     ShareFileManager::saveSharedObject({true, QString::fromUtf8(QUrl::fromLocalFile(precious).toEncoded())});
-    ASSERT_TRUE(ShareFileManager::importSharedFile());
+    EXPECT_FALSE(ShareFileManager::importSharedFile()) << "only files in the shared container are imported";
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
     EXPECT_TRUE(QFile::exists(precious));
+    EXPECT_TRUE(QDir(LocalFileManager::importedFolder().toLocalFile()).isEmpty());
 
     ShareFileManager::saveSharedObject({true, QStringLiteral("not a url at all")});
     EXPECT_FALSE(ShareFileManager::importSharedFile());
     EXPECT_TRUE(ShareFileManager::loadSharedObject()) << "an unparsable record stays";
+}
+
+TEST_F(HandoffTest, LinksInTheContainerAreRemovedNotFollowed)
+{
+    // A folder and a file outside the container, each reached through a link placed inside it.
+    const QString outside = scratch() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString kept = scratchFile(QStringLiteral("outside/kept.txt"), "kept");
+    const QString settings = scratchFile(QStringLiteral("vellumin.conf"), "credentials=PRIVATE");
+    const QString folderLink = ShareFileManager::sharedContainerURL(QStringLiteral("folder"))->toLocalFile();
+    const QString fileLink = ShareFileManager::sharedContainerURL(QStringLiteral("settings.txt"))->toLocalFile();
+    ASSERT_TRUE(QFile::link(outside, folderLink));
+    ASSERT_TRUE(QFile::link(settings, fileLink));
+
+    for (const QString& link : {folderLink, fileLink}) {
+        ShareFileManager::saveSharedObject({true, QString::fromUtf8(QUrl::fromLocalFile(link).toEncoded())});
+        EXPECT_FALSE(ShareFileManager::importSharedFile()) << link.toStdString();
+        EXPECT_FALSE(ShareFileManager::loadSharedObject()) << link.toStdString();
+        EXPECT_FALSE(QFileInfo(link).isSymLink()) << link.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(settings));
+    EXPECT_TRUE(QDir(LocalFileManager::importedFolder().toLocalFile()).isEmpty());
+
+    // Clearing alone takes the link, never what it points to.
+    ASSERT_TRUE(QFile::link(outside, folderLink));
+    ShareFileManager::saveSharedObject({true, QString::fromUtf8(QUrl::fromLocalFile(folderLink).toEncoded())});
+    ShareFileManager::clearSharedObject();
+    EXPECT_FALSE(QFileInfo(folderLink).isSymLink());
+    EXPECT_TRUE(QFile::exists(kept));
 }

@@ -6,7 +6,9 @@ namespace vellumin {
 
 std::optional<double> decimalValue(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    // Anchored at both ends: "$" alone would also accept a trailing newline.
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)")));
     if (!number.match(text).hasMatch())
         return std::nullopt;
     return text.toLatin1().toDouble();

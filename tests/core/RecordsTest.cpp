@@ -1,4 +1,5 @@
 #include "app/core/ConvertHistory.h"
+#include "app/core/DecimalText.h"
 #include "app/core/FileTypeCatalog.h"
 #include "app/core/HistoryItem.h"
 #include "app/core/JsonList.h"
@@ -155,4 +156,15 @@ TEST_F(HistoryItemTest, CreationDateOfADeletedFileIsNow)
     ASSERT_TRUE(QFile::remove(path));
     const QDateTime before = QDateTime::currentDateTime();
     EXPECT_GE(item.creationDate(), before);
+}
+
+TEST(RecordsTest, DecimalTextIsOneNumberAndNothingElse)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"50", 50.0},  {"42.5", 42.5},          {"-3", -3.0},          {".5", 0.5},          {"7.", 7.0},
+        {"50\n", {}}, {"\n50", {}},           {"50 ", {}},           {"5e3", {}},          {"", {}},
+        {"1.2.3", {}}, {"NaN", {}},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(decimalValue(QString::fromLatin1(text)), value) << text;
 }

@@ -12,6 +12,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <cmath>
+#include <limits>
+
 namespace platform {
 
 namespace {
@@ -117,9 +120,14 @@ std::optional<qint64> RemoteConfigClient::integer(const QString& key) const
     const auto text = string(key);
     if (!text)
         return std::nullopt;
+    // Numeric text is read as a number and truncated: "500.0" is 500, not 0.
     bool ok = false;
-    const qint64 number = text->trimmed().toLongLong(&ok);
-    return ok ? number : 0;
+    const double number = text->trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return 0;
+    if (number >= 9.2e18 || number <= -9.2e18)
+        return number > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(number));
 }
 
 std::optional<QJsonArray> RemoteConfigClient::jsonList(const QString& key) const

@@ -13,6 +13,9 @@ namespace {
 
 QUrl attachmentUrl(const QString& argument)
 {
+    // An existing file is a path even when its name looks like a scheme ("take:1.wav").
+    if (QFileInfo::exists(argument))
+        return QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath());
     const QUrl url(argument, QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
         return url;

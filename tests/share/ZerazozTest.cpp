@@ -27,6 +27,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
         process.setProcessEnvironment(env);
+        process.setWorkingDirectory(scratch());
         process.start(QStringLiteral(ZERAZOZ), args);
         process.write(input);
         process.closeWriteChannel();
@@ -86,4 +87,14 @@ TEST_F(ZerazozTest, TextOnlyWritesNoRecordButStillOpens)
     EXPECT_FALSE(ShareFileManager::loadSharedObject());
     EXPECT_TRUE(sharedFiles().isEmpty());
     EXPECT_EQ(opened(), QStringLiteral("roruvevuvoz://"));
+}
+
+TEST_F(ZerazozTest, AnArgumentNamingAnExistingFileIsAPathEvenWithAColon)
+{
+    file(QStringLiteral("take:1.wav"), "take one");
+    EXPECT_EQ(share({QStringLiteral("take:1.wav")}), 0);
+    EXPECT_EQ(sharedFiles(), QStringList{QStringLiteral("take:1.wav")});
+    const auto record = ShareFileManager::loadSharedObject();
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->isLocalUrl);
 }

@@ -7,6 +7,7 @@
 #include "platform/remoteconfig/RemoteConfigClient.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace vellumin {
 
@@ -23,9 +24,34 @@ void AppConfiguration::setUserCountry()
     const auto events = container.resolve<EventManagerProtocol>();
     if (!events)
         return;
-    const QLocale::Territory territory = QLocale().territory();
-    const QString region = territory == QLocale::AnyTerritory ? QStringLiteral("US") : QLocale::territoryToCode(territory);
-    events->setUserProperty(region, QString::fromLatin1(AnalyticsEvents::userCountry));
+    // Qt fills in a likely territory for a bare language, so the system locale is read by the name
+    // it was given.
+    const QLocale locale;
+    QString name = locale.name();
+    if (locale == QLocale::system()) {
+        for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+            if (const QString value = qEnvironmentVariable(variable); !value.isEmpty()) {
+                name = value;
+                break;
+            }
+        }
+    }
+    events->setUserProperty(regionOf(name), QString::fromLatin1(AnalyticsEvents::userCountry));
+}
+
+QString AppConfiguration::regionOf(const QString& localeName)
+{
+    QString name = localeName;
+    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+    name.truncate(name.indexOf(QLatin1Char('@')) < 0 ? name.size() : name.indexOf(QLatin1Char('@')));
+    const QStringList parts = name.split(QRegularExpression(QStringLiteral("[_-]")), Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        // A script such as "Latn" has four letters; a region has two letters or three digits.
+        if (QLocale::codeToTerritory(part) != QLocale::AnyTerritory && (part.size() == 2 || part.size() == 3))
+            return QLocale::territoryToCode(QLocale::codeToTerritory(part));
+    }
+    return QStringLiteral("US");
 }
 
 } // namespace vellumin

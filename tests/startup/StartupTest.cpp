@@ -88,12 +88,17 @@ TEST_F(RemoteConfigTest, ValuesFetchedInOneLaunchApplyAtTheNext)
         {QStringLiteral("api_base_url"), QString()},
         {QStringLiteral("unconvertable_types"), QStringLiteral(R"([{"input":"mp3"}])")},
         {QStringLiteral("output_types"), QStringLiteral("not json")},
+        // Numbers written with a fraction are numbers, truncated.
+        {QStringLiteral("filesize_limit_premium"), QStringLiteral("750.9")},
+        {QStringLiteral("min_app_build"), QStringLiteral("12.0")},
     }}}).toJson();
     launch(templateUrl());
     launch(templateUrl());
     EXPECT_EQ(settings.apiBaseUrl(), QStringLiteral("https://convert.example/api/v2/"));
     EXPECT_EQ(settings.unconvertableTypes().size(), 1u);
     EXPECT_EQ(settings.outputTypes().size(), 1u);
+    EXPECT_EQ(settings.filesizeLimitPremium(), 750);
+    EXPECT_EQ(settings.minAppBuild(), 12);
 }
 
 TEST_F(RemoteConfigTest, ALaunchThatCannotConnectStillCompletes)
@@ -254,4 +259,15 @@ TEST_F(AppDelegateTest, EventsReachACollectorInBatches)
     }
     EXPECT_EQ(received, 120u);
     EXPECT_EQ(batches.front().first().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("conversion"));
+}
+
+TEST(UserCountryTest, TheRegionIsTheOneTheLocaleNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"pt", "US"},          {"pt_PT.UTF-8", "PT"}, {"pt_BR", "BR"},      {"fr_CA", "CA"},    {"de_CH.UTF-8@euro", "CH"},
+        {"sr_Latn_RS", "RS"},  {"es-419", "419"},     {"C", "US"},          {"C.UTF-8", "US"},  {"POSIX", "US"},
+        {"", "US"},            {"en_ZZ", "US"},
+    };
+    for (const auto& [name, region] : cases)
+        EXPECT_EQ(AppConfiguration::regionOf(QString::fromLatin1(name)), QString::fromLatin1(region)) << name;
 }

@@ -41,6 +41,22 @@ void SleepInhibitor::hold()
     if (m_held)
         return;
     m_held = true;
+    if (m_kind == Kind::sleep) {
+        // logind is there on every systemd desktop, GNOME included; the older session interface
+        // is the fallback.
+        QDBusConnection system = QDBusConnection::systemBus();
+        if (system.isConnected()) {
+            QDBusMessage message = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+            message << QStringLiteral("sleep:idle") << QStringLiteral("Vellumin") << m_reason << QStringLiteral("block");
+            const QDBusReply<QDBusUnixFileDescriptor> reply = system.call(message, QDBus::Block, 2000);
+            if (reply.isValid() && reply.value().isValid()) {
+                m_lock = reply.value();
+                return;
+            }
+        }
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -57,6 +73,7 @@ void SleepInhibitor::release()
     if (!m_held)
         return;
     m_held = false;
+    m_lock = QDBusUnixFileDescriptor(); // closing the descriptor ends logind's lock
     if (m_cookie == 0)
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();

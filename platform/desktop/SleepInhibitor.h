@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDBusUnixFileDescriptor>
 #include <QString>
 
 namespace platform {
 
-// Keeps the desktop from sleeping (or from blanking the screen) while held, through the freedesktop
-// inhibit interfaces on the session bus. Without a session bus it holds nothing and fails nothing.
+// Keeps the desktop from sleeping (or from blanking the screen) while held: sleep through logind's
+// inhibitor lock, else the freedesktop power-management interface; the screen through the
+// freedesktop screensaver interface. Without a bus it holds nothing and fails nothing.
 class SleepInhibitor {
 public:
     enum class Kind { sleep, screensaver };
@@ -22,6 +24,7 @@ private:
     Kind m_kind;
     QString m_reason;
     uint m_cookie = 0;
+    QDBusUnixFileDescriptor m_lock; // logind's inhibitor lock, held while open
     bool m_held = false;
 };
 

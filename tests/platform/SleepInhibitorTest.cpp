@@ -98,7 +98,8 @@ TEST_F(SleepInhibitorTest, SleepIsHeldThroughLogindAndLetGoOnRelease)
         ASSERT_GE(logind.readEnd, 0);
         EXPECT_FALSE(reachedEnd(logind.readEnd)) << "the lock is held";
         inhibitor.release();
-        EXPECT_TRUE(reachedEnd(logind.readEnd)) << "the lock ends with release";
+        // The stand-in's own copy goes when its reply has been sent, on its thread.
+        EXPECT_TRUE(waitUntil([&] { return reachedEnd(logind.readEnd); }, 5000)) << "the lock ends with release";
         ::close(logind.readEnd);
     }
 

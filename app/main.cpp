@@ -1,15 +1,21 @@
-#include "app/core/AppDelegate.h"
+#include "app/AppDelegate.h"
+#include "app/AppLaunch.h"
 #include "app/core/RemoteConfigManager.h"
 #include "cli/CommandLine.h"
+#include "platform/AppPaths.h"
 #include "platform/Console.h"
 #include "platform/SharedNetwork.h"
+#include "platform/SingleInstance.h"
 #include "platform/ffmpeg/FFmpegSession.h"
 #include "platform/http/FileDownload.h"
 #include "platform/pdf/HtmlPdfPrinter.h"
+#include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -47,6 +53,17 @@ void waitWhile(const std::function<bool()>& busy, int timeoutMs)
     loop.exec();
 }
 
+void prepareRuntimeFolder()
+{
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // What Qt would pick itself, made here so that it does not warn about it.
+        const QString runtime = QStringLiteral("/tmp/runtime-%1").arg(::getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+}
+
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool gui)
 {
     if (!gui)
@@ -55,16 +72,58 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool g
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // What Qt would pick itself, made here so that it does not warn about it.
-        const QString runtime = QStringLiteral("/tmp/runtime-%1").arg(::getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    }
+    prepareRuntimeFolder();
     platform::HtmlPdfPrinter::prepareEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// `vellumin URL_OR_PATH`: what the desktop files pass. Commands and options are not.
+bool isOpenArgument(const QStringList& args)
+{
+    static const QStringList commands = {QStringLiteral("convert"), QStringLiteral("types"), QStringLiteral("history")};
+    return args.size() == 1 && !commands.contains(args.first()) && !args.first().startsWith(QLatin1Char('-'));
+}
+
+// The URL as the running instance should see it: a path becomes an absolute file URL here, where the
+// working folder is known.
+QString urlText(const QString& argument)
+{
+    const QUrl url(argument, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1)
+        return argument;
+    return QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+// The window: hands the URL to a running instance, or becomes the instance.
+int runWindow(int& argc, char** argv, const QString& message)
+{
+    const QString name = platform::SingleInstance::serverName(platform::AppPaths::home());
+    if (platform::SingleInstance::sendToRunning(name, message))
+        return 0;
+    prepareRuntimeFolder();
+    platform::HtmlPdfPrinter::prepareEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vellumin"));
+    platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
+    platform::SingleInstance instance(name);
+    if (!instance.listen())
+        platform::Console::line(QStringLiteral("Could not take messages from later starts: ") + name);
+
+    vellumin::AppDelegate delegate;
+    delegate.didFinishLaunching();
+    const auto open = [&delegate](const QString& text) {
+        if (text.isEmpty())
+            delegate.window()->makeKeyAndVisible();
+        else
+            delegate.openUrl(QUrl(text, QUrl::TolerantMode));
+    };
+    QObject::connect(&instance, &platform::SingleInstance::messageReceived, &app, open);
+    if (!message.isEmpty())
+        open(message);
+    return app.exec();
 }
 
 } // namespace
@@ -74,21 +133,34 @@ int main(int argc, char** argv)
     QStringList raw;
     for (int i = 1; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
+    if (raw.isEmpty())
+        return runWindow(argc, argv, QString());
+    if (isOpenArgument(raw)) {
+        const QString text = urlText(raw.first());
+        const QUrl url(text);
+        if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()) && QUrl(raw.first()).scheme().size() <= 1) {
+            std::fprintf(stderr, "vellumin: no such file: %s\n", raw.first().toLocal8Bit().constData());
+            return 2;
+        }
+        return runWindow(argc, argv, text);
+    }
+
     const auto app = makeApplication(argc, argv, vellumin::CommandLine::needsGui(raw));
     QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
     const QStringList args = QCoreApplication::arguments().mid(1);
     // The engine's diagnostics (FFmpeg's log among them) would bury the command's own output.
     platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
 
-    vellumin::AppDelegate delegate;
-    delegate.didFinishLaunching();
-    vellumin::CommandLine commandLine(delegate.container(), stdout, stderr);
+    vellumin::ServiceContainer container;
+    vellumin::AppLaunch::startServices(container);
+    vellumin::AppLaunch::ensureFolders();
+    vellumin::CommandLine commandLine(container, stdout, stderr);
     QList<QByteArray> rawArguments;
     for (int i = 1; i < argc; ++i) // argc and argv as Qt left them, aligned with args
         rawArguments << QByteArray(argv[i]);
     commandLine.setRawArguments(rawArguments);
     const int status = commandLine.run(args);
-    letTheFetchFinish(delegate.container(), 500);
+    letTheFetchFinish(container, 500);
     // A cancelled run may still be unwinding on its own threads, and a cancel may still be on its way
     // to the server; the process must not end under either. Events keep flowing meanwhile: the
     // runs' last hand-backs are what lets go of them.

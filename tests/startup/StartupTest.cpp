@@ -1,4 +1,5 @@
-#include "app/core/AppDelegate.h"
+#include "app/AppLaunch.h"
+#include "app/core/ServiceContainer.h"
 #include "app/core/AppSetting.h"
 #include "app/core/BackgroundPlayer.h"
 #include "app/core/EventManager.h"
@@ -170,19 +171,16 @@ class AppDelegateTest : public TempHomeTest {};
 
 TEST_F(AppDelegateTest, StartsAndTakesUrls)
 {
-    AppDelegate delegate;
-    int screens = 0;
-    delegate.showInputScreen = [&] { ++screens; };
-    ASSERT_TRUE(delegate.didFinishLaunching());
-    EXPECT_TRUE(delegate.container().resolve<EventManagerProtocol>());
-    EXPECT_TRUE(delegate.container().resolve<RemoteConfigManagerProtocol>());
+    ServiceContainer container;
+    AppLaunch::startServices(container);
+    AppLaunch::ensureFolders();
+    EXPECT_TRUE(container.resolve<EventManagerProtocol>());
+    EXPECT_TRUE(container.resolve<RemoteConfigManagerProtocol>());
     EXPECT_TRUE(QFileInfo(home() + QStringLiteral("/Documents/Imported")).isDir());
     EXPECT_TRUE(QFileInfo(home() + QStringLiteral("/Documents/Output")).isDir());
-    EXPECT_EQ(screens, 1);
 
-    delegate.openUrl(QUrl(QStringLiteral("roruvevuvoz://")));
+    AppLaunch::storeHandedOverUrl(QUrl(QStringLiteral("roruvevuvoz://")));
     EXPECT_FALSE(ShareFileManager::loadSharedObject());
-    EXPECT_EQ(screens, 2);
 
     const QString song = scratch() + QStringLiteral("/Song.mp3");
     QFile file(song);
@@ -193,16 +191,15 @@ TEST_F(AppDelegateTest, StartsAndTakesUrls)
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     taken.write("old");
     taken.close();
-    delegate.openUrl(QUrl::fromLocalFile(song));
+    AppLaunch::storeHandedOverUrl(QUrl::fromLocalFile(song));
     const auto record = ShareFileManager::loadSharedObject();
     ASSERT_TRUE(record);
     EXPECT_EQ(QUrl(record->urlString).toLocalFile(), groupHome() + QStringLiteral("/Song.mp3"));
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), QByteArray("old")) << "a failed copy replaces nothing";
-    EXPECT_EQ(screens, 3);
 
     ShareFileManager::clearSharedObject();
-    delegate.openUrl(QUrl(QStringLiteral("https://example.org/")));
+    AppLaunch::storeHandedOverUrl(QUrl(QStringLiteral("https://example.org/")));
     EXPECT_FALSE(ShareFileManager::loadSharedObject()) << "a URL without a file name is not recorded";
 }
 

@@ -1,0 +1,47 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppLaunch.h"
+#include "app/screens/placeholder/InputPlaceholderViewController.h"
+#include "platform/AppPaths.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Window.h"
+
+namespace vellumin {
+
+using namespace std::chrono_literals;
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::didFinishLaunching()
+{
+    AppLaunch::startServices(m_container);
+    platform::ui::ProgressOverlay::setDefaultMaskType(platform::ui::ProgressOverlay::MaskType::gradient);
+    platform::ui::ProgressOverlay::setMaximumDismissTimeInterval(2s);
+    AppLaunch::ensureFolders();
+    m_window = std::make_unique<platform::ui::Window>(platform::AppPaths::home() + QStringLiteral("/window.ini"));
+    showInputScreen();
+    return true;
+}
+
+bool AppDelegate::openUrl(const QUrl& url)
+{
+    AppLaunch::storeHandedOverUrl(url);
+    if (m_window)
+        showInputScreen();
+    return true;
+}
+
+std::unique_ptr<platform::ui::ViewController> AppDelegate::makeInputScreen()
+{
+    return std::make_unique<InputPlaceholderViewController>(m_container);
+}
+
+void AppDelegate::showInputScreen()
+{
+    m_window->setRootViewController(std::make_unique<platform::ui::NavigationController>(makeInputScreen()));
+    m_window->makeKeyAndVisible();
+}
+
+} // namespace vellumin

@@ -1,0 +1,106 @@
+#include "app/screens/BaseViewController.h"
+
+#include "app/core/Localization.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/UrlOpener.h"
+
+#include <QPushButton>
+
+namespace vellumin {
+
+using namespace platform::ui;
+
+BaseViewController::BaseViewController(QWidget* parent)
+    : ViewController(parent)
+{
+}
+
+void BaseViewController::viewDidLoad()
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    NavigationBarAppearance look;
+    look.titleFont = Fonts::bold(24);
+    look.titleColor = Palette::white();
+    look.tintColor = Palette::white();
+    look.drawsBackground = false;
+    look.drawsSeparator = false;
+    navigation->navigationBar()->setAppearance(look);
+}
+
+QPushButton* BaseViewController::makeBarButton(const QString& image, const QString& identifier, const QString& spokenName)
+{
+    auto button = std::make_unique<QPushButton>(this);
+    button->setObjectName(identifier);
+    button->setAccessibleName(spokenName);
+    button->setToolTip(spokenName);
+    button->setIcon(ImageAsset::icon(image, Palette::white()));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(44, 44);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 22px; background: transparent; }"
+                                         "QPushButton:focus { background: rgba(255,255,255,60); }"
+                                         "QPushButton:pressed { background: rgba(255,255,255,90); }"));
+    button->hide();
+    return button.release();
+}
+
+QPushButton* BaseViewController::addBackButton(const QString& identifier)
+{
+    QPushButton* back = makeBarButton(QStringLiteral("back_icon"), identifier, Localization::text("Back"));
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (navigationController())
+            navigationController()->popViewController(true);
+    });
+    navigationItem().setLeftBarItem(back, true);
+    return back;
+}
+
+void BaseViewController::present(const Alert& alert)
+{
+    present(alert, nullptr);
+}
+
+void BaseViewController::present(const Alert& alert, QWidget* source)
+{
+    const auto style = alert.style == Alert::Style::alert ? AlertController::Style::alert : AlertController::Style::actionSheet;
+    auto controller = std::make_unique<AlertController>(alert.title.value_or(QString()), alert.message.value_or(QString()), style);
+    for (const AlertAction& action : alert.actions) {
+        AlertController::ActionStyle actionStyle = AlertController::ActionStyle::defaultStyle;
+        if (action.style == AlertAction::Style::cancel)
+            actionStyle = AlertController::ActionStyle::cancel;
+        else if (action.style == AlertAction::Style::destructive)
+            actionStyle = AlertController::ActionStyle::destructive;
+        controller->addAction({action.title, actionStyle, action.accessibilityIdentifier, action.handler});
+    }
+    controller->setSourceView(source);
+    controller.release()->present(this); // deletes itself once answered
+}
+
+void BaseViewController::showError(const QString& text)
+{
+    ProgressOverlay::showError(text);
+}
+
+void BaseViewController::showInformation(const QString& text)
+{
+    ProgressOverlay::showInfo(text);
+}
+
+bool BaseViewController::canOpenUrl(const QUrl& url)
+{
+    return UrlOpener::canOpen(url);
+}
+
+void BaseViewController::openUrl(const QUrl& url)
+{
+    UrlOpener::open(url);
+}
+
+} // namespace vellumin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform::ui {
+
+// Controls carry the application's identifier as their object name (tests and scripts find them by
+// it) and a name a screen reader speaks.
+class Accessibility {
+public:
+    static void identify(QWidget* control, const QString& identifier, const QString& spokenName = {});
+    // What assistive technology sees of a widget.
+    static QString name(QWidget* widget);
+    static QAccessible::Role role(QWidget* widget);
+    // Visible controls under root that take focus or clicks but have no spoken name, as
+    // "objectName (class)" lines: what a check for screen-reader coverage reports.
+    static QStringList unnamedControls(QWidget* root);
+};
+
+} // namespace platform::ui

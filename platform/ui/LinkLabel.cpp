@@ -1,0 +1,70 @@
+#include "platform/ui/LinkLabel.h"
+
+#include "platform/ui/Palette.h"
+
+#include <QUrl>
+
+namespace platform::ui {
+
+LinkLabel::LinkLabel(QWidget* parent)
+    : QLabel(parent)
+    , m_linkColor(Palette::linkBlue())
+{
+    setTextFormat(Qt::RichText);
+    setWordWrap(true);
+    setOpenExternalLinks(false);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QLabel::linkActivated, this, [this](const QString& href) {
+        // Targets travel percent-encoded inside the anchor so that any text survives the markup.
+        Q_EMIT linkTapped(QUrl::fromPercentEncoding(href.mid(1).toUtf8()));
+    });
+}
+
+void LinkLabel::setLinkedText(const QString& text, const std::vector<Link>& links)
+{
+    m_plain = text;
+    m_links = links;
+    setAccessibleName(text);
+    render();
+}
+
+void LinkLabel::setLinkColor(const QColor& color)
+{
+    m_linkColor = color;
+    render();
+}
+
+void LinkLabel::render()
+{
+    struct Span {
+        qsizetype start, length;
+        QString target;
+    };
+    std::vector<Span> spans;
+    for (const Link& link : m_links) {
+        const qsizetype at = link.text.isEmpty() ? -1 : m_plain.indexOf(link.text);
+        if (at < 0)
+            continue;
+        const bool overlaps = std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
+            return at < s.start + s.length && s.start < at + link.text.size();
+        });
+        if (!overlaps)
+            spans.push_back({at, link.text.size(), link.target});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    QString html;
+    qsizetype pos = 0;
+    for (const Span& span : spans) {
+        html += m_plain.mid(pos, span.start - pos).toHtmlEscaped();
+        html += QStringLiteral("<a href=\"#%1\" style=\"color:%2; text-decoration:none;\">%3</a>")
+                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(span.target)), m_linkColor.name(),
+                         m_plain.mid(span.start, span.length).toHtmlEscaped());
+        pos = span.start + span.length;
+    }
+    html += m_plain.mid(pos).toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    setText(html);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+
+#include <vector>
+
+namespace platform::ui {
+
+// A label whose text holds tappable links, reachable with the pointer and with Tab and Enter.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    struct Link {
+        QString text;   // the part of the label's text that is the link (its first occurrence)
+        QString target; // what linkTapped reports
+    };
+
+    explicit LinkLabel(QWidget* parent = nullptr);
+
+    void setLinkedText(const QString& text, const std::vector<Link>& links);
+    QString plainText() const { return m_plain; }
+    void setLinkColor(const QColor& color);
+
+Q_SIGNALS:
+    void linkTapped(const QString& target);
+
+private:
+    void render();
+
+    QString m_plain;
+    std::vector<Link> m_links;
+    QColor m_linkColor;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,20 @@
+#include "platform/ui/Palette.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace platform::ui {
+
+QFont Fonts::named(const QString& family, qreal pointSize)
+{
+    QFont font = QFontDatabase::families().contains(family) ? QFont(family) : QGuiApplication::font();
+    font.setPointSizeF(pointSize);
+    // The weight is part of the name; the system font stands in with the same weight.
+    if (family.endsWith(QStringLiteral("-Bold")))
+        font.setWeight(QFont::Bold);
+    else if (family.endsWith(QStringLiteral("-Heavy")))
+        font.setWeight(QFont::Black);
+    return font;
+}
+
+} // namespace platform::ui

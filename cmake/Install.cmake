@@ -1,0 +1,41 @@
+# Installation and the Debian package: executables, desktop entries, icons, AppStream data.
+include(GNUInstallDirs)
+
+install(TARGETS vellumin zerazoz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET vellumin-server)
+    install(TARGETS vellumin-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/vellumin.desktop ${PROJECT_SOURCE_DIR}/resources/zerazoz.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/com.vellumin.app.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/vellumin.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# PNG sizes of the icon, drawn from the SVG at build time.
+add_executable(icon-render ${PROJECT_SOURCE_DIR}/tools/icon-render/main.cpp)
+vellumin_target_policy(icon-render)
+target_link_libraries(icon-render PRIVATE Qt6::Gui Qt6::Svg)
+set(VELLUMIN_ICON_PNGS)
+foreach(size 16 24 32 48 64 128 256 512)
+    set(png ${CMAKE_BINARY_DIR}/icons/${size}/vellumin.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
+        COMMAND icon-render ${PROJECT_SOURCE_DIR}/resources/vellumin.svg ${size} ${png}
+        DEPENDS icon-render ${PROJECT_SOURCE_DIR}/resources/vellumin.svg
+        VERBATIM)
+    list(APPEND VELLUMIN_ICON_PNGS ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(vellumin_icons ALL DEPENDS ${VELLUMIN_ICON_PNGS})
+
+set(CPACK_PACKAGE_NAME vellumin)
+set(CPACK_PACKAGE_VENDOR "Vellumin")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converts songs, videos, pictures and documents")
+set(CPACK_PACKAGE_CONTACT "Vellumin <support@vellumin.app>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# Dependencies come from the libraries the binaries link.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-writer-nogui, xdg-utils")
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -3,6 +3,7 @@
 #include "app/AppLaunch.h"
 #include "app/screens/placeholder/InputPlaceholderViewController.h"
 #include "platform/AppPaths.h"
+#include "platform/Console.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
@@ -27,6 +28,7 @@ bool AppDelegate::didFinishLaunching()
 
 bool AppDelegate::openUrl(const QUrl& url)
 {
+    platform::Console::line(QStringLiteral("Opened by ") + url.toString());
     AppLaunch::storeHandedOverUrl(url);
     if (m_window)
         showInputScreen();

@@ -6,9 +6,13 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
+
+constexpr int kSlotWidth = 48;
 
 QWidget* makeSlot(QWidget* parent)
 {
@@ -16,8 +20,6 @@ QWidget* makeSlot(QWidget* parent)
     auto layout = std::make_unique<QHBoxLayout>();
     layout->setContentsMargins(0, 0, 0, 0);
     slot->setLayout(layout.release());
-    // Both slots keep one width so that the title stays centred.
-    slot->setMinimumWidth(48);
     return slot.release();
 }
 
@@ -100,6 +102,10 @@ void NavigationBar::refresh()
         right->show();
         m_shownRight = right;
     }
+    // Both slots as wide as the wider one, so that the title sits in the middle of the bar.
+    const int side = std::max({kSlotWidth, m_leftSlot->sizeHint().width(), m_rightSlot->sizeHint().width()});
+    m_leftSlot->setFixedWidth(side);
+    m_rightSlot->setFixedWidth(side);
 }
 
 void NavigationBar::paintEvent(QPaintEvent*)

@@ -188,14 +188,29 @@ bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+int ProgressOverlay::maxTextWidth() const
+{
+    return std::max(80, std::min(width() - 80, 260));
+}
+
+int ProgressOverlay::textFlags() const
+{
+    // Words wrap; a word too long for the box breaks wherever it must.
+    const QFontMetrics metrics(Fonts::regular(13));
+    const int words = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    if (metrics.boundingRect(QRect(0, 0, maxTextWidth(), 1000), words, m_text).width() <= maxTextWidth())
+        return words;
+    return Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
+}
+
 QRectF ProgressOverlay::boxRect() const
 {
     if (m_mode == Mode::busy)
         return QRectF(QPointF(width() / 2.0 - 50, height() / 2.0 - 50), QSizeF(100, 100));
     QFont font = Fonts::regular(13);
     const QFontMetrics metrics(font);
-    const int maxText = std::max(80, std::min(width() - 80, 260));
-    const QRect textRect = metrics.boundingRect(QRect(0, 0, maxText, 1000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
+    const int maxText = maxTextWidth();
+    const QRect textRect = metrics.boundingRect(QRect(0, 0, maxText, 1000), textFlags(), m_text);
     const qreal w = std::max<qreal>(textRect.width() + 2 * kBoxPadding, 120);
     const qreal h = kSymbolSize + 12 + textRect.height() + 2 * kBoxPadding;
     return QRectF(width() / 2.0 - w / 2, height() / 2.0 - h / 2, w, h);
@@ -248,7 +263,7 @@ void ProgressOverlay::paintEvent(QPaintEvent*)
     painter.setFont(Fonts::regular(13));
     const QRectF textBox(box.left() + kBoxPadding, symbol.bottom() + 12, box.width() - 2 * kBoxPadding,
                          box.bottom() - kBoxPadding - symbol.bottom() - 12);
-    painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
+    painter.drawText(textBox, textFlags(), m_text);
 }
 
 } // namespace platform::ui

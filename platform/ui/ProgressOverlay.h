@@ -48,6 +48,8 @@ private:
     void present(Mode mode, const QString& text);
     void hideOverlay();
     QRectF boxRect() const;
+    int maxTextWidth() const;
+    int textFlags() const;
 
     Mode m_mode = Mode::hidden;
     QString m_text;

@@ -2,6 +2,7 @@
 
 #include "app/core/AppSetting.h"
 #include "app/core/BundleInfo.h"
+#include "app/engine/APIManager.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
 #include "cli/ConversionJob.h"
@@ -10,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTcpSocket>
+#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -18,7 +21,7 @@ namespace vellumin {
 
 namespace {
 
-const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--yes] [--quiet] [--] INPUT...\n"
+const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--yes] [--quiet] [--on-server] [--] INPUT...\n"
                       "       vellumin types\n"
                       "       vellumin history\n"
                       "       vellumin --version\n"
@@ -33,6 +36,7 @@ const char kConvertHelp[] =
     "  --name BASE   the result's name, without extension\n"
     "  --yes, -y     convert without asking when a type change needs a confirmation\n"
     "  --quiet       no progress lines on standard error\n"
+    "  --on-server   convert on the conversion server even what this machine could do\n"
     "  --            ends the options: what follows are file names\n"
     "\n"
     "Example: vellumin convert interview.wav --to mp3";
@@ -57,6 +61,8 @@ bool asksForHelp(const QStringList& args)
     }
     return false;
 }
+
+constexpr int kProbeTimeoutMs = 2000;
 
 } // namespace
 
@@ -162,6 +168,7 @@ int CommandLine::convert(const QStringList& args)
     bool yes = false;
     bool quiet = false;
     bool optionsEnded = false;
+    bool onServer = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (optionsEnded) {
@@ -174,6 +181,8 @@ int CommandLine::convert(const QStringList& args)
             yes = true;
         } else if (arg == QStringLiteral("--quiet") || arg == QStringLiteral("-q")) {
             quiet = true;
+        } else if (arg == QStringLiteral("--on-server")) {
+            onServer = true;
         } else if (arg.startsWith(QStringLiteral("--"))) {
             fail(QStringLiteral("vellumin: unknown option %1").arg(arg));
             return usage(2);
@@ -212,7 +221,7 @@ int CommandLine::convert(const QStringList& args)
     for (qsizetype n = 0; n < inputs.size(); ++n) {
         const QString& input = inputs[n];
         ConversionJob job(m_container, interruption, m_err);
-        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt};
+        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer};
         if (const auto raw = rawInputs.find(n); raw != rawInputs.end())
             options.rawInput = raw->second;
         const auto outcome = job.run(input, options);
@@ -226,6 +235,8 @@ int CommandLine::convert(const QStringList& args)
         } else {
             ++failures;
             fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.error));
+            if (outcome.error == APIManager::temporaryProblemText())
+                hintWhenServerIsAway();
             summary << QStringLiteral("  %1: failed: %2").arg(input, outcome.error);
         }
         if (interruption.happened())
@@ -237,6 +248,21 @@ int CommandLine::convert(const QStringList& args)
             print(m_err, line);
     }
     return failures == 0 ? 0 : 1;
+}
+
+void CommandLine::hintWhenServerIsAway()
+{
+    // The failure text is the same for every server trouble; only a server that does not answer at
+    // all is worth a hint, and that is told by trying to reach it.
+    const QString base = AppSetting().apiBaseUrl();
+    const QUrl url(base);
+    QTcpSocket probe;
+    probe.connectToHost(url.host(), static_cast<quint16>(url.port(url.scheme() == QStringLiteral("http") ? 80 : 443)));
+    if (probe.waitForConnected(kProbeTimeoutMs))
+        return;
+    fail(QStringLiteral("hint: no conversion server answers at %1; start one with `vellumin-server` "
+                        "(see vellumin-server --help) or point server/baseUrl at one")
+             .arg(base));
 }
 
 int CommandLine::usage(int status)

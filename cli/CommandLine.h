@@ -27,6 +27,8 @@ private:
     int usage(int status);
     void print(std::FILE* stream, const QString& line);
     void fail(const QString& line);
+    // One line after a server failure when nothing answers at the server's address.
+    void hintWhenServerIsAway();
 
     ServiceContainer& m_container;
     std::FILE* m_out;

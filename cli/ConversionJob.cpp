@@ -209,7 +209,7 @@ ConversionJob::Outcome ConversionJob::run(const QString& input, const Options& o
     m_progress = std::make_unique<ProgressDisplay>(m_err, QFileInfo(input).fileName(), options.quiet);
     m_bridge = std::make_shared<Bridge>(*this);
     const auto connection = QObject::connect(&m_interruption, &Interruption::interrupted, &m_loop, [this] { onInterrupted(); });
-    startManager(false);
+    startManager(m_options.onServer);
     if (!m_outcome)
         m_loop.exec();
     QObject::disconnect(connection);

@@ -27,6 +27,7 @@ public:
         bool quiet = false;
         // The input's path as given, byte for byte, when it is not valid UTF-8 text.
         std::optional<QByteArray> rawInput;
+        bool onServer = false; // the server converts even what this device could
     };
     struct Outcome {
         bool ok = false;

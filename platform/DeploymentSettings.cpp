@@ -37,6 +37,15 @@ KeyInfo info(DeploymentSettings::Key key)
     Q_UNREACHABLE();
 }
 
+// A path may start with "{dataHome}", the user's data folder, so that one shipped value fits every user.
+QString expanded(QString value)
+{
+    static const QString kDataHome = QStringLiteral("{dataHome}");
+    if (value.startsWith(kDataHome))
+        value.replace(0, kDataHome.size(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return value;
+}
+
 } // namespace
 
 QString DeploymentSettings::userFile()
@@ -58,10 +67,15 @@ QString DeploymentSettings::value(Key key)
     if (QFileInfo::exists(file)) {
         const QSettings user(file, QSettings::IniFormat);
         if (user.contains(iniKey))
-            return user.value(iniKey).toString();
+            return expanded(user.value(iniKey).toString());
     }
+    return builtInValue(key);
+}
+
+QString DeploymentSettings::builtInValue(Key key)
+{
     const QSettings builtIn(QStringLiteral(":/deployment/vellumin.conf"), QSettings::IniFormat);
-    return builtIn.value(iniKey).toString();
+    return expanded(builtIn.value(QString::fromLatin1(info(key).iniKey)).toString());
 }
 
 int DeploymentSettings::networkTimeoutSeconds()

@@ -30,6 +30,8 @@ public:
     static QString value(Key key);
     // NetworkTimeoutSeconds as a number: 60 unless the deployment sets a positive whole number.
     static int networkTimeoutSeconds();
+    // The value shipped with the program, ignoring the user's file and the environment.
+    static QString builtInValue(Key key);
     // The configuration file in force: $VELLUMIN_CONFIG, else vellumin.conf in the user's config folder.
     static QString userFile();
 };

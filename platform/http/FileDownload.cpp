@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <curl/curl.h>
 
@@ -103,7 +104,7 @@ void FileDownload::run()
             curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
             curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
             curl_easy_setopt(c, CURLOPT_WRITEDATA, file.get());
-            if (!extraAuthorities.isEmpty()) {
+            if (!extraAuthorities.isEmpty() && QFileInfo::exists(QFile::decodeName(extraAuthorities))) {
                 curl_easy_setopt(c, CURLOPT_CAINFO, extraAuthorities.constData());
                 curl_easy_setopt(c, CURLOPT_CAPATH, "/etc/ssl/certs");
             }

@@ -24,7 +24,7 @@ protected:
 TEST_F(AppSettingTest, FirstRunGivesTheBuiltInDefaults)
 {
     const AppSetting s = settings();
-    EXPECT_EQ(s.apiBaseUrl(), QStringLiteral("http://127.0.0.1:8765/api/v2/"));
+    EXPECT_EQ(s.apiBaseUrl(), QStringLiteral("https://127.0.0.1:8765/api/v2/"));
     EXPECT_EQ(s.outputTypes().size(), 9u);
     EXPECT_TRUE(s.unconvertableTypes().empty());
     EXPECT_EQ(s.filesizeLimitPremium(), 20000);
@@ -35,7 +35,7 @@ TEST_F(AppSettingTest, StoredValuesAndTheirFallbacks)
 {
     AppSetting s = settings();
     s.setApiBaseUrl(QString());
-    EXPECT_EQ(s.apiBaseUrl(), QStringLiteral("http://127.0.0.1:8765/api/v2/")) << "empty counts as absent";
+    EXPECT_EQ(s.apiBaseUrl(), QStringLiteral("https://127.0.0.1:8765/api/v2/")) << "empty counts as absent";
     s.setApiBaseUrl(QStringLiteral("https://convert.example/api/v2/"));
     EXPECT_EQ(s.apiBaseUrl(), QStringLiteral("https://convert.example/api/v2/"));
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace server {
+
+// The server's own certificate for 127.0.0.1 and localhost: made once, at first start, and kept. The
+// app trusts it by its well-known place.
+class TlsIdentity {
+public:
+    // Makes cert.pem and key.pem when either is missing; the error text when that fails.
+    static std::optional<QString> ensure(const QString& certificatePath, const QString& keyPath);
+};
+
+} // namespace server

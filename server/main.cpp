@@ -1,0 +1,128 @@
+#include "platform/pdf/HtmlPdfPrinter.h"
+#include "platform/Console.h"
+#include "platform/MainThread.h"
+#include "platform/ffmpeg/FFmpegRunner.h"
+#include "server/ApiServer.h"
+#include "server/JobScheduler.h"
+#include "server/JobStore.h"
+#include "server/Metrics.h"
+#include "server/ServerConfig.h"
+#include "server/ServerLog.h"
+#include "server/TlsIdentity.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <curl/curl.h>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+int fail(const QString& text)
+{
+    std::fprintf(stderr, "vellumin-server: %s\n", text.toLocal8Bit().constData());
+    return 1;
+}
+
+// Pages are rendered off screen, the way the command line does it.
+std::unique_ptr<QGuiApplication> makeApplication(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStringLiteral("/tmp/runtime-%1").arg(::getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    platform::HtmlPdfPrinter::prepareEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // SIGINT and SIGTERM are taken by one thread of ours; every thread started later inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto parsed = server::ServerConfig::fromArguments(arguments);
+    if (parsed.help) {
+        std::fputs(server::ServerConfig::usage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!parsed.config) {
+        std::fputs(server::ServerConfig::usage().toLocal8Bit().constData(), stderr);
+        return fail(parsed.error);
+    }
+    const server::ServerConfig& config = *parsed.config;
+    if (!config.listensOnLoopbackOnly() && config.usesPublishedCredential())
+        return fail(QStringLiteral("refusing to listen on %1 with the published credential pair; set "
+                                   "VELLUMIN_SERVER_CREDENTIALS (or server/credentials) to a pair of your own")
+                        .arg(config.listenHost));
+
+    const auto app = makeApplication(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vellumin-server"));
+    platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
+    if (!QDir().mkpath(config.jobsFolder()))
+        return fail(QStringLiteral("cannot create the data folder %1").arg(config.dataFolder));
+    QFile::setPermissions(config.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The engine keeps its scratch files and LibreOffice's profile under its home: the server's, not the app's.
+    qputenv("VELLUMIN_HOME", QFile::encodeName(config.dataFolder + QStringLiteral("/engine")));
+    // Nothing runs yet, so whatever lies in the scratch folder was left by a process that ended.
+    QDir(config.dataFolder + QStringLiteral("/engine/tmp")).removeRecursively();
+
+    if (!config.plainHttp) {
+        if (const auto error = server::TlsIdentity::ensure(config.certificatePath(), config.keyPath()))
+            return fail(*error);
+    }
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    auto store = server::JobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"));
+    if (!store)
+        return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
+    // A job that was running when the last process ended starts again from its input.
+    store->requeueRunning();
+
+    server::Metrics metrics;
+    server::JobScheduler scheduler(config, *store, metrics);
+    server::ApiServer api(config, *store, scheduler, metrics);
+    int port = 0;
+    if (const auto error = api.start(&port))
+        return fail(*error);
+    const QString host = config.listenHost.contains(QLatin1Char(':')) ? QLatin1Char('[') + config.listenHost + QLatin1Char(']')
+                                                                        : config.listenHost;
+    std::printf("vellumin-server: listening on %s://%s:%d/api/v2/\n", config.plainHttp ? "http" : "https",
+                host.toLocal8Bit().constData(), port);
+    std::fflush(stdout);
+    scheduler.sweep();
+
+    std::thread signalWaiter([stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        platform::MainThread::post([] { QCoreApplication::quit(); });
+    });
+    const int status = QCoreApplication::exec();
+    server::logLine(QStringLiteral("stopping"));
+    api.stop();
+    scheduler.stop();
+    platform::FFmpegRunner::waitForAllRuns(std::chrono::seconds(5));
+    signalWaiter.join();
+    curl_global_cleanup();
+    return status;
+}

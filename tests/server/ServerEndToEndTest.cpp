@@ -1,0 +1,425 @@
+#include "app/core/AppSetting.h"
+#include "app/core/FileTypeCatalog.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include "tests/server/ServerProcess.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/ZipFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QUrl>
+
+#include <httplib.h>
+
+#include <thread>
+
+using namespace vellumin;
+
+namespace {
+
+const char kUser[] = "zqlmrnt";
+const char kPassword[] = "#Tk7Wd2Qm9Lx4Rvp";
+
+struct ProcessRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// A WordprocessingML document of one paragraph, as small as LibreOffice takes it.
+bool writeDocx(const QString& path, const QByteArray& text)
+{
+    return ZipFixture::write(
+        path,
+        {{QStringLiteral("[Content_Types].xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/word/document.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+         {QStringLiteral("_rels/.rels"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+          "Target=\"word/document.xml\"/></Relationships>"},
+         {QStringLiteral("word/document.xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>" +
+              text + "</w:t></w:r></w:p></w:body></w:document>"}});
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// A web server on loopback that inputs are fetched from.
+class WebFixture {
+public:
+    explicit WebFixture(QByteArray song)
+        : m_song(std::move(song))
+    {
+        m_server.Get("/song.wav", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(m_song.toStdString(), "audio/wav");
+        });
+        m_server.Get("/large.wav", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(3 * 1024 * 1024, 'x'), "audio/wav");
+        });
+        m_server.Get("/again", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/again"); });
+        m_server.Get("/hop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/song.wav"); });
+        m_server.Get("/elsewhere", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect(redirectTarget);
+        });
+        port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~WebFixture()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)); }
+
+    int port = 0;
+    std::string redirectTarget;
+
+private:
+    QByteArray m_song;
+    httplib::Server m_server;
+    std::thread m_thread;
+};
+
+} // namespace
+
+class ServerEndToEndTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        std::vector<FileType> types = FileTypeCatalog::builtInOutputTypes();
+        types.push_back(FileType{QStringLiteral("pdf"), QStringLiteral("PDF")});
+        AppSetting(platform::UserDefaults::open(home() + QStringLiteral("/defaults.sqlite")), {}).setOutputTypes(types);
+        qputenv("VELLUMIN_SERVER_CONFIG", (scratch() + QStringLiteral("/no-server.conf")).toUtf8());
+    }
+    void TearDown() override
+    {
+        server.reset();
+        qunsetenv("VELLUMIN_SERVER_CONFIG");
+        TempHomeTest::TearDown();
+    }
+
+    void startServer(const QStringList& arguments = {})
+    {
+        server = std::make_unique<ServerProcess>(scratch() + QStringLiteral("/server"), arguments);
+        ASSERT_TRUE(server->started()) << server->errorOutput().toStdString();
+    }
+
+    ProcessRun vellumin(const QStringList& args, const QMap<QString, QString>& extraEnvironment = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELLUMIN_SERVER_URL"), server ? server->baseUrl() : QStringLiteral("https://127.0.0.1:1/api/v2/"));
+        if (server)
+            env.insert(QStringLiteral("VELLUMIN_SERVER_CA"), server->certificate());
+        for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
+            env.insert(it.key(), it.value());
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(scratch());
+        process.start(QStringLiteral(VELLUMIN_BIN), args);
+        EXPECT_TRUE(process.waitForStarted());
+        EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 240000));
+        return ProcessRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                          QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                          QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    }
+
+    QString path(const QString& name) const { return scratch() + QLatin1Char('/') + name; }
+    // A file in the app's object store, where the server may read it as a file: URL.
+    QString storedObject(const QString& name) const
+    {
+        const QString folder = home() + QStringLiteral("/objects/conversion/vellumin");
+        QDir().mkpath(folder);
+        return folder + QLatin1Char('/') + name;
+    }
+
+    QString startJob(const QString& url, const char* input, const char* output, int* status = nullptr,
+                     std::string* retryAfter = nullptr)
+    {
+        auto client = server->client();
+        client->set_basic_auth(kUser, kPassword);
+        const httplib::Params form{{"input_filetype", input}, {"output_filetype", output}, {"url", url.toStdString()},
+                                   {"filename", "x"}, {"filesize", "0"}, {"app_id", "com.vellumin.app"},
+                                   {"app_version", "1"}, {"country", "EN"}, {"language", "en"}};
+        const auto result = client->Post("/api/v2/conversions/", form);
+        if (status)
+            *status = result ? result->status : 0;
+        if (!result || result->status != 200) {
+            if (result && retryAfter)
+                *retryAfter = result->get_header_value("Retry-After");
+            return {};
+        }
+        return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value(QStringLiteral("conversion_id")).toString();
+    }
+
+    QJsonObject status(const QString& id)
+    {
+        auto client = server->client();
+        client->set_basic_auth(kUser, kPassword);
+        const auto result = client->Get(QStringLiteral("/api/v2/conversions/%1/").arg(id).toStdString());
+        return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
+    }
+
+    // Polls until the job is in one of the states; its last status.
+    QJsonObject waitFor(const QString& id, const QStringList& states, int timeoutMs = 120000)
+    {
+        QJsonObject last;
+        waitUntil([&] {
+            last = status(id);
+            return states.contains(last.value(QStringLiteral("state")).toString());
+        }, timeoutMs);
+        return last;
+    }
+
+    int send(const char* method, const QString& apiPath)
+    {
+        auto client = server->client();
+        client->set_basic_auth(kUser, kPassword);
+        const std::string target = "/api/v2/" + apiPath.toStdString();
+        const auto result = qstrcmp(method, "DELETE") == 0 ? client->Delete(target) : client->Get(target);
+        return result ? result->status : 0;
+    }
+
+    QString metrics()
+    {
+        const auto result = server->client()->Get("/metrics");
+        return result ? QString::fromStdString(result->body) : QString();
+    }
+
+    QStringList engineScratch() const { return filesBelow(server->dataFolder() + QStringLiteral("/engine/tmp")); }
+
+    std::unique_ptr<ServerProcess> server;
+};
+
+TEST_F(ServerEndToEndTest, ConvertsThroughTheAppAndKeepsNothing)
+{
+    startServer();
+    ASSERT_TRUE(writeDocx(path(QStringLiteral("letter.docx")), "Dear reader, this letter went through the server."));
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.flac")), 3));
+
+    // A document only the server can do, and a sound the device could do but is sent to the server.
+    const ProcessRun letter = vellumin({QStringLiteral("convert"), QStringLiteral("letter.docx"), QStringLiteral("--to"), QStringLiteral("pdf")});
+    ASSERT_EQ(letter.status, 0) << letter.err.toStdString() << server->errorOutput().toStdString();
+    EXPECT_EQ(letter.out, home() + QStringLiteral("/Documents/Output/letter.pdf"));
+    EXPECT_EQ(pdfText(letter.out), QStringLiteral("Dear reader, this letter went through the server."));
+
+    const ProcessRun song = vellumin({QStringLiteral("convert"), QStringLiteral("song.flac"), QStringLiteral("--to"), QStringLiteral("mp3"),
+                                      QStringLiteral("--on-server")});
+    ASSERT_EQ(song.status, 0) << song.err.toStdString() << server->errorOutput().toStdString();
+    EXPECT_EQ(MediaFixture::describe(song.out), QStringLiteral("mp3,audio mp3"));
+
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_completed_total 2"))) << metrics().toStdString();
+    // The app confirmed both: their files are gone from the server, and the app removed its uploads.
+    EXPECT_TRUE(waitUntil([&] { return server->jobFolders().isEmpty(); }));
+    EXPECT_TRUE(engineScratch().isEmpty()) << engineScratch().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(filesBelow(home() + QStringLiteral("/objects")).isEmpty());
+    // The log names jobs, never the files or where they came from.
+    const QString log = server->errorOutput();
+    EXPECT_TRUE(log.contains(QStringLiteral("complete"))) << log.toStdString();
+    for (const char* secret : {"letter", "song", "objects", kPassword})
+        EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
+}
+
+TEST_F(ServerEndToEndTest, AWrongCredentialGetsNothing)
+{
+    startServer();
+    for (const std::optional<std::pair<const char*, const char*>>& credential :
+         {std::optional<std::pair<const char*, const char*>>{}, std::optional(std::pair{kUser, "#Tk7Wd2Qm9Lx4Rvq"}),
+          std::optional(std::pair{"", ""})}) {
+        auto client = server->client();
+        if (credential)
+            client->set_basic_auth(credential->first, credential->second);
+        const auto check = [](const httplib::Result& result) {
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, 401);
+            EXPECT_TRUE(result->body.empty());
+        };
+        check(client->Post("/api/v2/conversions/", httplib::Params{{"input_filetype", "wav"}, {"output_filetype", "mp3"},
+                                                                   {"url", "https://example.org/a.wav"}}));
+        check(client->Get("/api/v2/conversions/0123/"));
+        check(client->Delete("/api/v2/conversions/0123"));
+        check(client->Get("/api/v2/confirm/0123"));
+    }
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs{state=\"queued\"} 0")));
+
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 1));
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("ogg"),
+                                     QStringLiteral("--on-server")},
+                                    {{QStringLiteral("VELLUMIN_SERVER_CREDENTIALS"), QStringLiteral("zqlmrnt:not-the-password")}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("temporary problem"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("no conversion server answers"))) << "the server did answer";
+}
+
+TEST_F(ServerEndToEndTest, FetchesInputsOnlyFromWhereItMay)
+{
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 1));
+    QFile song(path(QStringLiteral("song.wav")));
+    ASSERT_TRUE(song.open(QIODevice::ReadOnly));
+    WebFixture web(song.readAll());
+    startServer({QStringLiteral("--allow"), QStringLiteral("127.0.0.1:%1").arg(web.port), QStringLiteral("--max-input-mb"),
+                 QStringLiteral("2"), QStringLiteral("--max-redirects"), QStringLiteral("3")});
+    web.redirectTarget = QStringLiteral("http://127.0.0.1:%1/metrics").arg(server->port()).toStdString();
+    QFile::copy(path(QStringLiteral("song.wav")), storedObject(QStringLiteral("stored.wav")));
+
+    const QString notAllowed = QStringLiteral("not one this server may fetch from");
+    const std::pair<QString, QString> cases[] = {
+        {web.url("/song.wav"), {}},
+        {web.url("/hop"), {}},                                        // a redirect within the allowed endpoint
+        {QUrl::fromLocalFile(storedObject(QStringLiteral("stored.wav"))).toString(), {}},
+        {web.url("/large.wav"), QStringLiteral("larger than this server accepts")},
+        {web.url("/again"), QStringLiteral("could not be fetched")},  // redirects capped
+        {web.url("/elsewhere"), notAllowed},                          // a redirect to a loopback port not allowed
+        {QStringLiteral("http://127.0.0.1:%1/metrics").arg(server->port()), notAllowed},
+        {QStringLiteral("http://169.254.169.254/latest/meta-data/"), notAllowed},
+        {QUrl::fromLocalFile(path(QStringLiteral("song.wav"))).toString(), notAllowed}, // outside the object store
+        {QUrl::fromLocalFile(storedObject(QStringLiteral("../../../scratch/song.wav"))).toString(), notAllowed},
+        {QStringLiteral("ftp://127.0.0.1:%1/song.wav").arg(web.port), notAllowed},
+    };
+    for (const auto& [url, failure] : cases) {
+        const QString id = startJob(url, "wav", "mp3");
+        ASSERT_FALSE(id.isEmpty()) << url.toStdString();
+        const QJsonObject last = waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")});
+        if (failure.isEmpty()) {
+            EXPECT_EQ(last.value(QStringLiteral("state")).toString(), QStringLiteral("complete")) << url.toStdString();
+        } else {
+            EXPECT_EQ(last.value(QStringLiteral("state")).toString(), QStringLiteral("failed")) << url.toStdString();
+            EXPECT_TRUE(last.value(QStringLiteral("localized_error_message")).toString().contains(failure))
+                << url.toStdString() << ": " << last.value(QStringLiteral("localized_error_message")).toString().toStdString();
+        }
+    }
+    // A pair no engine takes fails at once, and says so.
+    const QJsonObject impossible = waitFor(startJob(web.url("/song.wav"), "wav", "docx"), {QStringLiteral("complete"), QStringLiteral("failed")});
+    EXPECT_EQ(impossible.value(QStringLiteral("state")).toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(impossible.value(QStringLiteral("localized_error_message")).toString().contains(QStringLiteral("WAV files to DOCX is not possible")));
+
+    // The result is there for whoever holds its address, and only with its token.
+    const QString id = startJob(web.url("/song.wav"), "wav", "ogg");
+    const QJsonObject done = waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")});
+    ASSERT_EQ(done.value(QStringLiteral("state")).toString(), QStringLiteral("complete"));
+    const QUrl download(done.value(QStringLiteral("download_url")).toString());
+    EXPECT_EQ(download.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(download.port(), server->port());
+    auto client = server->client();
+    const auto result = client->Get(download.path().toStdString());
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    QFile fetched(path(QStringLiteral("fetched.ogg")));
+    ASSERT_TRUE(fetched.open(QIODevice::WriteOnly));
+    fetched.write(QByteArray::fromStdString(result->body));
+    fetched.close();
+    EXPECT_EQ(MediaFixture::describe(fetched.fileName()), QStringLiteral("vorbis,audio ogg"));
+    QString forged = download.path();
+    forged.replace(forged.lastIndexOf(QLatin1Char('/')) - 4, 4, QStringLiteral("0000"));
+    EXPECT_EQ(client->Get(forged.toStdString())->status, 404);
+    EXPECT_EQ(send("GET", QStringLiteral("confirm/") + id), 200);
+    EXPECT_TRUE(waitUntil([&] { return client->Get(download.path().toStdString())->status == 404; }));
+}
+
+TEST_F(ServerEndToEndTest, CancelStopsTheJobAndAFullQueueSaysWhenToComeBack)
+{
+    startServer({QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--max-queued"), QStringLiteral("1")});
+    // Long enough that it is still converting when it is cancelled.
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("long.flac")), 1800, 1));
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("short.wav")), 1));
+
+    const QString running = startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("long.flac"))).toString(), "flac", "mp3");
+    const QJsonObject converting = waitFor(running, {QStringLiteral("converting"), QStringLiteral("complete"), QStringLiteral("failed")});
+    ASSERT_EQ(converting.value(QStringLiteral("state")).toString(), QStringLiteral("converting"));
+    const QString waiting = startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("short.wav"))).toString(), "wav", "mp3");
+    ASSERT_FALSE(waiting.isEmpty());
+    int refusedStatus = 0;
+    std::string retryAfter;
+    EXPECT_TRUE(startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("short.wav"))).toString(), "wav", "mp3", &refusedStatus, &retryAfter).isEmpty());
+    EXPECT_EQ(refusedStatus, 503);
+    EXPECT_FALSE(retryAfter.empty());
+
+    // Progress is real while it runs.
+    EXPECT_TRUE(waitUntil([&] { return status(running).value(QStringLiteral("known_progress")).toBool(); }));
+    bool ok = false;
+    status(running).value(QStringLiteral("progress")).toString().toDouble(&ok);
+    EXPECT_TRUE(ok);
+
+    EXPECT_EQ(send("DELETE", QStringLiteral("conversions/") + running), 204);
+    EXPECT_EQ(waitFor(running, {QStringLiteral("failed")}).value(QStringLiteral("localized_error_message")).toString(),
+              QStringLiteral("<p>The conversion was cancelled.</p>"));
+    // The next job gets the freed worker; the cancelled one leaves no file anywhere.
+    EXPECT_EQ(waitFor(waiting, {QStringLiteral("complete"), QStringLiteral("failed")}).value(QStringLiteral("state")).toString(),
+              QStringLiteral("complete"));
+    EXPECT_TRUE(waitUntil([&] { return server->jobFolders() == QStringList{waiting} && engineScratch().isEmpty(); }))
+        << server->jobFolders().join(QLatin1Char(' ')).toStdString() << " " << engineScratch().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ServerEndToEndTest, UnconfirmedFilesGoAfterTheRetentionTime)
+{
+    startServer({QStringLiteral("--retention"), QStringLiteral("2")});
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("short.wav")), 1));
+    const QString id = startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("short.wav"))).toString(), "wav", "mp3");
+    ASSERT_EQ(waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")}).value(QStringLiteral("state")).toString(),
+              QStringLiteral("complete"));
+    EXPECT_TRUE(waitUntil([&] { return server->jobFolders().isEmpty(); }, 20000));
+    EXPECT_EQ(status(id).value(QStringLiteral("localized_error_message")).toString(),
+              QStringLiteral("<p>The files of this conversion have been deleted.</p>"));
+}
+
+TEST_F(ServerEndToEndTest, AStopPutsRunningJobsBackForTheNextStart)
+{
+    startServer({QStringLiteral("--workers"), QStringLiteral("1")});
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("long.flac")), 600, 1));
+    const QString id = startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("long.flac"))).toString(), "flac", "ogg");
+    ASSERT_EQ(waitFor(id, {QStringLiteral("converting"), QStringLiteral("complete")}).value(QStringLiteral("state")).toString(),
+              QStringLiteral("converting"));
+    EXPECT_EQ(server->terminate(), 0);
+    EXPECT_TRUE(server->errorOutput().contains(QStringLiteral("1 running jobs put back in the queue"))) << server->errorOutput().toStdString();
+
+    startServer({QStringLiteral("--workers"), QStringLiteral("1")});
+    EXPECT_EQ(waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")}, 240000).value(QStringLiteral("state")).toString(),
+              QStringLiteral("complete"));
+}
+
+TEST_F(ServerEndToEndTest, StartAndReachProblemsAreExplained)
+{
+    // The published credential never leaves loopback.
+    QProcess open;
+    open.start(QStringLiteral(VELLUMIN_SERVER_BIN), {QStringLiteral("--listen"), QStringLiteral("0.0.0.0:0"), QStringLiteral("--data"),
+                                                     path(QStringLiteral("open"))});
+    ASSERT_TRUE(open.waitForFinished(30000));
+    EXPECT_EQ(open.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(open.readAllStandardError()).contains(QStringLiteral("published credential pair")));
+
+    // With no server, the failure gets a line that says where it looked and what to start.
+    ASSERT_TRUE(writeDocx(path(QStringLiteral("letter.docx")), "Hello"));
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("letter.docx"), QStringLiteral("--to"), QStringLiteral("pdf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no conversion server answers at https://127.0.0.1:1/api/v2/; start one with `vellumin-server`")))
+        << run.err.toStdString();
+}

@@ -1,0 +1,154 @@
+#include "server/AddressPolicy.h"
+#include "server/BasicAuthorization.h"
+#include "server/JobStore.h"
+#include "server/ServerConfig.h"
+
+#include "tests/support/TempHome.h"
+
+#include <QHostAddress>
+
+using server::AddressPolicy;
+using server::JobStore;
+using server::ServerConfig;
+
+TEST(AddressPolicyTest, RefusesWhatIsNotPublicUnlessAllowed)
+{
+    const AddressPolicy policy({QStringLiteral("127.0.0.1:9000"), QStringLiteral("[fd00::5]"), QStringLiteral("localhost:7000")});
+    struct Case {
+        const char* address;
+        int port;
+        bool permitted;
+    };
+    const Case cases[] = {
+        {"93.184.216.34", 443, true},   {"2606:4700::1111", 443, true},
+        {"127.0.0.1", 80, false},       {"127.0.0.1", 9000, true},  // the allowed endpoint, its port only
+        {"127.5.5.5", 9000, false},     {"10.1.2.3", 80, false},    {"172.20.0.1", 80, false},
+        {"172.32.0.1", 80, true},       {"192.168.1.1", 80, false}, {"169.254.169.254", 80, false},
+        {"100.64.0.1", 80, false},      {"0.0.0.0", 80, false},     {"224.0.0.1", 80, false},
+        {"::1", 80, false},             {"fe80::1", 80, false},     {"fd00::5", 1234, true}, // allowed on any port
+        {"fd00::6", 80, false},         {"::ffff:10.0.0.1", 80, false}, {"::ffff:8.8.8.8", 53, true},
+        {"64:ff9b::a00:1", 80, false},  {"::", 80, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(policy.permits(QHostAddress(QString::fromLatin1(c.address)), c.port), c.permitted) << c.address << " " << c.port;
+    // A name in the allow list stands for the addresses it resolves to.
+    EXPECT_TRUE(policy.permits(QHostAddress(QStringLiteral("127.0.0.1")), 7000));
+}
+
+TEST(BasicAuthorizationTest, AcceptsOnlyTheExactPair)
+{
+    const server::BasicAuthorization authorization(QStringLiteral("zqlmrnt:#Tk7Wd2Qm9Lx4Rvp"));
+    EXPECT_TRUE(authorization.accepts("Basic " + QByteArray("zqlmrnt:#Tk7Wd2Qm9Lx4Rvp").toBase64()));
+    for (const QByteArray& wrong : {QByteArray(), QByteArray("Basic "), QByteArray("Basic ") + QByteArray("zqlmrnt:#Tk7Wd2Qm9Lx4Rvq").toBase64(),
+                                    QByteArray("Bearer ") + QByteArray("zqlmrnt:#Tk7Wd2Qm9Lx4Rvp").toBase64(),
+                                    QByteArray("Basic ") + QByteArray("zqlmrnt:").toBase64(),
+                                    QByteArray("Basic ") + QByteArray("zqlmrnt:#Tk7Wd2Qm9Lx4Rvp").toBase64() + "AA"})
+        EXPECT_FALSE(authorization.accepts(wrong)) << wrong.constData();
+}
+
+class ServerConfigTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        qputenv("VELLUMIN_SERVER_CONFIG", (scratch() + QStringLiteral("/server.conf")).toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("VELLUMIN_SERVER_CONFIG");
+        qunsetenv("VELLUMIN_SERVER_WORKERS");
+        qunsetenv("VELLUMIN_SERVER_CREDENTIALS");
+        TempHomeTest::TearDown();
+    }
+};
+
+TEST_F(ServerConfigTest, OptionsThenEnvironmentThenFileThenDefaults)
+{
+    auto parsed = ServerConfig::fromArguments({});
+    ASSERT_TRUE(parsed.config) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.config->listenHost, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(parsed.config->listenPort, 8765);
+    EXPECT_EQ(parsed.config->retentionSeconds, 3600);
+    EXPECT_EQ(parsed.config->maxInputBytes, 20000LL * 1024 * 1024);
+    EXPECT_EQ(parsed.config->objectFolder, home() + QStringLiteral("/objects")) << "the app's own store";
+    EXPECT_TRUE(parsed.config->usesPublishedCredential());
+    EXPECT_TRUE(parsed.config->listensOnLoopbackOnly());
+
+    scratchFile(QStringLiteral("server.conf"), "[server]\nworkers=3\nretentionSeconds=60\nallow=10.0.0.2:9000, s3.lan\n");
+    qputenv("VELLUMIN_SERVER_WORKERS", "5");
+    qputenv("VELLUMIN_SERVER_CREDENTIALS", "team:a-long-secret-of-ours");
+    parsed = ServerConfig::fromArguments({QStringLiteral("--listen"), QStringLiteral("[::]:0"), QStringLiteral("--workers"),
+                                          QStringLiteral("2"), QStringLiteral("--plain-http")});
+    ASSERT_TRUE(parsed.config) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.config->workers, 2);
+    EXPECT_EQ(parsed.config->retentionSeconds, 60);
+    EXPECT_EQ(parsed.config->allowedEndpoints, (QStringList{QStringLiteral("10.0.0.2:9000"), QStringLiteral("s3.lan")}));
+    EXPECT_EQ(parsed.config->listenHost, QStringLiteral("::"));
+    EXPECT_EQ(parsed.config->listenPort, 0);
+    EXPECT_TRUE(parsed.config->plainHttp);
+    EXPECT_FALSE(parsed.config->listensOnLoopbackOnly());
+    EXPECT_FALSE(parsed.config->usesPublishedCredential());
+    EXPECT_EQ(ServerConfig::fromArguments({}).config->workers, 5) << "the environment beats the file";
+}
+
+TEST_F(ServerConfigTest, BadOptionsAreNamed)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{QStringLiteral("--listen"), QStringLiteral("8765")}, "--listen wants HOST:PORT"},
+        {{QStringLiteral("--listen"), QStringLiteral("h:70000")}, "--listen wants HOST:PORT"},
+        {{QStringLiteral("--workers"), QStringLiteral("0")}, "--workers wants a whole number"},
+        {{QStringLiteral("--retention"), QStringLiteral("soon")}, "--retention wants a whole number"},
+        {{QStringLiteral("--tls-cert"), QStringLiteral("c.pem")}, "go together"},
+        {{QStringLiteral("--frobnicate")}, "unknown option"},
+        {{QStringLiteral("--data")}, "needs a value"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        const auto parsed = ServerConfig::fromArguments(arguments);
+        EXPECT_FALSE(parsed.config) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(parsed.error.contains(QLatin1String(expected))) << parsed.error.toStdString();
+    }
+    EXPECT_TRUE(ServerConfig::fromArguments({QStringLiteral("--help")}).help);
+}
+
+class JobStoreTest : public TempHomeTest {};
+
+TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
+{
+    auto store = JobStore::open(scratch() + QStringLiteral("/jobs.sqlite"));
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 3; ++i) {
+        JobStore::Job job;
+        job.id = QStringLiteral("j%1").arg(i);
+        job.token = QStringLiteral("t");
+        job.inputType = QStringLiteral("wav");
+        job.outputType = QStringLiteral("mp3");
+        job.url = QStringLiteral("https://example.org/secret-name-%1.wav").arg(i);
+        job.created = 1000 + i;
+        ASSERT_TRUE(store->insert(job));
+    }
+    EXPECT_FALSE(store->insert(*store->find(QStringLiteral("j0")))) << "ids are unique";
+    EXPECT_EQ(store->claimNext()->id, QStringLiteral("j0"));
+    EXPECT_EQ(store->claimNext()->id, QStringLiteral("j1"));
+    EXPECT_EQ(store->find(QStringLiteral("j1"))->state, JobStore::State::importing);
+
+    store->complete(QStringLiteral("j0"), QStringLiteral("mp3"), 42);
+    store->fail(QStringLiteral("j1"), QStringLiteral("broken"));
+    store->fail(QStringLiteral("j0"), QStringLiteral("too late")) ; // an ended job stays as it ended
+    const auto done = store->find(QStringLiteral("j0"));
+    EXPECT_EQ(done->state, JobStore::State::complete);
+    EXPECT_EQ(done->resultSize, 42);
+    EXPECT_TRUE(done->url.isEmpty());
+    EXPECT_TRUE(store->find(QStringLiteral("j1"))->url.isEmpty());
+    EXPECT_EQ(store->find(QStringLiteral("j1"))->error, QStringLiteral("broken"));
+
+    // A stop puts running jobs back; they keep their address until they end.
+    EXPECT_EQ(store->claimNext()->id, QStringLiteral("j2"));
+    EXPECT_EQ(store->requeueRunning(), 1);
+    EXPECT_EQ(store->find(QStringLiteral("j2"))->url, QStringLiteral("https://example.org/secret-name-2.wav"));
+    EXPECT_EQ(store->countsByState()[JobStore::State::queued], 1);
+
+    EXPECT_TRUE(store->end(QStringLiteral("j2"), JobStore::State::cancelled));
+    EXPECT_FALSE(store->end(QStringLiteral("j2"), JobStore::State::expired)) << "a cancelled job has ended";
+    EXPECT_FALSE(store->claimNext());
+    EXPECT_EQ(store->createdBefore(1002).size(), 2u);
+}

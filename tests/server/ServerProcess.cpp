@@ -1,0 +1,77 @@
+#include "tests/server/ServerProcess.h"
+
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <httplib.h>
+
+#include <csignal>
+
+ServerProcess::ServerProcess(QString dataFolder, QStringList extraArguments, QProcessEnvironment environment)
+    : m_data(std::move(dataFolder))
+{
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_process.setProcessEnvironment(environment);
+    m_process.start(QStringLiteral(VELLUMIN_SERVER_BIN),
+                    QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), m_data} +
+                        extraArguments);
+    static const QRegularExpression kListening(QStringLiteral("listening on https?://127\\.0\\.0\\.1:(\\d+)/"));
+    QByteArray out;
+    waitUntil([&] {
+        out += m_process.readAllStandardOutput();
+        if (const auto match = kListening.match(QString::fromUtf8(out)); match.hasMatch())
+            m_port = match.captured(1).toInt();
+        return m_port > 0 || m_process.state() == QProcess::NotRunning;
+    }, 60000);
+}
+
+ServerProcess::~ServerProcess()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        terminate();
+}
+
+QString ServerProcess::baseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1/api/v2/").arg(m_port);
+}
+
+QString ServerProcess::certificate() const
+{
+    return m_data + QStringLiteral("/tls/cert.pem");
+}
+
+QStringList ServerProcess::jobFolders() const
+{
+    return QDir(jobsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QString ServerProcess::errorOutput()
+{
+    m_stderr += m_process.readAllStandardError();
+    return QString::fromUtf8(m_stderr);
+}
+
+int ServerProcess::terminate()
+{
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+    waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 30000);
+    errorOutput();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+        return -1;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+std::unique_ptr<httplib::Client> ServerProcess::client() const
+{
+    auto client = std::make_unique<httplib::Client>(QStringLiteral("https://127.0.0.1:%1").arg(m_port).toStdString());
+    client->set_ca_cert_path(certificate().toStdString().c_str());
+    client->enable_server_certificate_verification(true);
+    client->set_read_timeout(60, 0);
+    return client;
+}

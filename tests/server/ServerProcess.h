@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Client;
+}
+
+// A real vellumin-server on loopback, on a port of its own choosing, with its data in a given folder.
+class ServerProcess {
+public:
+    ServerProcess(QString dataFolder, QStringList extraArguments = {}, QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
+    ~ServerProcess();
+
+    // True once the server said where it listens.
+    bool started() const { return m_port > 0; }
+    int port() const { return m_port; }
+    QString baseUrl() const;
+    QString certificate() const;
+    QString dataFolder() const { return m_data; }
+    QString jobsFolder() const { return m_data + QStringLiteral("/jobs"); }
+    // Job folders that still exist.
+    QStringList jobFolders() const;
+    QString errorOutput();
+    // SIGTERM, then the exit status (-1 when it did not end normally).
+    int terminate();
+
+    // A client for the API that trusts the server's certificate.
+    std::unique_ptr<httplib::Client> client() const;
+
+private:
+    QString m_data;
+    QProcess m_process;
+    QByteArray m_stderr;
+    int m_port = 0;
+};

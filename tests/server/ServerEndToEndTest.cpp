@@ -290,6 +290,7 @@ TEST_F(ServerEndToEndTest, FetchesInputsOnlyFromWhereItMay)
                  QStringLiteral("2"), QStringLiteral("--max-redirects"), QStringLiteral("3")});
     web.redirectTarget = QStringLiteral("http://127.0.0.1:%1/metrics").arg(server->port()).toStdString();
     QFile::copy(path(QStringLiteral("song.wav")), storedObject(QStringLiteral("stored.wav")));
+    QFile::link(path(QStringLiteral("song.wav")), storedObject(QStringLiteral("link.wav")));
 
     const QString notAllowed = QStringLiteral("not one this server may fetch from");
     const std::pair<QString, QString> cases[] = {
@@ -302,7 +303,8 @@ TEST_F(ServerEndToEndTest, FetchesInputsOnlyFromWhereItMay)
         {QStringLiteral("http://127.0.0.1:%1/metrics").arg(server->port()), notAllowed},
         {QStringLiteral("http://169.254.169.254/latest/meta-data/"), notAllowed},
         {QUrl::fromLocalFile(path(QStringLiteral("song.wav"))).toString(), notAllowed}, // outside the object store
-        {QUrl::fromLocalFile(storedObject(QStringLiteral("../../../scratch/song.wav"))).toString(), notAllowed},
+        {QUrl::fromLocalFile(storedObject(QStringLiteral("../../../../scratch/song.wav"))).toString(), notAllowed},
+        {QUrl::fromLocalFile(storedObject(QStringLiteral("link.wav"))).toString(), notAllowed}, // a link that leads out
         {QStringLiteral("ftp://127.0.0.1:%1/song.wav").arg(web.port), notAllowed},
     };
     for (const auto& [url, failure] : cases) {

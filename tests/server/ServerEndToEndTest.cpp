@@ -345,6 +345,12 @@ TEST_F(ServerEndToEndTest, FetchesInputsOnlyFromWhereItMay)
     EXPECT_EQ(client->Get(forged.toStdString())->status, 404);
     EXPECT_EQ(send("GET", QStringLiteral("confirm/") + id), 200);
     EXPECT_TRUE(waitUntil([&] { return client->Get(download.path().toStdString())->status == 404; }));
+
+    // A web address given to the app goes to the server as it is, and the server fetches it.
+    const ProcessRun run = vellumin({QStringLiteral("convert"), web.url("/song.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(MediaFixture::describe(run.out), QStringLiteral("mp3,audio mp3"));
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_completed_total 5"))) << metrics().toStdString();
 }
 
 TEST_F(ServerEndToEndTest, CancelStopsTheJobAndAFullQueueSaysWhenToComeBack)

@@ -1,7 +1,7 @@
 #include "platform/pdf/HtmlPdfPrinter.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
-#include "platform/ffmpeg/FFmpegRunner.h"
+#include "platform/ffmpeg/FFmpegSession.h"
 #include "server/ApiServer.h"
 #include "server/JobScheduler.h"
 #include "server/JobStore.h"
@@ -11,9 +11,11 @@
 #include "server/TlsIdentity.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <curl/curl.h>
 
@@ -121,7 +123,13 @@ int main(int argc, char** argv)
     server::logLine(QStringLiteral("stopping"));
     api.stop();
     scheduler.stop();
-    platform::FFmpegRunner::waitForAllRuns(std::chrono::seconds(5));
+    // Cancelled runs unwind on their own threads and hand back through events; the process must not
+    // end under them.
+    QDeadlineTimer deadline(5000);
+    while (platform::FFmpegSession::liveSessions() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
     signalWaiter.join();
     curl_global_cleanup();
     return status;

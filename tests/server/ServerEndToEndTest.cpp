@@ -215,7 +215,13 @@ protected:
         return result ? QString::fromStdString(result->body) : QString();
     }
 
-    QStringList engineScratch() const { return filesBelow(server->dataFolder() + QStringLiteral("/engine/tmp")); }
+    // What the engine left in its scratch folder, apart from the lock that marks the folder as the process's own.
+    QStringList engineScratch() const
+    {
+        QStringList files = filesBelow(server->dataFolder() + QStringLiteral("/engine/tmp"));
+        files.removeIf([](const QString& file) { return file.endsWith(QStringLiteral(".lock")); });
+        return files;
+    }
 
     std::unique_ptr<ServerProcess> server;
 };

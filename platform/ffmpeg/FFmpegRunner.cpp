@@ -57,29 +57,4 @@ std::shared_ptr<FFmpegSession> FFmpegRunner::start(const QStringList& arguments,
     return session;
 }
 
-QStringList FFmpegRunner::splitCommand(const QString& command)
-{
-    QStringList arguments;
-    QString current;
-    bool quoted = false;
-    bool inArgument = false;
-    for (const QChar c : command) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (c == QLatin1Char(' ') && !quoted) {
-            if (inArgument)
-                arguments << current;
-            current.clear();
-            inArgument = false;
-        } else {
-            current += c;
-            inArgument = true;
-        }
-    }
-    if (inArgument)
-        arguments << current;
-    return arguments;
-}
-
 } // namespace platform

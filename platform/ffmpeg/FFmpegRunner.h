@@ -23,10 +23,6 @@ public:
 
     static std::shared_ptr<FFmpegSession> start(const QStringList& arguments, CompletionCallback completion,
                                                 LogCallback log, StatisticsCallback statistics);
-
-    // Splits a command text at spaces; a stretch between double quotes stays one argument, without
-    // its quotes.
-    static QStringList splitCommand(const QString& command);
 };
 
 } // namespace platform

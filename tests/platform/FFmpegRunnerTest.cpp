@@ -66,24 +66,6 @@ bool finishes(const std::shared_ptr<FFmpegSession>& session, int seconds = 120)
 
 } // namespace
 
-TEST(FFmpegRunnerTest, SplitsCommandTextAtSpacesKeepingQuotedStretches)
-{
-    struct Case {
-        QString command;
-        QStringList arguments;
-    };
-    const Case cases[] = {
-        {QStringLiteral(R"(-i "/a b/in.wav" -qscale 0 "/tmp/out.MP3")"),
-         {QStringLiteral("-i"), QStringLiteral("/a b/in.wav"), QStringLiteral("-qscale"), QStringLiteral("0"),
-          QStringLiteral("/tmp/out.MP3")}},
-        {QStringLiteral("a  b"), {QStringLiteral("a"), QStringLiteral("b")}},
-        {QStringLiteral(R"("" x)"), {QString(), QStringLiteral("x")}},
-        {QString(), {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FFmpegRunner::splitCommand(c.command), c.arguments) << c.command.toStdString();
-}
-
 class FFmpegRunnerRunTest : public TempHomeTest {};
 
 TEST_F(FFmpegRunnerRunTest, ConvertsAndReportsInOrderOnOneCallbackThread)
@@ -165,7 +147,11 @@ TEST_F(FFmpegRunnerRunTest, CancelStopsWithinASecondWithOneCompletion)
     const QString out = scratch() + QStringLiteral("/long.mp3");
     Recorder recorder;
     auto session = recorder.start(job(in, out));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Cancelled once it is encoding: the first statistics entry says so.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(recorder.mutex);
+        return !recorder.statistics.empty();
+    }, 60000));
     const auto cancelledAt = std::chrono::steady_clock::now();
     session->cancel();
     ASSERT_TRUE(finishes(session, 5));

@@ -157,8 +157,8 @@ void PdfConversionProvider::convertHtml(const File& file)
             return;
         }
         const QString path = temporaryFolder() + QLatin1Char('/') + self->m_file->outputDisplayName();
-        writeAtomically(path, *pdf);
-        self->report(QUrl::fromLocalFile(path));
+        // A file that could not be written (full disk, read-only folder) is a failure, not a result.
+        self->report(writeAtomically(path, *pdf) ? std::optional(QUrl::fromLocalFile(path)) : std::nullopt);
     });
 }
 
@@ -206,8 +206,7 @@ void PdfConversionProvider::convertImage(const File& file)
         pdf = platform::ImagePdfWriter::fromImage(*image);
     }
     const QString path = temporaryFolder() + QLatin1Char('/') + file.outputDisplayName();
-    writeAtomically(path, *pdf);
-    report(QUrl::fromLocalFile(path));
+    report(writeAtomically(path, *pdf) ? std::optional(QUrl::fromLocalFile(path)) : std::nullopt);
 }
 
 void PdfConversionProvider::convertPdf(const File& file)

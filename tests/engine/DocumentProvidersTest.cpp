@@ -9,6 +9,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
@@ -97,6 +98,16 @@ int processesNaming(const QString& text)
     return count;
 }
 
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+}
+
+bool isWhite(QRgb pixel)
+{
+    return qGray(pixel) > 220;
+}
+
 } // namespace
 
 class DocumentProvidersTest : public TempHomeTest {
@@ -170,16 +181,22 @@ TEST_F(DocumentProvidersTest, ImagesAreReencodedUpright)
     // Synchronous: reported before convert returned.
     ASSERT_TRUE(outcome->finished);
     EXPECT_EQ(*outcome->finished, QUrl::fromLocalFile(temp(QStringLiteral("Photo.PNG"))));
-    EXPECT_EQ(QImageReader(temp(QStringLiteral("Photo.PNG"))).format(), QByteArray("png"));
+    QImageReader png(temp(QStringLiteral("Photo.PNG")));
+    EXPECT_EQ(png.format(), QByteArray("png"));
+    const QImage photo = png.read();
+    EXPECT_TRUE(isRed(photo.pixel(2, 2)) && isWhite(photo.pixel(37, 27))) << "the picture itself, not a blank one";
 
     *outcome = Outcome{};
     provider.convert(job(path(QStringLiteral("Sideways.jpg")), QStringLiteral("jpg"), QStringLiteral("jpeg")));
     ASSERT_TRUE(outcome->finished);
-    const QImage upright(temp(QStringLiteral("Sideways.JPEG")));
+    QImageReader jpeg(temp(QStringLiteral("Sideways.JPEG")));
+    EXPECT_EQ(jpeg.format(), QByteArray("jpeg")) << "JPEG bytes under a JPEG name";
+    jpeg.setAutoTransform(false);
+    const QImage upright = jpeg.read();
     EXPECT_EQ(upright.size(), QSize(30, 40));
     // The marked corner, top-left when stored, is top-right once turned clockwise.
-    EXPECT_GT(qRed(upright.pixel(27, 2)), 200);
-    EXPECT_LT(qGreen(upright.pixel(27, 2)), 80);
+    EXPECT_TRUE(isRed(upright.pixel(27, 2)));
+    EXPECT_TRUE(isWhite(upright.pixel(2, 37)));
 
     const File notAnImage = job(path(QStringLiteral("notes.png")), QStringLiteral("png"), QStringLiteral("png"));
     EXPECT_FALSE(provider.canConvert(notAnImage));
@@ -199,12 +216,13 @@ TEST_F(DocumentProvidersTest, ImagesBecomeOnePagePdfsAndJpegBytesAreKept)
         const char* file;
         const char* type;
         QSizeF page;
+        bool turned; // shown turned clockwise: the marked corner is at the top right
     };
     const Case cases[] = {
-        {"a.png", "png", QSizeF(300, 200)},
-        {"b.jpg", "jpg", QSizeF(300, 200)},
-        {"c.jpg", "jpg", QSizeF(200, 300)},
-        {"d.heic", "heic", QSizeF(300, 200)},
+        {"a.png", "png", QSizeF(300, 200), false},
+        {"b.jpg", "jpg", QSizeF(300, 200), false},
+        {"c.jpg", "jpg", QSizeF(200, 300), true},
+        {"d.heic", "heic", QSizeF(300, 200), false},
     };
     for (const Case& c : cases) {
         const auto outcome = run(job(path(QString::fromLatin1(c.file)), QString::fromLatin1(c.type), QStringLiteral("pdf")));
@@ -213,6 +231,12 @@ TEST_F(DocumentProvidersTest, ImagesBecomeOnePagePdfsAndJpegBytesAreKept)
         ASSERT_EQ(pdf.load(outcome->finished->toLocalFile()), QPdfDocument::Error::None) << c.file;
         EXPECT_EQ(pdf.pageCount(), 1);
         EXPECT_EQ(pdf.pagePointSize(0), c.page) << c.file;
+        // The page shows the picture: the marked corner red, the opposite corner white.
+        const QImage page = pdf.render(0, c.page.toSize());
+        const QPoint marked = c.turned ? QPoint(page.width() - 10, 10) : QPoint(10, 10);
+        const QPoint opposite = QPoint(page.width() - 1 - marked.x(), page.height() - 11);
+        EXPECT_TRUE(isRed(page.pixel(marked))) << c.file;
+        EXPECT_TRUE(isWhite(page.pixel(opposite))) << c.file;
     }
     QFile jpeg(path(QStringLiteral("b.jpg")));
     QFile pdf(temp(QStringLiteral("b.PDF")));
@@ -232,6 +256,7 @@ TEST_F(DocumentProvidersTest, PdfPagesBecomeImagesOrAnArchive)
     QImageReader page(temp(QStringLiteral("Report.jpg")));
     EXPECT_EQ(page.format(), QByteArray("jpeg"));
     EXPECT_EQ(page.size(), QSize(2550, 3300));
+    EXPECT_TRUE(ImageFixture::showsPage(page.read(), 0));
 
     ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Three.pdf")), 3));
     File named = job(path(QStringLiteral("Three.pdf")), QStringLiteral("pdf"), QStringLiteral("png"));
@@ -249,6 +274,16 @@ TEST_F(DocumentProvidersTest, PdfPagesBecomeImagesOrAnArchive)
         names << QString::fromUtf8(stat.name);
         if (!QString::fromUtf8(stat.name).endsWith(QLatin1Char('/'))) {
             EXPECT_EQ(stat.comp_method, ZIP_CM_STORE) << stat.name;
+            // Each entry is a PNG of its own page.
+            QByteArray bytes(static_cast<qsizetype>(stat.size), '\0');
+            zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(zip_fread(entry, bytes.data(), stat.size), static_cast<zip_int64_t>(stat.size));
+            zip_fclose(entry);
+            QBuffer buffer(&bytes);
+            QImageReader image(&buffer);
+            EXPECT_EQ(image.format(), QByteArray("png")) << stat.name;
+            EXPECT_TRUE(ImageFixture::showsPage(image.read(), int(i) - 1)) << stat.name;
         }
     }
     zip_discard(archive);
@@ -265,6 +300,38 @@ TEST_F(DocumentProvidersTest, PdfPagesBecomeImagesOrAnArchive)
     empty.close();
     auto none = run(job(path(QStringLiteral("Empty.pdf")), QStringLiteral("pdf"), QStringLiteral("png")));
     EXPECT_EQ(none->failed, kNotSupported);
+}
+
+TEST_F(DocumentProvidersTest, AResultThatCannotBeWrittenIsAFailure)
+{
+    ASSERT_TRUE(ImageFixture::marked(40, 30).save(path(QStringLiteral("Photo.jpg")), "JPEG"));
+    ASSERT_TRUE(ImageFixture::marked(40, 30).save(path(QStringLiteral("Picture.png")), "PNG"));
+    ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Report.pdf")), 1));
+    QFile html(path(QStringLiteral("page.html")));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<html><body><p>Words</p></body></html>");
+    html.close();
+    struct Case {
+        const char* file;
+        const char* in;
+        const char* out;
+        const char* result; // the name the result would have in the temporary folder
+    };
+    const Case cases[] = {
+        {"Photo.jpg", "jpg", "png", "Photo.PNG"},
+        {"Picture.png", "png", "pdf", "Picture.PDF"},
+        {"Report.pdf", "pdf", "jpg", "Report.jpg"},
+        {"page.html", "html", "pdf", "page.PDF"},
+    };
+    for (const Case& c : cases) {
+        // A folder where the result goes: no file can be written there, whoever runs the test.
+        const QString blocked = platform::AppPaths::temporaryFolder() + QLatin1Char('/') + QString::fromLatin1(c.result);
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        const auto outcome = run(job(path(QString::fromLatin1(c.file)), QString::fromLatin1(c.in), QString::fromLatin1(c.out)));
+        EXPECT_FALSE(outcome->finished) << c.file;
+        EXPECT_TRUE(outcome->failed) << c.file;
+        EXPECT_TRUE(QFileInfo(blocked).isDir()) << c.file;
+    }
 }
 
 TEST_F(DocumentProvidersTest, HtmlPrintsOnLetterPagesWithoutScriptsOrNetwork)
@@ -307,8 +374,8 @@ TEST_F(DocumentProvidersTest, HtmlPrintsOnLetterPagesWithoutScriptsOrNetwork)
 
 TEST_F(DocumentProvidersTest, DocThroughLibreOffice)
 {
-    if (platform::OfficeConverter::program().isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(platform::OfficeConverter::program().isEmpty())
+        << "LibreOffice is not installed, so DOC to PDF cannot be tested: scripts/setup.sh installs it";
     // A Word 97 document made from HTML by LibreOffice itself.
     QFile html(path(QStringLiteral("letter.html")));
     ASSERT_TRUE(html.open(QIODevice::WriteOnly));

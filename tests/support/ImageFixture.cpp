@@ -62,8 +62,25 @@ bool ImageFixture::writePdf(const QString& path, int pages)
         if (i > 0)
             writer.newPage();
         painter.drawText(QPointF(200, 200), QStringLiteral("Page %1").arg(i + 1));
+        const QSizeF page(writer.width(), writer.height());
+        painter.fillRect(QRectF(((i % 3) / 3.0 + 1 / 12.0) * page.width(), page.height() / 12, page.width() / 6, page.height() / 12),
+                         Qt::black);
     }
     if (pages > 0)
         painter.end();
+    return true;
+}
+
+bool ImageFixture::showsPage(const QImage& image, int page)
+{
+    // The centre of each third's square.
+    const auto markOf = [&](int third) {
+        return QPoint(int(((third % 3) / 3.0 + 1 / 6.0) * image.width()), int(image.height() / 8.0));
+    };
+    const auto dark = [&](QPoint at) { return qGray(image.pixel(at)) < 64; };
+    for (int third = 0; third < 3; ++third) {
+        if (dark(markOf(third)) != (third == page % 3))
+            return false;
+    }
     return true;
 }

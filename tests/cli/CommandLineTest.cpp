@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
+#include <QPdfDocument>
 #include <QProcess>
 
 #include <csignal>
@@ -89,18 +91,27 @@ TEST_F(CommandLineTest, ConvertsWhatPeopleBring)
                                     QStringLiteral("-shortest"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}));
     ASSERT_TRUE(ImageFixture::marked(64, 48).save(path(QStringLiteral("photo.png"))));
     ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Report.pdf")), 3));
+    // Results of earlier conversions that a new result must not replace.
+    QDir().mkpath(output());
+    for (const char* earlier : {"song.mp3", "photo.jpg"}) {
+        QFile file(output() + QLatin1Char('/') + QString::fromLatin1(earlier));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
     struct Case {
         const char* input;
         const char* to;
         const char* expected; // below Output
         const char* probe;    // what ffprobe sees, when it is media
+        double seconds;       // its duration
+        const char* format;   // what the image reader sees, when it is a picture
     };
     const Case cases[] = {
-        {"song.wav", "mp3", "song.mp3", "mp3,audio mp3"},
-        {"clip.mp4", "m4a", "clip.m4a", "h264,video aac,audio \"mov,mp4,m4a,3gp,3g2,mj2\""}, // the program keeps the picture too
-        {"photo.png", "jpg", "photo.jpg", nullptr},
-        {"photo.png", "pdf", "photo.pdf", nullptr},
-        {"Report.pdf", "png", "Report", nullptr},
+        {"song.wav", "mp3", "song-1.mp3", "mp3,audio mp3", 2, nullptr},
+        {"clip.mp4", "m4a", "clip.m4a", "h264,video aac,audio \"mov,mp4,m4a,3gp,3g2,mj2\"", 2, nullptr}, // the program keeps the picture too
+        {"photo.png", "jpg", "photo-1.jpg", nullptr, 0, "jpeg"},
+        {"photo.png", "pdf", "photo.pdf", nullptr, 0, nullptr},
+        {"Report.pdf", "png", "Report", nullptr, 0, nullptr},
     };
     for (const Case& c : cases) {
         const QByteArray before = hashOf(path(QString::fromLatin1(c.input)));
@@ -110,10 +121,26 @@ TEST_F(CommandLineTest, ConvertsWhatPeopleBring)
         EXPECT_EQ(hashOf(path(QString::fromLatin1(c.input))), before) << "the input is never changed";
         if (c.probe) {
             EXPECT_EQ(MediaFixture::describe(run.out), QString::fromLatin1(c.probe));
+            EXPECT_NEAR(MediaFixture::duration(run.out), c.seconds, 0.1) << c.input;
+        }
+        if (c.format) {
+            EXPECT_EQ(QImageReader(run.out).format(), QByteArray(c.format)) << c.input;
         }
     }
-    // The three pages were unpacked into a folder of their own, named after it.
-    EXPECT_EQ(outputFiles().filter(QStringLiteral("Report/")).size(), 3);
+    for (const char* earlier : {"song.mp3", "photo.jpg"}) {
+        QFile file(output() + QLatin1Char('/') + QString::fromLatin1(earlier));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("earlier")) << earlier;
+    }
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(output() + QStringLiteral("/photo.pdf")), QPdfDocument::Error::None);
+    EXPECT_EQ(pdf.pagePointSize(0), QSizeF(64, 48));
+    // The three pages were unpacked into a folder of their own, named after it, in page order.
+    const QStringList pages = outputFiles().filter(QStringLiteral("Report/"));
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ImageFixture::showsPage(QImage(output() + QLatin1Char('/') + pages[i]), i)) << pages[i].toStdString();
+    }
     EXPECT_TRUE(QDir(home() + QStringLiteral("/tmp")).isEmpty()) << "the temporary folder is cleared after a conversion";
 
     const ProcessRun history = vellumin({QStringLiteral("history")});
@@ -148,6 +175,35 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     EXPECT_EQ(server->starts.back().value(QStringLiteral("filesize")), QStringLiteral("0"));
     EXPECT_EQ(server->starts.back().value(QStringLiteral("url")), QStringLiteral("https://example.org/talks/Keynote.txt?session=1"));
     EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList({QStringLiteral("Keynote*")}).isEmpty());
+
+    // A file this machine fails on goes to the server, which succeeds: its bytes are the result.
+    QFile corrupt(path(QStringLiteral("corrupt.wav")));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + QByteArray(200, '\x7f'));
+    corrupt.close();
+    const ProcessRun retried = vellumin({QStringLiteral("convert"), QStringLiteral("corrupt.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
+    EXPECT_EQ(retried.status, 0) << retried.err.toStdString();
+    EXPECT_EQ(retried.out, output() + QStringLiteral("/corrupt.mp3"));
+    EXPECT_EQ(hashOf(retried.out), hashOf(path(QStringLiteral("corrupt.wav"))));
+    ASSERT_EQ(server->starts.size(), 3u);
+    EXPECT_EQ(server->starts.back().value(QStringLiteral("output_filetype")), QStringLiteral("mp3"));
+    const QStringList history = vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n'));
+    ASSERT_GE(history.size(), 2);
+    EXPECT_EQ(history[0], QStringLiteral("WAV to MP3: Success"));
+    EXPECT_EQ(history[1], QStringLiteral("WAV to MP3: Error-Encode failed"));
+
+    // A server result of several files arrives as a ZIP and is unpacked into a folder of its own.
+    server->ending = TestConversionServer::Ending::zip;
+    const ProcessRun zipped = vellumin({QStringLiteral("convert"), QStringLiteral("notes.txt"), QStringLiteral("--to"), QStringLiteral("docx")});
+    EXPECT_EQ(zipped.status, 0) << zipped.err.toStdString();
+    EXPECT_EQ(zipped.out, output() + QStringLiteral("/notes"));
+    QStringList unpacked;
+    for (const QString& name : QDir(zipped.out).entryList(QDir::Files, QDir::Name)) {
+        QFile file(zipped.out + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        unpacked << name + QLatin1Char('=') + QString::fromUtf8(file.readAll());
+    }
+    EXPECT_EQ(unpacked, (QStringList{QStringLiteral("notes-1.txt=one"), QStringLiteral("notes-2.txt=two")}));
 }
 
 TEST_F(CommandLineTest, BadInputGetsOneClearLine)

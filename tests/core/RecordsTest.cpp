@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace vellumin;
 
 namespace {
@@ -145,14 +148,23 @@ TEST(RecordsTest, UsageLinesAndDisplayNames)
 
 class HistoryItemTest : public TempHomeTest {};
 
-TEST_F(HistoryItemTest, CreationDateOfADeletedFileIsNow)
+TEST_F(HistoryItemTest, CreationDateIsTheFileSystemsAndNowOnceTheFileIsGone)
 {
     const QString path = scratch() + QStringLiteral("/x.txt");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A modification date far from the creation date, so that the two cannot be mixed up.
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC), QFileDevice::FileModificationTime));
     file.close();
+    struct statx attributes {};
+    ASSERT_EQ(::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &attributes), 0);
+    ASSERT_TRUE(attributes.stx_mask & STATX_BTIME) << "the scratch folder's file system keeps no creation dates";
+    const QDateTime born = QDateTime::fromMSecsSinceEpoch(attributes.stx_btime.tv_sec * 1000 + attributes.stx_btime.tv_nsec / 1000000);
+    // Once the clock has moved on, "now" and the creation date differ.
+    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentDateTime() > born.addMSecs(20); }));
+
     const HistoryItem item(QUrl::fromLocalFile(path), false);
-    EXPECT_LE(item.creationDate(), QDateTime::currentDateTime());
+    EXPECT_EQ(item.creationDate(), born);
     ASSERT_TRUE(QFile::remove(path));
     const QDateTime before = QDateTime::currentDateTime();
     EXPECT_GE(item.creationDate(), before);

@@ -82,6 +82,7 @@ TEST_F(FFmpegConversionProviderRunTest, WavToMp3EndsNearHundredWithTheFile)
     EXPECT_TRUE(reports->failed.empty());
     EXPECT_EQ(reports->finished.front(), QUrl::fromLocalFile(tempFolder() + QStringLiteral("/song.MP3")));
     EXPECT_EQ(MediaFixture::describe(reports->finished.front().toLocalFile()), QStringLiteral("mp3,audio mp3"));
+    EXPECT_NEAR(MediaFixture::duration(reports->finished.front().toLocalFile()), 4.0, 0.1) << "the whole song";
     ASSERT_FALSE(reports->progress.empty());
     EXPECT_NEAR(reports->progress.back(), 100, 3);
 }
@@ -129,15 +130,32 @@ TEST_F(FFmpegConversionProviderRunTest, NothingIsReportedWithoutADelegate)
 {
     const QString in = scratch() + QStringLiteral("/song.wav");
     ASSERT_TRUE(MediaFixture::tone(in, 1));
-    auto reports = std::make_shared<Reports>();
+    // What reaches the receiver is written where the test can still read it after the receiver is gone.
+    struct Receiver : LocalConversionDelegate {
+        std::shared_ptr<int> calls;
+        void didFinishLocalConversion(const QUrl&) override { ++*calls; }
+        void didFailLocalConversion(const QString&) override { ++*calls; }
+        void didUpdateLocalProgress(double) override { ++*calls; }
+    };
+    const auto calls = std::make_shared<int>(0);
+    auto receiver = std::make_shared<Receiver>();
+    receiver->calls = calls;
+    const std::weak_ptr<Receiver> gone = receiver;
     auto provider = std::make_shared<FFmpegConversionProvider>();
-    provider->delegate = reports;
+    provider->delegate = receiver;
     provider->convert(job(QStringLiteral("wav"), QStringLiteral("ogg"), QUrl::fromLocalFile(in)));
     const auto session = provider->sessin();
-    reports.reset();
+    receiver.reset();
+    EXPECT_TRUE(gone.expired()) << "the provider holds its receiver weakly";
     ASSERT_TRUE(session->waitForCompletion(std::chrono::seconds(60)));
-    waitUntil([] { return false; }, 300); // lets the posted completion run against the missing delegate
-    SUCCEED();
+    ASSERT_EQ(session->returnCode(), 0);
+    EXPECT_TRUE(QFile::exists(tempFolder() + QStringLiteral("/song.OGG")));
+    // The run's reports were posted to the main thread before it completed; once a later post has
+    // run, they have run too.
+    bool drained = false;
+    platform::MainThread::post([&] { drained = true; });
+    ASSERT_TRUE(waitUntil([&] { return drained; }));
+    EXPECT_EQ(*calls, 0);
 }
 
 TEST_F(FFmpegConversionProviderRunTest, ACancelRacingTheEndIsDecidedOneWayOrTheOther)

@@ -29,8 +29,10 @@ struct ScriptedProvider : LocalConversionProtocol {
     }
 };
 
+// Records what it hears in a log that outlives it.
 struct Manager : LocalFileConverterProtocol {
-    std::vector<QString> calls;
+    std::shared_ptr<std::vector<QString>> log = std::make_shared<std::vector<QString>>();
+    std::vector<QString>& calls = *log;
     void didFinishLocalConversion(const QUrl& url) override { calls.push_back(QStringLiteral("finish ") + url.toLocalFile()); }
     void didFailLocalConversion(const QString& message) override { calls.push_back(QStringLiteral("fail ") + message); }
     void didUpdateLocalProgress(double percent) override { calls.push_back(QStringLiteral("progress ") + QString::number(percent)); }
@@ -94,7 +96,11 @@ TEST(LocalFileConverterTest, PrefersEarlierCasesAndMakesFreshProviders)
     ASSERT_EQ(manager->calls.size(), 1u);
     EXPECT_EQ(manager->calls[0], QStringLiteral("finish /tmp/late.WAV"));
 
-    // A manager that is gone hears nothing.
+    // A manager that is gone hears nothing: the dispatcher does not keep it alive, and does not call it.
+    const auto log = manager->log;
+    const std::weak_ptr<Manager> gone = manager;
     manager.reset();
+    EXPECT_TRUE(gone.expired());
     std::static_pointer_cast<ScriptedProvider>(dispatcher->localConversionProvider)->finish(QStringLiteral("/tmp/x"));
+    EXPECT_EQ(log->size(), 1u);
 }

@@ -126,14 +126,21 @@ TEST_F(ServerConversionTest, UploadConvertDownloadConfirmDelete)
 {
     File file = job(input(QStringLiteral("notes.txt"), "plain words"), "txt", "docx");
     file.outputName = QStringLiteral("Minutes");
+    // An earlier result of the same name stays as it is.
+    QFile earlier(home() + QStringLiteral("/Documents/Output/Minutes.docx"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier minutes");
+    earlier.close();
     auto screen = std::make_shared<Screen>();
     auto manager = start(file, screen);
     ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000));
     ASSERT_TRUE(screen->completed) << screen->failure.value_or(QString()).toStdString();
-    EXPECT_EQ(*screen->completed, QUrl::fromLocalFile(home() + QStringLiteral("/Documents/Output/Minutes.docx")));
+    EXPECT_EQ(*screen->completed, QUrl::fromLocalFile(home() + QStringLiteral("/Documents/Output/Minutes-1.docx")));
     QFile result(screen->completed->toLocalFile());
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll(), QByteArray("plain words"));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier minutes"));
     EXPECT_EQ(screen->calls.first(), QStringLiteral("state %1").arg(int(ConvertingState::uploading)));
     EXPECT_TRUE(screen->calls.contains(QStringLiteral("state %1").arg(int(ConvertingState::convert))));
     EXPECT_TRUE(screen->calls.contains(QStringLiteral("progress 42.5")));
@@ -173,34 +180,53 @@ TEST_F(ServerConversionTest, WebAddressGoesStraightToTheServer)
 
 TEST_F(ServerConversionTest, ServerEndingsAndBadReplies)
 {
+    using Ending = TestConversionServer::Ending;
+    using StartReply = TestConversionServer::StartReply;
     struct Case {
         const char* what;
-        TestConversionServer::Ending ending;
-        TestConversionServer::StartReply start;
+        Ending ending;
+        StartReply start;
         std::optional<QString> failure; // nothing: completes
         const char* resultName;
+        bool storageFails = false;
     };
     const Case cases[] = {
-        {"failed", TestConversionServer::Ending::failed, TestConversionServer::StartReply::normal, QStringLiteral("The file is damaged."), nullptr},
-        {"no address", TestConversionServer::Ending::completeWithoutUrl, TestConversionServer::StartReply::normal, QStringLiteral("Converted file not available"), nullptr},
-        {"unknown state", TestConversionServer::Ending::unknownState, TestConversionServer::StartReply::normal, kTemporaryProblem, nullptr},
-        {"html error page", TestConversionServer::Ending::complete, TestConversionServer::StartReply::htmlErrorPage, kTemporaryProblem, nullptr},
-        {"500 with a model", TestConversionServer::Ending::complete, TestConversionServer::StartReply::status500WithModel, std::nullopt, "in.flac"},
-        {"zip result", TestConversionServer::Ending::zip, TestConversionServer::StartReply::normal, std::nullopt, "in.zip"},
+        {"failed", Ending::failed, StartReply::normal, QStringLiteral("The file is damaged."), nullptr},
+        {"no address", Ending::completeWithoutUrl, StartReply::normal, QStringLiteral("Converted file not available"), nullptr},
+        {"unknown state", Ending::unknownState, StartReply::normal, kTemporaryProblem, nullptr},
+        {"html error page", Ending::complete, StartReply::htmlErrorPage, kTemporaryProblem, nullptr},
+        {"download answers 500", Ending::downloadError, StartReply::normal, QStringLiteral("HTTP response code said error"), nullptr},
+        {"upload fails", Ending::complete, StartReply::normal, QStringLiteral("Not a directory"), nullptr, true},
+        {"500 with a model", Ending::complete, StartReply::status500WithModel, std::nullopt, "in.flac"},
+        {"zip result", Ending::zip, StartReply::normal, std::nullopt, "in.zip"},
     };
+    const QString output = home() + QStringLiteral("/Documents/Output");
+    // Where the uploads of the failing storage would go is a file, so no folder can be made there.
+    const QString blocked = scratchFile(QStringLiteral("not-a-folder"), "x");
     for (const Case& c : cases) {
         server->ending = c.ending;
         server->startReply = c.start;
         server->runningPolls = 0;
+        const auto starts = server->starts.size();
         auto screen = std::make_shared<Screen>();
-        auto manager = start(job(input(QStringLiteral("in.xyz"), "abc"), "xyz", "flac"), screen);
-        ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000)) << c.what;
+        auto manager = ConvertManager::create(job(input(QStringLiteral("in.xyz"), "abc"), "xyz", "flac"), screen, container,
+                                              std::make_shared<platform::LocalFolderStore>(c.storageFails ? blocked : objects()));
+        manager->startConversion(false);
+        ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000)) << c.what << ": the screen never heard the outcome";
         if (c.failure) {
             EXPECT_EQ(screen->failure, c.failure) << c.what;
+            EXPECT_FALSE(screen->completed) << c.what;
+            EXPECT_TRUE(QDir(output).isEmpty()) << c.what << ": a failure leaves nothing in Output";
         } else {
             ASSERT_TRUE(screen->completed) << c.what;
             EXPECT_EQ(screen->completed->fileName(), QString::fromLatin1(c.resultName)) << c.what;
-            QFile::remove(screen->completed->toLocalFile());
+            QFile result(screen->completed->toLocalFile());
+            ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << c.what;
+            EXPECT_EQ(result.readAll(), server->lastServed) << c.what << ": the bytes the server sent";
+            result.remove();
+        }
+        if (c.storageFails) {
+            EXPECT_EQ(server->starts.size(), starts) << "nothing was uploaded, so the server is not asked";
         }
         EXPECT_TRUE(waitUntil([&] { return storedObjects().isEmpty(); })) << c.what << " left its upload behind";
     }
@@ -339,14 +365,16 @@ TEST_F(ServerConversionTest, ThroughTheS3Backend)
     LoopbackS3 s3(scratch() + QStringLiteral("/s3"));
     ASSERT_TRUE(s3.isRunning());
     auto store = std::make_shared<platform::S3Store>(platform::S3Store::Settings{
-        QUrl(s3.endpoint()), QStringLiteral("us-east-1"), QStringLiteral("vellumin"), QStringLiteral("S3RVER"), QStringLiteral("S3RVER"), 600});
+        QUrl(s3.endpoint()), QStringLiteral("us-east-1"), QStringLiteral("vellumin"), LoopbackS3::accessKey(), LoopbackS3::secretKey(), 600});
     auto screen = std::make_shared<Screen>();
     auto manager = ConvertManager::create(job(input(QStringLiteral("talk.xyz"), QByteArray(20 * 1024 * 1024, 't')), "xyz", "flac"),
                                           screen, container, store);
     manager->startConversion(false);
     ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 60000));
     ASSERT_TRUE(screen->completed) << screen->failure.value_or(QString()).toStdString();
-    EXPECT_EQ(QFileInfo(screen->completed->toLocalFile()).size(), 20 * 1024 * 1024);
+    QFile result(screen->completed->toLocalFile());
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(result.readAll() == QByteArray(20 * 1024 * 1024, 't')) << "the bytes that went up came back";
     ASSERT_EQ(server->starts.size(), 1u);
     EXPECT_TRUE(server->starts.front().value(QStringLiteral("url")).contains(QStringLiteral("X-Amz-Signature")));
     EXPECT_EQ(server->starts.front().value(QStringLiteral("filesize")), QString::number(20 * 1024 * 1024));

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrlQuery>
 
 using platform::ObjectStore;
 using platform::S3Store;
@@ -22,7 +23,7 @@ protected:
         s3 = std::make_unique<LoopbackS3>(scratch());
         ASSERT_TRUE(s3->isRunning()) << "run scripts/setup.sh: it installs the loopback S3 server";
         store = std::make_unique<S3Store>(S3Store::Settings{QUrl(s3->endpoint()), QStringLiteral("us-east-1"), QStringLiteral("vellumin"),
-                                                            QStringLiteral("S3RVER"), QStringLiteral("S3RVER"), 600});
+                                                            LoopbackS3::accessKey(), LoopbackS3::secretKey(), 600});
     }
     QString file(const QString& name, qint64 size)
     {
@@ -83,7 +84,9 @@ TEST_F(S3StoreTest, SmallAndMultipartUploadsReadBackThroughPresignedUrls)
         store->downloadUrl(object, [&](std::optional<QUrl> u, std::optional<QString>) { url = u; });
         ASSERT_TRUE(waitUntil([&] { return url.has_value(); }));
         EXPECT_TRUE(url->query().contains(QStringLiteral("X-Amz-Signature=")));
-        EXPECT_FALSE(url->toString().contains(QStringLiteral("S3RVER/"))) << "the secret never appears";
+        EXPECT_TRUE(QUrlQuery(*url).queryItemValue(QStringLiteral("X-Amz-Credential"), QUrl::FullyDecoded)
+                        .startsWith(LoopbackS3::accessKey() + QLatin1Char('/')));
+        EXPECT_FALSE(url->toString(QUrl::FullyDecoded).contains(LoopbackS3::secretKey())) << "the secret never appears";
         int status = 0;
         const QByteArray body = fetch(*url, &status);
         EXPECT_EQ(status, 200);

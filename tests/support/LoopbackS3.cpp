@@ -3,8 +3,8 @@
 #include "tests/support/TempHome.h"
 
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 QString LoopbackS3::program()
 {
@@ -15,21 +15,23 @@ LoopbackS3::LoopbackS3(const QString& dataFolder)
 {
     if (!QFile::exists(program()))
         return;
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return;
-    m_port = probe.serverPort();
-    probe.close();
-    m_process.setProgram(program());
-    m_process.setArguments({QStringLiteral("-d"), dataFolder, QStringLiteral("-a"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                            QString::number(m_port), QStringLiteral("-s"), QStringLiteral("--configure-bucket"), QStringLiteral("vellumin")});
-    m_process.start();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NODE_PATH"), QStringLiteral(TOOLS_DIR) + QStringLiteral("/node_modules"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("node"), {QStringLiteral(TEST_SUPPORT_DIR) + QStringLiteral("/loopback-s3.js"), dataFolder,
+                                             accessKey(), secretKey()});
     if (!m_process.waitForStarted())
         return;
-    m_running = waitUntil([this] {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        return socket.waitForConnected(100);
+    // The port it reports is the one it holds: nothing can take it between a probe and the start.
+    static const QRegularExpression listening(QStringLiteral("^listening (\\d+)$"), QRegularExpression::MultilineOption);
+    QByteArray said;
+    waitUntil([&] {
+        said += m_process.readAllStandardOutput();
+        const auto match = listening.match(QString::fromUtf8(said));
+        if (match.hasMatch())
+            m_port = match.captured(1).toUShort();
+        return m_port != 0 || m_process.state() == QProcess::NotRunning;
     }, 20000);
 }
 

@@ -29,3 +29,15 @@ QString MediaFixture::describe(const QString& path)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
+
+double MediaFixture::duration(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                              QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = QString::fromUtf8(process.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
+}

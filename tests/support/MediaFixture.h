@@ -13,4 +13,6 @@ public:
     // What ffprobe sees: "codec,type" for each stream, then the container ("mp3,audio mp3"); empty when
     // the file is unreadable.
     static QString describe(const QString& path);
+    // The container's duration in seconds as ffprobe reads it; negative when unreadable.
+    static double duration(const QString& path);
 };

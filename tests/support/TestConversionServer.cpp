@@ -86,8 +86,11 @@ void TestConversionServer::serveFile(QSslSocket* socket)
             socket->disconnectFromHost();
             return;
         }
-        const QByteArray body = job->result;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+        const bool broken = ending == Ending::downloadError;
+        const QByteArray body = broken ? QByteArray("<html><body>Internal Server Error</body></html>") : job->result;
+        lastServed = body;
+        socket->write((broken ? "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\nContent-Length: "
+                              : "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: ") +
                       QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n");
         // Paced, a piece every few milliseconds, so that a client can go away in the middle.
         auto offset = std::make_shared<qsizetype>(0);
@@ -213,6 +216,7 @@ QHttpServerResponse TestConversionServer::status(const QString& id, const QHttpS
     case Ending::zip:
     case Ending::brokenZip:
     case Ending::never:
+    case Ending::downloadError:
         model.insert(QStringLiteral("state"), QStringLiteral("complete"));
         // Plain http: the client must fetch it over TLS.
         model.insert(QStringLiteral("download_url"),

@@ -18,7 +18,8 @@ class TestConversionServer : public QObject {
     Q_OBJECT
 public:
     // brokenZip: an archive whose second entry fails its CRC check, after the first has unpacked.
-    enum class Ending { complete, zip, brokenZip, failed, completeWithoutUrl, unknownState, never };
+    // downloadError: complete, but the download answers 500 with an HTML page.
+    enum class Ending { complete, zip, brokenZip, failed, completeWithoutUrl, unknownState, never, downloadError };
     enum class StartReply { normal, status500WithModel, htmlErrorPage };
 
     TestConversionServer();
@@ -43,6 +44,7 @@ public:
     QStringList deleted;
     QStringList confirmed;
     int refused = 0;
+    QByteArray lastServed; // the body of the last download answered
 
 private:
     struct Job {

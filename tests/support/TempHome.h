@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -30,8 +32,18 @@ private:
 // Runs the event loop until done() is true or the timeout passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
-// Readable QString values in test failure messages.
+// Readable QString, QUrl and QDateTime values in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QUrl& url, std::ostream* os)
+{
+    *os << url.toString().toStdString();
+}
+
+inline void PrintTo(const QDateTime& time, std::ostream* os)
+{
+    *os << time.toString(Qt::ISODateWithMs).toStdString();
 }

@@ -325,7 +325,7 @@ TEST_F(DocumentProvidersTest, AResultThatCannotBeWrittenIsAFailure)
     };
     for (const Case& c : cases) {
         // A folder where the result goes: no file can be written there, whoever runs the test.
-        const QString blocked = platform::AppPaths::temporaryFolder() + QLatin1Char('/') + QString::fromLatin1(c.result);
+        const QString blocked = temp(QString::fromLatin1(c.result));
         ASSERT_TRUE(QDir().mkpath(blocked));
         const auto outcome = run(job(path(QString::fromLatin1(c.file)), QString::fromLatin1(c.in), QString::fromLatin1(c.out)));
         EXPECT_FALSE(outcome->finished) << c.file;

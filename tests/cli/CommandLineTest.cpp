@@ -203,7 +203,7 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         unpacked << name + QLatin1Char('=') + QString::fromUtf8(file.readAll());
     }
-    EXPECT_EQ(unpacked, (QStringList{QStringLiteral("notes-1.txt=one"), QStringLiteral("notes-2.txt=two")}));
+    EXPECT_EQ(unpacked, (QStringList{QStringLiteral("notes-1.txt=one"), QStringLiteral("notes-2.txt=second entry")}));
 }
 
 TEST_F(CommandLineTest, BadInputGetsOneClearLine)

@@ -25,9 +25,11 @@ using platform::ui::ImageAsset;
 
 namespace {
 
+// Points are logical: the grab is in device pixels, twice as many when the screenshots run at 2x.
 QColor pixel(QWidget& widget, QPoint at)
 {
-    return widget.grab().toImage().pixelColor(at);
+    const QImage image = widget.grab().toImage();
+    return image.pixelColor((QPointF(at) * image.devicePixelRatio()).toPoint());
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 6)

@@ -16,7 +16,7 @@ GradientButton::GradientButton(QWidget* parent)
 }
 
 GradientButton::GradientButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent)
+    : RoundedButton(text, parent)
 {
     auto shadow = std::make_unique<QGraphicsDropShadowEffect>();
     QColor colour = Palette::darkText();
@@ -25,15 +25,6 @@ GradientButton::GradientButton(const QString& text, QWidget* parent)
     shadow->setOffset(0, 4);
     shadow->setBlurRadius(10); // a radius of 5 in the phone's terms: Qt counts the whole blur
     setGraphicsEffect(shadow.release());
-    setFont(platform::ui::Fonts::bold(17));
-    setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(56);
-}
-
-QSize GradientButton::sizeHint() const
-{
-    const QSize base = QPushButton::sizeHint();
-    return {std::max(base.width() + 48, 160), std::max(base.height(), 56)};
 }
 
 void GradientButton::paintEvent(QPaintEvent*)
@@ -54,20 +45,7 @@ void GradientButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Palette::darkText(), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 14, 14);
     }
-    // The image sits in front of the gradient, before the title.
-    QRect content = rect().adjusted(16, 0, -16, 0);
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(text());
-    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 8;
-    int x = content.center().x() - (textWidth + iconWidth) / 2;
-    if (iconWidth > 0) {
-        const QRect iconRect(x, content.center().y() - iconSize().height() / 2, iconSize().width(), iconSize().height());
-        icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        x += iconWidth;
-    }
-    painter.setPen(Palette::white());
-    painter.setFont(font());
-    painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    paintTitle(painter, Palette::white());
 }
 
 } // namespace vellumin

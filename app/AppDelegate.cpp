@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppLaunch.h"
-#include "app/screens/placeholder/InputPlaceholderViewController.h"
+#include "app/screens/ScreenRoutes.h"
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
 #include "platform/ui/NavigationController.h"
@@ -37,7 +37,7 @@ bool AppDelegate::openUrl(const QUrl& url)
 
 std::unique_ptr<platform::ui::ViewController> AppDelegate::makeInputScreen()
 {
-    return std::make_unique<InputPlaceholderViewController>(m_container);
+    return ScreenRoutes::input(m_container);
 }
 
 void AppDelegate::showInputScreen()

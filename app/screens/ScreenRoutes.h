@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/core/File.h"
+#include "app/engine/ConvertingState.h"
+
+#include <memory>
+
+namespace platform::ui {
+class ViewController;
+}
+
+namespace vellumin {
+
+class ServiceContainer;
+
+// The screens one screen opens from another, made in one place each.
+class ScreenRoutes {
+public:
+    static std::unique_ptr<platform::ui::ViewController> input(ServiceContainer& container);
+    static std::unique_ptr<platform::ui::ViewController> output(ServiceContainer& container, std::shared_ptr<File> file);
+    static std::unique_ptr<platform::ui::ViewController> convert(ServiceContainer& container, std::shared_ptr<File> file,
+                                                                 ConvertingState state);
+    static std::unique_ptr<platform::ui::ViewController> settings(ServiceContainer& container);
+    // The history browser at the top of the documents folder.
+    static std::unique_ptr<platform::ui::ViewController> history(ServiceContainer& container);
+};
+
+} // namespace vellumin

@@ -1,0 +1,64 @@
+#include "app/screens/input/DocumentPicker.h"
+
+#include "app/core/File.h"
+#include "app/core/Localization.h"
+#include "app/screens/input/PickedFileCopy.h"
+#include "platform/ui/FileDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace vellumin {
+
+namespace {
+
+QString& rememberedFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+DocumentPicker::DocumentPicker(DocumentPickerProtocol& delegate, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+{
+}
+
+QString DocumentPicker::lastFolder()
+{
+    const QString folder = rememberedFolder();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void DocumentPicker::present()
+{
+    platform::ui::FileDialogRequest request;
+    request.title = Localization::text("Files");
+    request.startFolder = lastFolder();
+    QPointer<DocumentPicker> self(this);
+    platform::ui::FileDialog::open(request, m_delegate.pickerParent(), [self](std::optional<QUrl> url) {
+        if (!self || !url)
+            return;
+        if (url->isLocalFile())
+            rememberedFolder() = QFileInfo(url->toLocalFile()).absolutePath();
+        self->take(*url);
+    });
+}
+
+void DocumentPicker::take(const QUrl& url)
+{
+    const QUrl plain = url.adjusted(QUrl::RemoveQuery);
+    const QUrl source = plain.isValid() ? plain : url;
+    if (!source.isLocalFile() || !QFileInfo(source.toLocalFile()).isFile())
+        return;
+    const FileName name = FileName::of(source);
+    PickedFileCopy::start(source, name.base, name.extension, this, [this](std::optional<QUrl> copied) {
+        if (copied)
+            m_delegate.didPickFile(*copied, QStringLiteral("files"));
+    });
+}
+
+} // namespace vellumin

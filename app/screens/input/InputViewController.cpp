@@ -1,0 +1,298 @@
+#include "app/screens/input/InputViewController.h"
+
+#include "app/core/AnalyticsEvents.h"
+#include "app/core/EventManager.h"
+#include "app/core/FileTypeCatalog.h"
+#include "app/core/ServiceContainer.h"
+#include "app/core/Localization.h"
+#include "app/screens/ScreenRoutes.h"
+#include "app/screens/components/GradientView.h"
+#include "app/screens/components/MaskView.h"
+#include "app/screens/settings/WebVC.h"
+#include "app/storage/LocalFileManager.h"
+#include "handoff/ShareFileManager.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/ProgressOverlay.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace vellumin {
+
+using namespace platform::ui;
+
+namespace {
+
+QList<QUrl> localFiles(const QMimeData& data)
+{
+    QList<QUrl> files;
+    if (!data.hasUrls())
+        return files;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files << url;
+    }
+    return files;
+}
+
+void setTextColor(QLabel* label, QColor color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+InputViewController::InputViewController(ServiceContainer& container, std::shared_ptr<const AudioTagReader> tags)
+    : m_container(container)
+    , m_eventManager(container.resolve<EventManagerProtocol>())
+    , m_tags(std::move(tags))
+{
+    setObjectName(QStringLiteral("InputViewController"));
+    setAcceptDrops(true);
+}
+
+InputViewController::~InputViewController() = default;
+
+std::shared_ptr<File> InputViewController::makeFile(const QUrl& url, bool isLocalFile)
+{
+    const FileName name = FileName::of(url);
+    auto file = std::make_shared<File>();
+    if (auto known = FileTypeCatalog::inputType(name.extension); known && !name.extension.isEmpty())
+        file->inputType = *known;
+    else
+        file->inputType = FileType{name.extension.isEmpty() ? QStringLiteral("file") : name.extension, name.base};
+    file->inputUrl = url;
+    file->isLocalFile = isLocalFile;
+    return file;
+}
+
+void InputViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    m_mediaPicker = std::make_unique<MediaPicker>(*this, this).release();
+    m_audioPicker = std::make_unique<AudioPicker>(*this, m_tags, this).release();
+    m_documentPicker = std::make_unique<DocumentPicker>(*this, this).release();
+    m_converValidator = std::make_unique<ConverValidator>(m_container, *this);
+    buildViews();
+    m_dataSource.configure(this, m_collectionOption);
+
+    QPushButton* settings = makeBarButton(QStringLiteral("settings_icon"), QStringLiteral("cap_input_settings"),
+                                          Localization::text("Settings"));
+    connect(settings, &QPushButton::clicked, this, &InputViewController::onSetting);
+    navigationItem().setRightBarItem(settings);
+
+    auto paste = std::make_unique<QShortcut>(QKeySequence::Paste, this);
+    connect(paste.get(), &QShortcut::activated, this, [this] {
+        if (const QMimeData* data = QApplication::clipboard()->mimeData())
+            takeFiles(*data);
+    });
+    paste.release();
+}
+
+void InputViewController::buildViews()
+{
+    auto layout = std::make_unique<QVBoxLayout>(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto header = std::make_unique<GradientView>(this);
+    header->setObjectName(QStringLiteral("header"));
+    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
+    headerLayout->setContentsMargins(0, topLayoutGuide(), 0, 0);
+    headerLayout->setSpacing(4);
+
+    auto title = std::make_unique<QLabel>(Localization::text("Input File"), header.get());
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setFont(Fonts::bold(32));
+    title->setContentsMargins(24, 0, 24, 0);
+    setTextColor(title.get(), Palette::white());
+    m_titleLabel = title.get();
+    headerLayout->addWidget(title.release());
+
+    auto details = std::make_unique<QLabel>(Localization::text("Select the location of the input file"), header.get());
+    details->setObjectName(QStringLiteral("detailsLabel"));
+    details->setFont(Fonts::regular(16));
+    details->setWordWrap(true);
+    details->setContentsMargins(24, 0, 24, 16);
+    QColor faded = Palette::white();
+    faded.setAlphaF(0.75f);
+    setTextColor(details.get(), faded);
+    m_detailsLabel = details.get();
+    headerLayout->addWidget(details.release());
+
+    auto body = std::make_unique<QWidget>(header.get());
+    body->setObjectName(QStringLiteral("containerView"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px;"
+                                       " border-top-right-radius: 28px; }"));
+    auto bodyLayout = std::make_unique<QVBoxLayout>(body.get());
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto mask = std::make_unique<MaskView>(body.get());
+    mask->setVertical(true);
+    mask->setLocations({0, 0.03, 0.95, 1});
+    auto maskLayout = std::make_unique<QVBoxLayout>(mask.get());
+    maskLayout->setContentsMargins(0, 0, 0, 0);
+    auto scroll = std::make_unique<QScrollArea>(mask.get());
+    scroll->setObjectName(QStringLiteral("collectionScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #collectionOption { background: transparent; }"));
+    auto grid = std::make_unique<QWidget>();
+    grid->setObjectName(QStringLiteral("collectionOption"));
+    m_collectionOption = grid.get();
+    scroll->setWidget(grid.release());
+    maskLayout->addWidget(scroll.release());
+    maskLayout.release();
+    m_maskView = mask.get();
+    bodyLayout->addWidget(mask.release());
+    bodyLayout.release();
+    m_containerView = body.get();
+    headerLayout->addWidget(body.release(), 1);
+    headerLayout.release();
+    layout->addWidget(header.release());
+    layout.release();
+}
+
+void InputViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    takeSharedFile();
+    m_dataSource.reloadData();
+}
+
+void InputViewController::onSetting()
+{
+    if (navigationController())
+        navigationController()->pushViewController(ScreenRoutes::settings(m_container), true);
+}
+
+void InputViewController::pushHelpPage(const SupportPage& page, const char* title)
+{
+    QPointer<InputViewController> self(this);
+    SupportHelper::openSupportPage(page, [self, title](const WebRequest& request) {
+        if (self && self->navigationController())
+            self->navigationController()->pushViewController(std::make_unique<WebVC>(request, Localization::text(title)), true);
+    });
+}
+
+void InputViewController::didSelectOption(FileSelectionOption option)
+{
+    switch (option) {
+    case FileSelectionOption::anotherApp:
+        pushHelpPage({SupportPage::Kind::anotherApp, {}}, "Open From Another App");
+        break;
+    case FileSelectionOption::url:
+        pushHelpPage({SupportPage::Kind::convertFromWeb, {}}, "Open From Url");
+        break;
+    case FileSelectionOption::computer:
+        pushHelpPage({SupportPage::Kind::fromComputer, {}}, "Open From a Computer");
+        break;
+    case FileSelectionOption::photos:
+        m_mediaPicker->present();
+        break;
+    case FileSelectionOption::music:
+        m_audioPicker->present();
+        break;
+    case FileSelectionOption::files:
+        m_documentPicker->present();
+        break;
+    case FileSelectionOption::history:
+        if (navigationController())
+            navigationController()->pushViewController(ScreenRoutes::history(m_container), true);
+        break;
+    case FileSelectionOption::help:
+        break;
+    }
+}
+
+void InputViewController::logPicked(const QString& source, const QUrl& url)
+{
+    if (m_eventManager) {
+        m_eventManager->logEvent(QString::fromLatin1(AnalyticsEvents::filePicked),
+                                 {{QStringLiteral("source"), source},
+                                  {QStringLiteral("file_extension"), FileName::of(url).extension}});
+    }
+}
+
+void InputViewController::didPickFile(const QUrl& url, const QString& source)
+{
+    logPicked(source, url);
+    buildAndValidate(url, true);
+}
+
+void InputViewController::buildAndValidate(const QUrl& url, bool isLocalFile)
+{
+    m_converValidator->validate(makeFile(url, isLocalFile), {ConverValidatorType::versionLimit, ConverValidatorType::sizeLimit});
+}
+
+void InputViewController::takeSharedFile()
+{
+    const std::optional<ShareObject> record = ShareFileManager::loadSharedObject();
+    if (!record)
+        return;
+    const QUrl url(record->urlString, QUrl::StrictMode);
+    if (record->urlString.isEmpty() || !url.isValid())
+        return; // stays pending: tried again at the next appearance
+    const QUrl plain = url.adjusted(QUrl::RemoveQuery);
+    const FileName name = FileName::of(plain.isValid() ? plain : url);
+    const std::optional<QUrl> copied = LocalFileManager::copyToImported(url, name.base, name.extension);
+    if (!copied) {
+        ShareFileManager::clearSharedObject();
+        return;
+    }
+    logPicked(QStringLiteral("share_extension"), *copied);
+    buildAndValidate(*copied, record->isLocalUrl);
+    ShareFileManager::clearSharedObject();
+}
+
+void InputViewController::validationDidPass(const std::shared_ptr<File>& file)
+{
+    if (navigationController())
+        navigationController()->pushViewController(ScreenRoutes::output(m_container, file), true);
+}
+
+void InputViewController::validationDidFindUnconvertable(ConverValidatorType rule, const std::shared_ptr<File>& file)
+{
+    if (rule == ConverValidatorType::typeLimit && navigationController())
+        navigationController()->pushViewController(ScreenRoutes::convert(m_container, file, ConvertingState::unconvertable), false);
+}
+
+bool InputViewController::takeFiles(const QMimeData& data)
+{
+    const QList<QUrl> files = localFiles(data);
+    if (files.isEmpty())
+        return false;
+    m_documentPicker->take(files.first());
+    if (files.size() > 1) {
+        ProgressOverlay::showInfo(Localization::text("Only the first file was taken; %1 more left out.")
+                                      .arg(files.size() - 1));
+    }
+    return true;
+}
+
+void InputViewController::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!localFiles(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void InputViewController::dropEvent(QDropEvent* event)
+{
+    if (takeFiles(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+} // namespace vellumin

@@ -1,0 +1,47 @@
+#include "app/screens/input/MediaPicker.h"
+
+#include "app/core/File.h"
+#include "app/core/Localization.h"
+#include "app/screens/input/PickedFileCopy.h"
+#include "platform/ui/FileDialog.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace vellumin {
+
+MediaPicker::MediaPicker(MediaPickerProtocol& delegate, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+{
+}
+
+void MediaPicker::present()
+{
+    platform::ui::FileDialogRequest request;
+    request.title = Localization::text("Photos");
+    request.startFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    request.sidebarFolders = {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                              QStandardPaths::writableLocation(QStandardPaths::MoviesLocation),
+                              QStandardPaths::writableLocation(QStandardPaths::HomeLocation)};
+    request.mimeTypes = {QStringLiteral("image/*"), QStringLiteral("video/*")};
+    QPointer<MediaPicker> self(this);
+    platform::ui::FileDialog::open(request, m_delegate.pickerParent(), [self](std::optional<QUrl> url) {
+        if (self && url)
+            self->take(*url);
+    });
+}
+
+void MediaPicker::take(const QUrl& url)
+{
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+        return;
+    const FileName name = FileName::of(url);
+    PickedFileCopy::start(url, name.base, name.extension, this, [this](std::optional<QUrl> copied) {
+        if (copied)
+            m_delegate.didPickFile(*copied, QStringLiteral("photos"));
+    });
+}
+
+} // namespace vellumin

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace vellumin {
+
+// Copies a picked file into Imported off the main thread and hands the new URL back on the main
+// thread, to a context that may be gone by then (the answer is then dropped). Files of
+// kBusyThresholdBytes or more show the busy overlay while they copy.
+class PickedFileCopy {
+public:
+    static constexpr qint64 kBusyThresholdBytes = 32LL * 1024 * 1024;
+
+    static void start(const QUrl& source, const QString& baseName, const QString& extension, QObject* context,
+                      std::function<void(std::optional<QUrl>)> done);
+};
+
+} // namespace vellumin

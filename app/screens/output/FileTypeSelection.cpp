@@ -1,0 +1,169 @@
+#include "app/screens/output/FileTypeSelection.h"
+
+#include "app/screens/output/FileTypeSelectionContainer.h"
+#include "platform/ui/Palette.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+
+namespace vellumin {
+
+namespace {
+// Letters typed within this long of each other form one prefix.
+constexpr qint64 kTypeAheadMs = 1000;
+} // namespace
+
+FileTypeSelection::FileTypeSelection(QWidget* screen)
+    : QWidget(screen)
+{
+    setObjectName(QStringLiteral("FileTypeSelection"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_container = std::make_unique<FileTypeSelectionContainer>(this).release();
+    m_dataSource.setDelegate(this);
+    m_dataSource.setTableView(m_container->tableView());
+    setGeometry(screen->rect());
+    m_container->setGeometry(rect());
+    screen->installEventFilter(this);
+}
+
+void FileTypeSelection::configure(const std::vector<FileType>& types, const std::optional<FileType>& selected,
+                                  FileTypeSelectionProtocol* delegate, int panelTop)
+{
+    m_delegate = delegate;
+    m_container->setContainerTomAnchor(panelTop);
+    m_container->setRowCount(static_cast<int>(types.size()));
+    m_dataSource.setDataSource(types);
+    m_dataSource.setSelectedFileType(selected);
+    m_dataSource.reloadData();
+    raise();
+    show();
+    setFocus();
+    for (FileTypeSelectionCell* cell : m_dataSource.cells()) {
+        cell->installEventFilter(this);
+        if (cell->isChosen()) {
+            cell->setFocus();
+            m_container->scrollArea()->ensureWidgetVisible(cell, 0, 0);
+        }
+    }
+}
+
+void FileTypeSelection::didSelectFileType(const FileType& type)
+{
+    FileTypeSelectionProtocol* delegate = m_delegate;
+    close();
+    if (delegate)
+        delegate->didSelectFileType(type);
+}
+
+void FileTypeSelection::close()
+{
+    m_delegate = nullptr;
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    hide();
+    deleteLater();
+}
+
+void FileTypeSelection::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor dim = platform::ui::Palette::darkText();
+    dim.setAlphaF(0.2f);
+    painter.fillRect(rect(), dim);
+}
+
+void FileTypeSelection::mousePressEvent(QMouseEvent* event)
+{
+    // Presses inside the panel never reach here: its rows and scroll area take them.
+    if (!m_container->contentView()->geometry().contains(event->position().toPoint()))
+        close();
+}
+
+void FileTypeSelection::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_Down:
+        moveFocus(1);
+        return;
+    case Qt::Key_Up:
+        moveFocus(-1);
+        return;
+    case Qt::Key_Home:
+        moveFocus(-1000000);
+        return;
+    case Qt::Key_End:
+        moveFocus(1000000);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        for (FileTypeSelectionCell* cell : m_dataSource.cells()) {
+            if (cell->hasFocus()) {
+                cell->animateClick();
+                return;
+            }
+        }
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isLetterOrNumber()) {
+        if (!m_sinceTyped.isValid() || m_sinceTyped.elapsed() > kTypeAheadMs)
+            m_typed.clear();
+        m_sinceTyped.restart();
+        m_typed += text;
+        jumpTo(m_typed);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool FileTypeSelection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        m_container->setGeometry(rect());
+    } else if (event->type() == QEvent::KeyPress && qobject_cast<FileTypeSelectionCell*>(watched)) {
+        // The rows' own keys are Space and Enter; the rest belong to the list, not the scroll area.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FileTypeSelection::moveFocus(int step)
+{
+    const std::vector<FileTypeSelectionCell*> cells = m_dataSource.cells();
+    if (cells.empty())
+        return;
+    int current = -1;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i]->hasFocus())
+            current = static_cast<int>(i);
+    }
+    int next = current < 0 ? (step > 0 ? 0 : static_cast<int>(cells.size()) - 1) : current + step;
+    next = std::clamp(next, 0, static_cast<int>(cells.size()) - 1);
+    cells[static_cast<std::size_t>(next)]->setFocus(Qt::TabFocusReason);
+    m_container->scrollArea()->ensureWidgetVisible(cells[static_cast<std::size_t>(next)], 0, 0);
+}
+
+void FileTypeSelection::jumpTo(const QString& typed)
+{
+    for (FileTypeSelectionCell* cell : m_dataSource.cells()) {
+        if (cell->fileType().type.startsWith(typed, Qt::CaseInsensitive) ||
+            cell->fileType().name.startsWith(typed, Qt::CaseInsensitive)) {
+            cell->setFocus(Qt::OtherFocusReason);
+            m_container->scrollArea()->ensureWidgetVisible(cell, 0, 0);
+            return;
+        }
+    }
+}
+
+} // namespace vellumin

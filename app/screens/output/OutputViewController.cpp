@@ -1,0 +1,362 @@
+#include "app/screens/output/OutputViewController.h"
+
+#include "app/core/AppSetting.h"
+#include "app/core/Localization.h"
+#include "app/screens/FileNameCleaner.h"
+#include "app/screens/ScreenRoutes.h"
+#include "app/screens/components/FileTypeView.h"
+#include "app/screens/components/GradientButton.h"
+#include "app/screens/components/GradientView.h"
+#include "app/screens/settings/SupportHelper.h"
+#include "app/storage/LocalFileManager.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vellumin {
+
+using namespace platform::ui;
+
+namespace {
+
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+// The circle between the two boxes: a white ring around a downward arrow in the accent.
+class ArrowCircle : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::white());
+        painter.drawEllipse(circle);
+        painter.setBrush(Palette::lightBox());
+        painter.drawEllipse(circle.adjusted(10, 10, -10, -10));
+        QPen pen(Palette::accent(), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        const QPointF c = circle.center();
+        painter.drawLine(c + QPointF(0, -7), c + QPointF(0, 7));
+        painter.drawLine(c + QPointF(-6, 1), c + QPointF(0, 7));
+        painter.drawLine(c + QPointF(6, 1), c + QPointF(0, 7));
+    }
+};
+
+QWidget* makeBox(QWidget* parent, const QString& name)
+{
+    auto box = std::make_unique<QWidget>(parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#%1 { background: #F5F4F9; border-radius: 14px; }").arg(name));
+    box->setMinimumHeight(84);
+    return box.release();
+}
+
+QPushButton* makeTextButton(QWidget* parent, const QString& text, const QString& identifier)
+{
+    auto button = std::make_unique<QPushButton>(text, parent);
+    button->setObjectName(identifier);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Fonts::bold(14));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: #02E2B7; border: 2px solid transparent; border-radius: 10px;"
+                                         " padding: 6px 10px; background: transparent; }"
+                                         "QPushButton:focus { border-color: #02E2B7; }"
+                                         "QPushButton:pressed { background: rgba(2,226,183,40); }"));
+    return button.release();
+}
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+OutputViewController::OutputViewController(ServiceContainer& container, std::shared_ptr<File> file)
+    : m_container(container)
+    , m_file(std::move(file))
+{
+    setObjectName(QStringLiteral("OutputViewController"));
+}
+
+OutputViewController::~OutputViewController() = default;
+
+void OutputViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    m_supportedTypes = AppSetting().outputTypes();
+    if (m_supportedTypes.empty())
+        m_file->outputType.reset();
+    else
+        m_file->outputType = m_supportedTypes.front();
+    m_converValidator = std::make_unique<ConverValidator>(m_container, *this);
+    buildViews();
+    refreshInput();
+    refreshOutput();
+    addBackButton(QStringLiteral("cap_output_back"));
+}
+
+void OutputViewController::buildViews()
+{
+    auto layout = std::make_unique<QVBoxLayout>(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto header = std::make_unique<GradientView>(this);
+    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
+    headerLayout->setContentsMargins(0, topLayoutGuide(), 0, 0);
+    headerLayout->setSpacing(4);
+
+    auto title = std::make_unique<QLabel>(Localization::text("Output Format"), header.get());
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setFont(Fonts::bold(32));
+    title->setContentsMargins(24, 0, 24, 0);
+    setTextColor(title.get(), Palette::white());
+    m_titleLabel = title.get();
+    headerLayout->addWidget(title.release());
+    auto details = std::make_unique<QLabel>(Localization::text("Choose file output format"), header.get());
+    details->setObjectName(QStringLiteral("detailsLabel"));
+    details->setFont(Fonts::regular(16));
+    details->setContentsMargins(24, 0, 24, 16);
+    QColor faded = Palette::white();
+    faded.setAlphaF(0.75f);
+    setTextColor(details.get(), faded);
+    m_detailsLabel = details.get();
+    headerLayout->addWidget(details.release());
+
+    auto body = std::make_unique<QWidget>(header.get());
+    body->setObjectName(QStringLiteral("containerView"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px;"
+                                       " border-top-right-radius: 28px; }"));
+    auto bodyLayout = std::make_unique<QVBoxLayout>(body.get());
+    bodyLayout->setContentsMargins(24, 28, 24, 24);
+    bodyLayout->setSpacing(0);
+
+    // Input box.
+    QWidget* input = makeBox(body.get(), QStringLiteral("containerInputView"));
+    auto inputRow = std::make_unique<QHBoxLayout>(input);
+    inputRow->setContentsMargins(16, 12, 12, 12);
+    inputRow->setSpacing(12);
+    m_inputFileType = std::make_unique<FileTypeView>(input).release();
+    m_inputFileType->setFixedSize(48, 48);
+    inputRow->addWidget(m_inputFileType);
+    auto inputName = std::make_unique<QLabel>(input);
+    inputName->setObjectName(QStringLiteral("inputFileNameLabel"));
+    inputName->setFont(Fonts::bold(18));
+    inputName->setTextFormat(Qt::PlainText);
+    inputName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setTextColor(inputName.get(), Palette::darkText());
+    m_inputFileNameLabel = inputName.release();
+    inputRow->addWidget(m_inputFileNameLabel, 1);
+    m_inputFileRenameButton = makeTextButton(input, Localization::text("Rename"), QStringLiteral("cap_input_file_rename"));
+    m_inputFileRenameButton->setAccessibleName(Localization::text("Rename"));
+    connect(m_inputFileRenameButton, &QPushButton::clicked, this, &OutputViewController::onRename);
+    inputRow->addWidget(m_inputFileRenameButton);
+    inputRow.release();
+    bodyLayout->addWidget(input);
+
+    // The arrow overlaps both boxes a little.
+    auto arrow = std::make_unique<ArrowCircle>(body.get());
+    arrow->setObjectName(QStringLiteral("arrowImageView"));
+    arrow->setFixedSize(56, 56);
+    bodyLayout->addSpacing(-14);
+    bodyLayout->addWidget(arrow.release(), 0, Qt::AlignHCenter);
+    bodyLayout->addSpacing(-14);
+
+    // Output box.
+    QWidget* output = makeBox(body.get(), QStringLiteral("containerOutputView"));
+    auto outputRow = std::make_unique<QHBoxLayout>(output);
+    outputRow->setContentsMargins(16, 12, 12, 12);
+    outputRow->setSpacing(12);
+    m_outputFileType = std::make_unique<FileTypeView>(output).release();
+    m_outputFileType->setFixedSize(48, 48);
+    outputRow->addWidget(m_outputFileType);
+    auto outputName = std::make_unique<QLabel>(output);
+    outputName->setObjectName(QStringLiteral("outputFileNameLabel"));
+    outputName->setFont(Fonts::bold(18));
+    outputName->setTextFormat(Qt::RichText);
+    outputName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_outputFileNameLabel = outputName.release();
+    outputRow->addWidget(m_outputFileNameLabel, 1);
+    m_outputFileOptionButton = makeTextButton(output, Localization::text("Type") + QStringLiteral("  \u25BE"),
+                                              QStringLiteral("cap_output_file_type"));
+    m_outputFileOptionButton->setAccessibleName(Localization::text("Output type"));
+    connect(m_outputFileOptionButton, &QPushButton::clicked, this, &OutputViewController::onOutputType);
+    outputRow->addWidget(m_outputFileOptionButton);
+    outputRow.release();
+    bodyLayout->addWidget(output);
+    // The arrow is drawn over both boxes.
+    body->findChild<QWidget*>(QStringLiteral("arrowImageView"))->raise();
+
+    bodyLayout->addStretch(1);
+    auto convert = std::make_unique<GradientButton>(Localization::text("Convert File"), body.get());
+    convert->setObjectName(QStringLiteral("cap_output_convert"));
+    convert->setFont(Fonts::bold(18));
+    connect(convert.get(), &QPushButton::clicked, this, &OutputViewController::onConvert);
+    m_converButton = convert.release();
+    bodyLayout->addWidget(m_converButton);
+    bodyLayout->addSpacing(16);
+
+    auto disclaimer = std::make_unique<LinkLabel>(body.get());
+    disclaimer->setObjectName(QStringLiteral("disclimerLabel"));
+    disclaimer->setFont(Fonts::regular(12));
+    disclaimer->setWordWrap(true);
+    disclaimer->setAlignment(Qt::AlignHCenter);
+    setTextColor(disclaimer.get(), Palette::secondaryText());
+    disclaimer->setLinkColor(Palette::accent());
+    const QString privacy = Localization::text("Privacy Policy");
+    disclaimer->setLinkedText(
+        Localization::text("Files are uploaded over an encrypted connection, and immediately deleted from the server after "
+                           "conversion. No identifiable records are kept of the conversion. Privacy Policy"),
+        {{privacy, QStringLiteral("privacy")}});
+    connect(disclaimer.get(), &LinkLabel::linkTapped, this, [] { SupportHelper::openSupportPage({SupportPage::Kind::privacy, {}}); });
+    m_disclimerLabel = disclaimer.release();
+    bodyLayout->addWidget(m_disclimerLabel);
+    bodyLayout.release();
+
+    headerLayout->addWidget(body.release(), 1);
+    headerLayout.release();
+    layout->addWidget(header.release());
+    layout.release();
+}
+
+void OutputViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    onOutputType();
+}
+
+void OutputViewController::refreshInput()
+{
+    m_inputFileType->setFileType(m_file->inputType.type);
+    m_inputFileNameLabel->setText(m_file->inputDisplayName());
+    m_inputFileNameLabel->setToolTip(m_file->inputDisplayName());
+}
+
+void OutputViewController::refreshOutput()
+{
+    const QString name = m_file->outputDisplayName();
+    const QString type = m_file->outputType ? m_file->outputType->type.toUpper() : QString();
+    const qsizetype at = type.isEmpty() ? -1 : name.indexOf(type);
+    QString html = QStringLiteral("<span style=\"color:#232326\">");
+    if (at < 0) {
+        html += escaped(name);
+    } else {
+        html += escaped(name.left(at)) + QStringLiteral("<span style=\"color:#02E2B7\">") + escaped(type) +
+                QStringLiteral("</span>") + escaped(name.mid(at + type.size()));
+    }
+    html += QStringLiteral("</span>");
+    m_outputFileNameLabel->setText(html);
+    m_outputFileNameLabel->setAccessibleName(name);
+    m_outputFileNameLabel->setToolTip(name);
+    m_outputFileType->setFileType(m_file->outputType ? m_file->outputType->type : QString());
+}
+
+void OutputViewController::onOutputType()
+{
+    if (!m_file->outputType || !isVisible())
+        return;
+    if (m_selection)
+        m_selection->close();
+    const QPoint below = m_outputFileOptionButton->mapTo(this, QPoint(0, 0)) + QPoint(0, m_outputFileOptionButton->height());
+    auto selection = std::make_unique<FileTypeSelection>(this);
+    m_selection = selection.release();
+    m_selection->configure(m_supportedTypes, m_file->outputType, this, below.y());
+}
+
+void OutputViewController::didSelectFileType(const FileType& type)
+{
+    m_file->outputType = type;
+    refreshOutput();
+    m_outputFileOptionButton->setFocus();
+}
+
+std::optional<QString> OutputViewController::cleanedRename(const QString& text, const QString& currentBaseName)
+{
+    if (text.isEmpty() || text == currentBaseName)
+        return std::nullopt;
+    QString cleaned = FileNameCleaner::removeReservedCharacters(text);
+    // Only the space character is trimmed, as typed names keep other blanks.
+    qsizetype start = 0;
+    qsizetype end = cleaned.size();
+    while (start < end && cleaned.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && cleaned.at(end - 1) == QLatin1Char(' '))
+        --end;
+    cleaned = cleaned.mid(start, end - start);
+    if (cleaned.isEmpty())
+        return std::nullopt;
+    return cleaned;
+}
+
+void OutputViewController::onRename()
+{
+    auto alert = std::make_unique<AlertController>(Localization::text("Enter file name"), QString(), AlertController::Style::alert);
+    QLineEdit* field = alert->addTextField(Localization::text("New file name.."), QStringLiteral("cap_input_rename_field"));
+    field->setText(urlBaseName(m_file->inputUrl));
+    field->selectAll();
+    QPointer<QLineEdit> guardField(field);
+    QPointer<OutputViewController> self(this);
+    alert->addAction({Localization::text("Cancel"), AlertController::ActionStyle::cancel, QStringLiteral("cap_input_rename_cancel"), {}});
+    alert->addAction({Localization::text("Rename"), AlertController::ActionStyle::defaultStyle,
+                      QStringLiteral("cap_input_rename_rename"), [self, guardField] {
+                          if (self && guardField)
+                              self->rename(guardField->text());
+                      }});
+    alert->setSourceView(m_inputFileRenameButton);
+    alert.release()->present(this); // deletes itself once answered
+}
+
+void OutputViewController::rename(const QString& text)
+{
+    const std::optional<QString> cleaned = cleanedRename(text, urlBaseName(m_file->inputUrl));
+    if (!cleaned)
+        return;
+    const std::optional<QUrl> renamed = LocalFileManager::renameItem(m_file->inputUrl, *cleaned);
+    if (!renamed)
+        return;
+    m_file->inputUrl = *renamed;
+    m_file->outputName = urlBaseName(*renamed);
+    refreshInput();
+    refreshOutput();
+}
+
+void OutputViewController::onConvert()
+{
+    if (m_converValidator) {
+        m_converValidator->validate(m_file, {ConverValidatorType::prohibited, ConverValidatorType::typeCombinationLimit,
+                                             ConverValidatorType::typeDistinctionLimit});
+    }
+}
+
+void OutputViewController::validationDidPass(const std::shared_ptr<File>& file)
+{
+    if (navigationController())
+        navigationController()->pushViewController(ScreenRoutes::convert(m_container, file, ConvertingState::uploading), false);
+}
+
+void OutputViewController::validationDidFindUnconvertable(ConverValidatorType rule, const std::shared_ptr<File>& file)
+{
+    if ((rule == ConverValidatorType::typeLimit || rule == ConverValidatorType::typeCombinationLimit) && navigationController())
+        navigationController()->pushViewController(ScreenRoutes::convert(m_container, file, ConvertingState::unconvertable), false);
+}
+
+} // namespace vellumin

@@ -1,0 +1,108 @@
+#include "platform/ui/FileDialog.h"
+
+#include "platform/ui/DesktopPortalFileChooser.h"
+
+#include <QFileDialog>
+#include <QMimeDatabase>
+#include <QPointer>
+
+namespace platform::ui {
+
+namespace {
+
+FileDialog::Chooser& chooser()
+{
+    static FileDialog::Chooser instance;
+    return instance;
+}
+
+bool matches(const QMimeType& type, const QStringList& patterns)
+{
+    for (const QString& pattern : patterns) {
+        if (pattern.endsWith(QLatin1String("/*"))) {
+            if (type.name().startsWith(pattern.chopped(1)))
+                return true;
+        } else if (type.inherits(pattern)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void FileDialog::setChooser(Chooser replacement)
+{
+    chooser() = std::move(replacement);
+}
+
+void FileDialog::open(const FileDialogRequest& request, QWidget* parent, Completion completion)
+{
+    if (chooser()) {
+        chooser()(request, parent, std::move(completion));
+        return;
+    }
+    if (portalRuns())
+        openWithPortal(request, parent, std::move(completion));
+    else
+        openWithQt(request, parent, std::move(completion));
+}
+
+QStringList FileDialog::nameFilters(const QString& label, const QStringList& mimeTypes)
+{
+    if (mimeTypes.isEmpty())
+        return {};
+    QStringList globs;
+    for (const QMimeType& type : QMimeDatabase().allMimeTypes()) {
+        if (!matches(type, mimeTypes))
+            continue;
+        for (const QString& glob : type.globPatterns()) {
+            if (!globs.contains(glob))
+                globs << glob;
+        }
+    }
+    globs.sort();
+    return {QStringLiteral("%1 (%2)").arg(label, globs.join(QLatin1Char(' ')))};
+}
+
+void FileDialog::openWithQt(const FileDialogRequest& request, QWidget* parent, Completion completion)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title, request.startFolder);
+    dialog->setObjectName(QStringLiteral("file_dialog"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (!request.sidebarFolders.isEmpty()) {
+        QList<QUrl> places;
+        for (const QString& folder : request.sidebarFolders)
+            places << QUrl::fromLocalFile(folder);
+        dialog->setSidebarUrls(places);
+    }
+    const QStringList filters = nameFilters(request.title, request.mimeTypes);
+    if (!filters.isEmpty())
+        dialog->setNameFilters(filters + QStringList{QFileDialog::tr("All files (*)")});
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QFileDialog* shown = dialog.release();
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(shown, &QFileDialog::urlSelected, shown, [completion, answered](const QUrl& url) {
+        *answered = true;
+        completion(url);
+    });
+    QObject::connect(shown, &QFileDialog::finished, shown, [completion, answered](int) {
+        if (!*answered)
+            completion(std::nullopt);
+    });
+    shown->open();
+}
+
+bool FileDialog::portalRuns()
+{
+    return DesktopPortalFileChooser::isAvailable();
+}
+
+void FileDialog::openWithPortal(const FileDialogRequest& request, QWidget* parent, Completion completion)
+{
+    DesktopPortalFileChooser::open(request, parent, std::move(completion));
+}
+
+} // namespace platform::ui

@@ -1,0 +1,377 @@
+#include "app/core/AppSetting.h"
+#include "app/core/EventManager.h"
+#include "app/core/ServiceContainer.h"
+#include "app/screens/input/InputViewController.h"
+#include "app/screens/output/FileTypeSelectionContainer.h"
+#include "app/screens/output/OutputViewController.h"
+#include "app/screens/placeholder/PlaceholderViewController.h"
+#include "app/screens/settings/WebVC.h"
+#include "app/storage/LocalFileManager.h"
+#include "handoff/ShareFileManager.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Window.h"
+
+#include "tests/support/Screenshots.h"
+#include "tests/support/TempHome.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+using namespace vellumin;
+using platform::ui::FileDialog;
+using platform::ui::FileDialogRequest;
+
+namespace {
+
+struct RecordedEvents : EventManagerProtocol {
+    std::vector<std::pair<QString, QVariantMap>> events;
+    void logEvent(const QString& name, const QVariantMap& parameters) override { events.emplace_back(name, parameters); }
+    void setUserProperty(const QString&, const QString&) override {}
+};
+
+struct FixedTags : AudioTagReader {
+    platform::AudioFileTags tags;
+    platform::AudioFileTags read(const QString&) const override { return tags; }
+};
+
+} // namespace
+
+class InputOutputTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        LocalFileManager::ensureDirectory(LocalFileManager::importedFolder());
+        m_events = std::make_shared<RecordedEvents>();
+        m_container.registerInstance<EventManagerProtocol>(m_events);
+        FileDialog::setChooser([this](const FileDialogRequest& request, QWidget*, FileDialog::Completion done) {
+            m_requests.push_back(request);
+            done(m_answer);
+        });
+    }
+    void TearDown() override
+    {
+        FileDialog::setChooser({});
+        platform::ui::ProgressOverlay::dismiss();
+        m_window.reset();
+        TempHomeTest::TearDown();
+    }
+
+    InputViewController* start(std::shared_ptr<const AudioTagReader> tags = AudioTagReader::standard())
+    {
+        auto input = std::make_unique<InputViewController>(m_container, std::move(tags));
+        InputViewController* screen = input.get();
+        m_window = std::make_unique<platform::ui::Window>();
+        m_window->setRootViewController(std::make_unique<platform::ui::NavigationController>(std::move(input)));
+        m_window->makeKeyAndVisible();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return screen;
+    }
+    platform::ui::NavigationController* stack() const { return m_window->rootViewController(); }
+    QWidget* top() const { return stack()->topViewController(); }
+    template <class T = QAbstractButton>
+    T* find(const QString& identifier) const
+    {
+        return m_window->findChild<T*>(identifier);
+    }
+    void tap(const QString& identifier)
+    {
+        auto* control = find<QAbstractButton>(identifier);
+        ASSERT_NE(control, nullptr) << identifier.toStdString();
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    bool waitForTop(const QString& screen)
+    {
+        return waitUntil([&] {
+            stack()->finishTransition();
+            return top()->objectName() == screen;
+        });
+    }
+    OutputViewController* output() const { return qobject_cast<OutputViewController*>(top()); }
+
+    ServiceContainer m_container;
+    std::shared_ptr<RecordedEvents> m_events;
+    std::vector<FileDialogRequest> m_requests;
+    std::optional<QUrl> m_answer;
+    std::unique_ptr<platform::ui::Window> m_window;
+};
+
+TEST_F(InputOutputTest, GridShowsSevenSourcesInOrderAndEachDispatches)
+{
+    InputViewController* input = start();
+    const QStringList expected{"cap_input_app", "cap_input_url", "cap_input_photos", "cap_input_music",
+                               "cap_input_computer", "cap_input_files", "cap_input_history"};
+    QStringList shown;
+    for (auto* cell : input->collectionOption()->findChildren<QAbstractButton*>()) {
+        if (cell->isVisible())
+            shown << cell->objectName();
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(find(QStringLiteral("cap_input_help")), nullptr);
+    Screenshots::save(m_window.get(), QStringLiteral("InputViewController"), QStringLiteral("grid"));
+
+    // Help pages open in the web page screen.
+    const std::pair<QString, QString> pages[] = {{"cap_input_app", "/article/another-app"},
+                                                 {"cap_input_url", "/article/convert-from-web"},
+                                                 {"cap_input_computer", "/article/from-pc"}};
+    for (const auto& [identifier, path] : pages) {
+        tap(identifier);
+        ASSERT_TRUE(waitForTop(QStringLiteral("WebVC"))) << identifier.toStdString();
+        auto* web = qobject_cast<WebVC*>(top());
+        ASSERT_TRUE(web && web->request());
+        EXPECT_TRUE(web->request()->url.path().endsWith(path)) << web->request()->url.toString().toStdString();
+        stack()->popViewController(false);
+    }
+    tap(QStringLiteral("cap_input_history"));
+    EXPECT_TRUE(waitForTop(QStringLiteral("HistoryViewController")));
+    stack()->popViewController(false);
+    tap(QStringLiteral("cap_input_settings"));
+    EXPECT_TRUE(waitForTop(QStringLiteral("SettingsViewController")));
+    stack()->popViewController(false);
+
+    // The three pickers ask for their folders and kinds; a cancelled dialog adds nothing.
+    tap(QStringLiteral("cap_input_photos"));
+    tap(QStringLiteral("cap_input_music"));
+    tap(QStringLiteral("cap_input_files"));
+    ASSERT_EQ(m_requests.size(), 3u);
+    EXPECT_EQ(m_requests[0].mimeTypes, (QStringList{"image/*", "video/*"}));
+    EXPECT_EQ(m_requests[1].mimeTypes, QStringList{"audio/*"});
+    EXPECT_TRUE(m_requests[2].mimeTypes.isEmpty());
+    EXPECT_EQ(m_requests[2].startFolder, QDir::homePath());
+    EXPECT_TRUE(QDir(LocalFileManager::importedFolder().toLocalFile()).isEmpty());
+    EXPECT_EQ(stack()->viewControllers().size(), 1u);
+}
+
+TEST_F(InputOutputTest, EveryPickerCopiesIntoImportedAndOpensTheOutputScreen)
+{
+    auto tags = std::make_shared<FixedTags>();
+    tags->tags.readable = true;
+    tags->tags.title = QStringLiteral("A.B: C?");
+    start(tags);
+    struct Case {
+        QString identifier;
+        QString picked;
+        QString stored;
+        QString source;
+    };
+    const Case cases[] = {
+        {"cap_input_photos", "Holiday.jpg", "Holiday.jpg", "photos"},
+        {"cap_input_music", "track01.mp3", "AB C.mp3", "music"},
+        {"cap_input_music", "track02.mp3", "AB C-1.mp3", "music"},
+        {"cap_input_files", "Song.MP3", "Song.MP3", "files"},
+    };
+    for (const Case& c : cases) {
+        m_answer = QUrl::fromLocalFile(scratchFile(c.picked, "data"));
+        tap(c.identifier);
+        ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController"))) << c.picked.toStdString();
+        const std::shared_ptr<File>& file = output()->file();
+        EXPECT_EQ(FileName::of(file->inputUrl).base + "." + FileName::of(file->inputUrl).extension, c.stored);
+        EXPECT_EQ(QFileInfo(file->inputUrl.toLocalFile()).absolutePath(), QFileInfo(LocalFileManager::importedFolder().toLocalFile()).absoluteFilePath());
+        EXPECT_TRUE(file->isLocalFile);
+        ASSERT_FALSE(m_events->events.empty());
+        EXPECT_EQ(m_events->events.back().first, QStringLiteral("file_picked"));
+        EXPECT_EQ(m_events->events.back().second.value("source").toString(), c.source);
+        EXPECT_EQ(m_events->events.back().second.value("file_extension").toString(), FileName::of(QUrl(c.picked)).extension);
+        stack()->popToRootViewController(false);
+    }
+    EXPECT_TRUE(QFileInfo::exists(scratch() + "/Song.MP3")) << "the picked file stays where it was";
+
+    // Protected audio is refused with a message and not copied.
+    tags->tags.isProtected = true;
+    m_answer = QUrl::fromLocalFile(scratchFile(QStringLiteral("locked.m4p"), "data"));
+    tap(QStringLiteral("cap_input_music"));
+    ASSERT_TRUE(waitUntil([] {
+        auto* overlay = platform::ui::ProgressOverlay::instance();
+        return overlay && overlay->text() == QStringLiteral("This media is protected");
+    }));
+    EXPECT_FALSE(QFileInfo::exists(LocalFileManager::importedFolder().toLocalFile() + "/locked.m4p"));
+    EXPECT_EQ(stack()->viewControllers().size(), 1u);
+}
+
+TEST_F(InputOutputTest, RecordTakesTheInputTypeLetterCaseCountingOrMakesOneUp)
+{
+    struct Case {
+        QString fileName;
+        QString type;
+        QString name;
+    };
+    const Case cases[] = {
+        {"Song.mp3", "mp3", ""},   // from the catalog: its own display name
+        {"Song.MP3", "MP3", "Song"}, // no match: letter case counts
+        {"README", "file", "README"},
+    };
+    for (const Case& c : cases) {
+        const auto file = InputViewController::makeFile(QUrl::fromLocalFile("/tmp/" + c.fileName), true);
+        EXPECT_EQ(file->inputType.type, c.type) << c.fileName.toStdString();
+        if (!c.name.isEmpty())
+            EXPECT_EQ(file->inputType.name, c.name) << c.fileName.toStdString();
+        EXPECT_FALSE(file->outputType);
+        EXPECT_FALSE(file->outputName);
+    }
+}
+
+TEST_F(InputOutputTest, HandoffIsTakenUpOnAppearanceKeptWhenNotAUrlClearedWhenTheCopyFails)
+{
+    // Not a URL: stays pending, nothing happens.
+    ShareFileManager::saveSharedObject({true, QStringLiteral("http://exa mple.com/%zz")});
+    start();
+    stack()->finishTransition();
+    EXPECT_TRUE(ShareFileManager::loadSharedObject());
+    EXPECT_EQ(stack()->viewControllers().size(), 1u);
+
+    // A web address cannot be copied: the handoff is cleared, nothing shown.
+    ShareFileManager::saveSharedObject({false, QStringLiteral("https://example.com/song.mp3")});
+    tap(QStringLiteral("cap_input_settings"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("SettingsViewController")));
+    stack()->popViewController(false);
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
+    EXPECT_EQ(stack()->viewControllers().size(), 1u);
+
+    // A shared file is taken up when the screen appears again.
+    const auto shared = ShareFileManager::sharedContainerURL(QStringLiteral("Voice.wav"));
+    ASSERT_TRUE(shared);
+    QDir().mkpath(QFileInfo(shared->toLocalFile()).absolutePath());
+    QFile file(shared->toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
+    file.close();
+    ShareFileManager::saveSharedObject({true, shared->toString()});
+    tap(QStringLiteral("cap_input_settings"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("SettingsViewController")));
+    stack()->popViewController(false);
+    ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
+    EXPECT_EQ(FileName::of(output()->file()->inputUrl).base, QStringLiteral("Voice"));
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
+    EXPECT_FALSE(QFileInfo::exists(shared->toLocalFile())) << "the shared file is deleted";
+    EXPECT_EQ(m_events->events.back().second.value("source").toString(), QStringLiteral("share_extension"));
+}
+
+TEST_F(InputOutputTest, DroppedFilesEnterAsADocumentPickAndTheRestAreCounted)
+{
+    InputViewController* input = start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(scratchFile("First.wav", "RIFF")), QUrl::fromLocalFile(scratchFile("Second.wav", "RIFF")),
+                  QUrl::fromLocalFile(scratchFile("Third.wav", "RIFF"))});
+    QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(platform::ui::ProgressOverlay::instance()->text().contains(QStringLiteral("2")));
+    ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
+    EXPECT_EQ(FileName::of(output()->file()->inputUrl).base, QStringLiteral("First"));
+    EXPECT_EQ(m_events->events.back().second.value("source").toString(), QStringLiteral("files"));
+    EXPECT_EQ(QDir(LocalFileManager::importedFolder().toLocalFile()).entryList(QDir::Files).size(), 1);
+
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    EXPECT_FALSE(input->takeFiles(text));
+}
+
+TEST_F(InputOutputTest, RenameCleansTheTextAndLeavesUnchangedNamesAlone)
+{
+    struct Case {
+        QString typed;
+        std::optional<QString> result;
+    };
+    const Case cases[] = {
+        {"  My:Song?  ", QStringLiteral("MySong")},
+        {"Song", std::nullopt},
+        {" Song ", QStringLiteral("Song")},
+        {"", std::nullopt},
+        {"?:*", std::nullopt},
+        {"a b", QStringLiteral("a b")},
+        {"../up", QStringLiteral("up")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OutputViewController::cleanedRename(c.typed, QStringLiteral("Song")), c.result) << c.typed.toStdString();
+}
+
+TEST_F(InputOutputTest, AnEmptyTypeListLeavesNoOutputTypeAndNoList)
+{
+    AppSetting().setOutputTypes({});
+    start();
+    m_answer = QUrl::fromLocalFile(scratchFile("Song.wav", "RIFF"));
+    tap(QStringLiteral("cap_input_files"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
+    EXPECT_FALSE(output()->file()->outputType);
+    EXPECT_EQ(output()->typeSelection(), nullptr);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("outputFileNameLabel"))->accessibleName(), QStringLiteral("Song."));
+}
+
+// Started as a new user would: a WAV dropped on the window, MP3 from the list that opens, a new name,
+// Convert.
+TEST_F(InputOutputTest, DropPickRenameConvert)
+{
+    InputViewController* input = start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(scratchFile("Take 1.wav", "RIFF"))});
+    QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &drop);
+    ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
+    OutputViewController* screen = output();
+    ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() != nullptr; })) << "the list opens by itself";
+    auto* panel = screen->typeSelection()->container();
+    auto* typeButton = find(QStringLiteral("cap_output_file_type"));
+    EXPECT_EQ(panel->containerTomAnchor(), typeButton->mapTo(screen, QPoint(0, typeButton->height())).y());
+    Screenshots::save(m_window.get(), QStringLiteral("OutputViewController"), QStringLiteral("type-list"));
+
+    // Keyboard: typing "mp" jumps to MP3; Enter chooses it.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClicks(focused, QStringLiteral("mp"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cap_output_file_type_mp3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() == nullptr; }));
+    ASSERT_TRUE(screen->file()->outputType);
+    EXPECT_EQ(screen->file()->outputType->type, QStringLiteral("mp3"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("outputFileNameLabel"))->accessibleName(), QStringLiteral("Take 1.MP3"));
+
+    tap(QStringLiteral("cap_input_file_rename"));
+    auto* alert = platform::ui::AlertController::presented();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(alert->textFields().size(), 1u);
+    EXPECT_EQ(alert->textFields().front()->text(), QStringLiteral("Take 1"));
+    alert->textFields().front()->setText(QStringLiteral("  My:Song?  "));
+    QTest::mouseClick(alert->button(QStringLiteral("cap_input_rename_rename")), Qt::LeftButton);
+    EXPECT_EQ(FileName::of(screen->file()->inputUrl).base, QStringLiteral("MySong"));
+    EXPECT_EQ(screen->file()->outputName, QStringLiteral("MySong"));
+    EXPECT_TRUE(QFileInfo::exists(screen->file()->inputUrl.toLocalFile()));
+    Screenshots::save(m_window.get(), QStringLiteral("OutputViewController"), QStringLiteral("renamed"));
+
+    // The current name with outer spaces goes through the store, which adds a suffix.
+    tap(QStringLiteral("cap_input_file_rename"));
+    alert = platform::ui::AlertController::presented();
+    ASSERT_NE(alert, nullptr);
+    alert->textFields().front()->setText(QStringLiteral(" MySong "));
+    QTest::mouseClick(alert->button(QStringLiteral("cap_input_rename_rename")), Qt::LeftButton);
+    EXPECT_EQ(screen->file()->outputName, QStringLiteral("MySong-1"));
+
+    const std::shared_ptr<File> job = screen->file();
+    tap(QStringLiteral("cap_output_convert"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("ConvertViewController")));
+    auto* convert = qobject_cast<PlaceholderViewController*>(top());
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(convert->file(), job);
+    EXPECT_EQ(convert->convertingState(), ConvertingState::uploading);
+    EXPECT_EQ(job->outputType->type, QStringLiteral("mp3"));
+    EXPECT_EQ(job->outputName, QStringLiteral("MySong-1"));
+    EXPECT_EQ(FileName::of(job->inputUrl).base, QStringLiteral("MySong-1"));
+
+    // Back on the output screen the list opens again; Escape closes it without a change.
+    stack()->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() == nullptr; }));
+    EXPECT_EQ(job->outputType->type, QStringLiteral("mp3"));
+}

@@ -1,3 +1,6 @@
+// The tables below are written with plain literals.
+#undef QT_NO_CAST_FROM_ASCII
+
 #include "app/core/AppSetting.h"
 #include "app/core/EventManager.h"
 #include "app/core/ServiceContainer.h"
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 
 using namespace vellumin;
@@ -211,8 +215,9 @@ TEST_F(InputOutputTest, RecordTakesTheInputTypeLetterCaseCountingOrMakesOneUp)
     for (const Case& c : cases) {
         const auto file = InputViewController::makeFile(QUrl::fromLocalFile("/tmp/" + c.fileName), true);
         EXPECT_EQ(file->inputType.type, c.type) << c.fileName.toStdString();
-        if (!c.name.isEmpty())
+        if (!c.name.isEmpty()) {
             EXPECT_EQ(file->inputType.name, c.name) << c.fileName.toStdString();
+        }
         EXPECT_FALSE(file->outputType);
         EXPECT_FALSE(file->outputName);
     }

@@ -95,8 +95,8 @@ void InputViewController::viewDidLoad()
 
     auto paste = std::make_unique<QShortcut>(QKeySequence::Paste, this);
     connect(paste.get(), &QShortcut::activated, this, [this] {
-        if (const QMimeData* data = QApplication::clipboard()->mimeData())
-            takeFiles(*data);
+        if (const QMimeData* pasted = QApplication::clipboard()->mimeData())
+            takeFiles(*pasted);
     });
     paste.release();
 }
@@ -270,9 +270,9 @@ void InputViewController::validationDidFindUnconvertable(ConverValidatorType rul
         navigationController()->pushViewController(ScreenRoutes::convert(m_container, file, ConvertingState::unconvertable), false);
 }
 
-bool InputViewController::takeFiles(const QMimeData& data)
+bool InputViewController::takeFiles(const QMimeData& dropped)
 {
-    const QList<QUrl> files = localFiles(data);
+    const QList<QUrl> files = localFiles(dropped);
     if (files.isEmpty())
         return false;
     m_documentPicker->take(files.first());

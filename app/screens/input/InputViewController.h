@@ -48,7 +48,7 @@ public:
 
     // Files dropped or pasted: the first local file enters as a document pick; the overlay says how
     // many others were left out. False when there was no local file.
-    bool takeFiles(const QMimeData& data);
+    bool takeFiles(const QMimeData& dropped);
 
     const InputDataSource& dataSource() const { return m_dataSource; }
     QWidget* collectionOption() const { return m_collectionOption; }

@@ -4,6 +4,7 @@
 #include "app/screens/ScreenRoutes.h"
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
+#include "platform/desktop/DesktopNotifications.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
@@ -18,6 +19,7 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::didFinishLaunching()
 {
     AppLaunch::startServices(m_container);
+    m_container.registerInstance<platform::NotificationCenter>(std::make_shared<platform::DesktopNotifications>());
     platform::ui::ProgressOverlay::setDefaultMaskType(platform::ui::ProgressOverlay::MaskType::gradient);
     platform::ui::ProgressOverlay::setMaximumDismissTimeInterval(2s);
     AppLaunch::ensureFolders();

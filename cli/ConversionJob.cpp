@@ -1,16 +1,15 @@
 #include "cli/ConversionJob.h"
 
 #include "app/core/AnalyticsEvents.h"
+#include "app/engine/ConversionRecorder.h"
 #include "app/core/EventManager.h"
 #include "app/core/FileTypeCatalog.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
-#include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
 #include "cli/Interruption.h"
 #include "platform/AppPaths.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStorageInfo>
@@ -232,18 +231,7 @@ void ConversionJob::onState(ConvertingState state)
 
 void ConversionJob::record(ConvertStatus status, const std::optional<QString>& error, const char* result, bool onDevice)
 {
-    if (const auto events = m_container.resolve<EventManagerProtocol>()) {
-        const QString input = m_file->inputType.type;
-        const QString output = m_file->outputType ? m_file->outputType->type : QStringLiteral("unknown");
-        events->logEvent(onDevice ? QString::fromLatin1(AnalyticsEvents::localConversion) : QString::fromLatin1(AnalyticsEvents::conversion),
-                         {{QStringLiteral("result"), QString::fromLatin1(result)},
-                          {QStringLiteral("input_type"), input},
-                          {QStringLiteral("output_type"), output},
-                          {QStringLiteral("input_output"), input + QLatin1Char('_') + output},
-                          {QStringLiteral("filesize_mb"), LocalFileManager::fileSizeInMegabytes(m_file->inputUrl)}});
-    }
-    ConvertHistoryManager::append(
-        ConvertHistory{static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0, *m_file, status, error});
+    ConversionRecorder::record(m_container.resolve<EventManagerProtocol>().get(), *m_file, status, error, result, onDevice);
 }
 
 void ConversionJob::onFailed(const std::optional<QString>& message)
@@ -276,19 +264,16 @@ QString ConversionJob::failureText(const std::optional<QString>& message) const
 void ConversionJob::onCompleted(const QUrl& url, bool isLocal)
 {
     m_progress->percent(100);
-    QString result = url.toLocalFile();
-    if (FileName::of(url).extension.toLower() == QStringLiteral("zip")) {
-        // The outcome is known only once the archive is unpacked.
-        const auto folder = LocalFileManager::extractZipToOutput(url);
-        if (!folder) {
-            const QString error = QStringLiteral("the converted archive could not be unpacked");
-            record(ConvertStatus::failed, error, "error", isLocal);
-            LocalFileManager::clearTemporaryFolder();
-            finish(Outcome{false, {}, error, false});
-            return;
-        }
-        result = folder->toLocalFile();
+    // The outcome is known only once a ZIP result is unpacked.
+    const auto placed = ConversionRecorder::placeResult(url);
+    if (!placed) {
+        const QString error = ConversionRecorder::unpackFailure();
+        record(ConvertStatus::failed, error, "error", isLocal);
+        LocalFileManager::clearTemporaryFolder();
+        finish(Outcome{false, {}, error, false});
+        return;
     }
+    const QString result = placed->toLocalFile();
     record(ConvertStatus::success, std::nullopt, "success", isLocal);
     LocalFileManager::clearTemporaryFolder();
     finish(Outcome{true, result, {}, false});

@@ -1,0 +1,286 @@
+#include "app/screens/complete/CompleteViewController.h"
+
+#include "app/core/AnalyticsEvents.h"
+#include "app/core/ConvertHistory.h"
+#include "app/core/EventManager.h"
+#include "app/core/Localization.h"
+#include "app/core/ServiceContainer.h"
+#include "app/screens/complete/ReviewPrompt.h"
+#include "app/screens/components/FileTypeView.h"
+#include "app/screens/components/GradientButton.h"
+#include "app/screens/components/GradientView.h"
+#include "app/screens/placeholder/FolderPlaceholderViewController.h"
+#include "app/screens/settings/SupportHelper.h"
+#include "app/screens/settings/WebVC.h"
+#include "app/storage/ConvertHistoryManager.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/preview/FilePreview.h"
+#include "platform/ui/share/ShareMenu.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vellumin {
+
+using namespace platform::ui;
+
+CompleteViewController::CompleteViewController(ServiceContainer& container, std::shared_ptr<File> file, QUrl url,
+                                               std::optional<QUrl> unpackedFolder)
+    : m_container(container)
+    , m_file(std::move(file))
+    , m_url(std::move(url))
+    , m_unpackedFolder(std::move(unpackedFolder))
+    , m_eventManager(container.resolve<EventManagerProtocol>())
+{
+    setObjectName(QStringLiteral("CompleteViewController"));
+    m_dataSource = new CompleteDataSource(this);
+}
+
+QUrl CompleteViewController::sharedItem() const
+{
+    return m_unpackedFolder.value_or(m_url);
+}
+
+bool CompleteViewController::isZip() const
+{
+    return QFileInfo(m_url.path()).suffix().toLower() == QStringLiteral("zip");
+}
+
+void CompleteViewController::logEvent(const char* name)
+{
+    if (m_eventManager)
+        m_eventManager->logEvent(QString::fromLatin1(name), {});
+}
+
+void CompleteViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    m_helpItem = makeBarButton(QStringLiteral("help_icon_small"), QStringLiteral("cap_complete_help"), Localization::text("Help"));
+    connect(m_helpItem, &QPushButton::clicked, this, &CompleteViewController::onHelp);
+    navigationItem().setRightBarItem(m_helpItem);
+    QPushButton* back = makeBarButton(QStringLiteral("back_icon"), QStringLiteral("cap_complete_back"), Localization::text("Back"));
+    connect(back, &QPushButton::clicked, this, &CompleteViewController::onBack);
+    navigationItem().setLeftBarItem(back, true);
+    buildView();
+    m_dataSource->configure(m_collectionView, this);
+    m_outputFileType->setFileType(m_file && m_file->outputType ? m_file->outputType->type : QString());
+    m_outputFileName->setText(QFileInfo(m_url.path()).fileName());
+    m_outputFileNavigationButton->setVisible(isZip());
+    requestReviewIfDeserved();
+}
+
+void CompleteViewController::buildView()
+{
+    auto label = [](QWidget* parent, const QString& name, const QFont& font, const QColor& color, const QString& text) {
+        auto made = std::make_unique<QLabel>(text, parent);
+        made->setObjectName(name);
+        made->setFont(font);
+        made->setAlignment(Qt::AlignHCenter);
+        made->setWordWrap(true);
+        QPalette palette = made->palette();
+        palette.setColor(QPalette::WindowText, color);
+        made->setPalette(palette);
+        return made.release();
+    };
+    auto layout = std::make_unique<QVBoxLayout>(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto header = std::make_unique<GradientView>(this);
+    header->setObjectName(QStringLiteral("header"));
+    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
+    headerLayout->setContentsMargins(0, topLayoutGuide() + 4, 0, 0);
+    QColor faded = Palette::white();
+    faded.setAlphaF(0.75);
+    m_titleLabel = label(header.get(), QStringLiteral("titleLabel"), Fonts::bold(32 * 0.75), Palette::white(), Localization::text("Complete"));
+    m_detailsLabel = label(header.get(), QStringLiteral("detailsLabel"), Fonts::regular(16 * 0.75), faded,
+                           Localization::text("Your file has been converted"));
+    headerLayout->addWidget(m_titleLabel);
+    headerLayout->addWidget(m_detailsLabel);
+    headerLayout->addSpacing(20);
+
+    auto body = std::make_unique<QWidget>(header.get());
+    body->setObjectName(QStringLiteral("containerView"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
+    auto bodyLayout = std::make_unique<QVBoxLayout>(body.get());
+    bodyLayout->setContentsMargins(24, 32, 24, 24);
+    bodyLayout->setSpacing(20);
+
+    auto output = std::make_unique<QWidget>(body.get());
+    output->setObjectName(QStringLiteral("containerOutputView"));
+    output->setAttribute(Qt::WA_StyledBackground);
+    output->setStyleSheet(QStringLiteral("#containerOutputView { background: %1; border-radius: 14px; }").arg(Palette::lightBox().name()));
+    auto outputLayout = std::make_unique<QHBoxLayout>(output.get());
+    outputLayout->setContentsMargins(4, 4, 8, 4);
+    outputLayout->setSpacing(4);
+    // The badge and the name sit on the name's button, so the whole row is one target.
+    m_outputFileNameButton = new QPushButton(output.get());
+    m_outputFileNameButton->setObjectName(QStringLiteral("cap_complete_file_name"));
+    m_outputFileNameButton->setAccessibleName(Localization::text("File"));
+    m_outputFileNameButton->setFlat(true);
+    m_outputFileNameButton->setCursor(Qt::PointingHandCursor);
+    m_outputFileNameButton->setMinimumHeight(72);
+    m_outputFileNameButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
+                                                         "QPushButton:focus { background: rgba(2,226,183,40); border-radius: 12px; }"));
+    connect(m_outputFileNameButton, &QPushButton::clicked, this, &CompleteViewController::onFile);
+    auto nameLayout = std::make_unique<QHBoxLayout>(m_outputFileNameButton);
+    nameLayout->setContentsMargins(12, 8, 8, 8);
+    nameLayout->setSpacing(12);
+    m_outputFileType = new FileTypeView(m_outputFileNameButton);
+    m_outputFileType->setObjectName(QStringLiteral("outputFileType"));
+    m_outputFileType->setFixedSize(48, 48);
+    m_outputFileType->setAttribute(Qt::WA_TransparentForMouseEvents);
+    nameLayout->addWidget(m_outputFileType);
+    m_outputFileName = label(m_outputFileNameButton, QStringLiteral("outputFileName"), Fonts::bold(18 * 0.75), Palette::darkText(), {});
+    m_outputFileName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_outputFileName->setTextFormat(Qt::PlainText);
+    m_outputFileName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    nameLayout->addWidget(m_outputFileName, 1);
+    nameLayout.release();
+    outputLayout->addWidget(m_outputFileNameButton, 1);
+    m_outputFileNavigationButton = new QPushButton(output.get());
+    m_outputFileNavigationButton->setObjectName(QStringLiteral("cap_complete_file_navigate"));
+    m_outputFileNavigationButton->setAccessibleName(Localization::text("View unzipped file"));
+    m_outputFileNavigationButton->setToolTip(Localization::text("View unzipped file"));
+    m_outputFileNavigationButton->setIcon(ImageAsset::icon(QStringLiteral("folder_icon_big"), Palette::accent()));
+    m_outputFileNavigationButton->setIconSize(QSize(28, 28));
+    m_outputFileNavigationButton->setFlat(true);
+    m_outputFileNavigationButton->setCursor(Qt::PointingHandCursor);
+    m_outputFileNavigationButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(m_outputFileNavigationButton, &QPushButton::clicked, this, &CompleteViewController::onFileFolder);
+    outputLayout->addWidget(m_outputFileNavigationButton);
+    outputLayout.release();
+    bodyLayout->addWidget(output.release());
+
+    m_collectionView = new QWidget(body.get());
+    m_collectionView->setObjectName(QStringLiteral("collectionView"));
+    bodyLayout->addWidget(m_collectionView);
+    bodyLayout->addStretch();
+
+    m_homeButton = new GradientButton(Localization::text("Convert Another"), body.get());
+    m_homeButton->setObjectName(QStringLiteral("cap_complete_home"));
+    m_homeButton->setFont(Fonts::bold(18 * 0.75));
+    m_homeButton->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::white()));
+    connect(m_homeButton, &QPushButton::clicked, this, &CompleteViewController::onHome);
+    bodyLayout->addWidget(m_homeButton);
+    bodyLayout.release();
+    headerLayout->addWidget(body.release(), 1);
+    headerLayout.release();
+    layout->addWidget(header.release());
+    layout.release();
+
+}
+
+void CompleteViewController::requestReviewIfDeserved()
+{
+    std::vector<ConvertHistory> history = ConvertHistoryManager::loadHistory();
+    std::stable_sort(history.begin(), history.end(), [](const ConvertHistory& a, const ConvertHistory& b) { return a.date > b.date; });
+    if (history.size() < 3)
+        return;
+    const bool allSucceeded = std::all_of(history.begin(), history.begin() + 3,
+                                          [](const ConvertHistory& entry) { return entry.status == ConvertStatus::success; });
+    if (!allSucceeded)
+        return;
+    ReviewPrompt::requestReview(this);
+    logEvent(AnalyticsEvents::reviewRequested);
+}
+
+void CompleteViewController::didSelectCompleteOption(FileCompleteOption option, QWidget* cell)
+{
+    if (option == FileCompleteOption::openIn) {
+        logEvent(AnalyticsEvents::completeViewOpenInSelected);
+        if (FilePreview::canPreview(sharedItem()) && FilePreview::present(sharedItem(), this))
+            return;
+        openShareSheet(cell);
+        return;
+    }
+    logEvent(AnalyticsEvents::completeViewShareSelected);
+    openShareSheet(cell);
+}
+
+void CompleteViewController::openShareSheet(QWidget* source)
+{
+    auto menu = std::make_unique<ShareMenu>(sharedItem(), QStringLiteral("Vellumin - ") + QFileInfo(m_url.path()).fileName(), this);
+    const std::weak_ptr<EventManagerProtocol> events = m_eventManager;
+    connect(menu.get(), &ShareMenu::finished, this, [events](const QString& activity, bool) {
+        if (const auto sink = events.lock())
+            sink->logEvent(QString::fromLatin1(AnalyticsEvents::completeViewSharedSelectedPrefix) +
+                               (activity.isEmpty() ? QStringLiteral("unknown") : activity),
+                           {});
+    });
+    menu.release()->present(source);
+}
+
+void CompleteViewController::onFile()
+{
+    logEvent(AnalyticsEvents::completeViewFileSelected);
+    if (!isZip()) {
+        openShareSheet(m_outputFileNameButton);
+        return;
+    }
+    Alert alert;
+    alert.style = Alert::Style::actionSheet;
+    alert.title = Localization::text("Options");
+    alert.message = QString();
+    alert.actions.push_back({Localization::text("Share file"), AlertAction::Style::defaultStyle, QStringLiteral("cap_complete_option_share"),
+                             [this] { openShareSheet(m_outputFileNameButton); }});
+    alert.actions.push_back({Localization::text("View unzipped file"), AlertAction::Style::defaultStyle,
+                             QStringLiteral("cap_complete_option_view"), [this] { onFileFolder(); }});
+    alert.actions.push_back({Localization::text("Cancel"), AlertAction::Style::cancel, QStringLiteral("cap_complete_option_cancel"), {}});
+    present(alert, m_outputFileNameButton);
+}
+
+void CompleteViewController::onFileFolder()
+{
+    logEvent(AnalyticsEvents::completeViewFileFolderSelected);
+    const QString root = QStringLiteral("Output/") + QFileInfo(m_url.path()).completeBaseName();
+    if (navigationController())
+        navigationController()->pushViewController(makeFolderScreen(m_container, root), true);
+}
+
+std::unique_ptr<ViewController> CompleteViewController::makeFolderScreen(ServiceContainer& container, const QString& rootFolder)
+{
+    return std::make_unique<FolderPlaceholderViewController>(container, rootFolder);
+}
+
+void CompleteViewController::onHelp()
+{
+    logEvent(AnalyticsEvents::completeViewOnHelpSelected);
+    const auto openPage = [this](SupportPage::Kind kind, const char* title) {
+        QPointer<CompleteViewController> self(this);
+        SupportHelper::openSupportPage(SupportPage{kind, {}}, [self, title](const WebRequest& request) {
+            if (self && self->navigationController())
+                self->navigationController()->pushViewController(std::make_unique<WebVC>(request, Localization::text(title)), true);
+        });
+    };
+    Alert alert;
+    alert.style = Alert::Style::actionSheet;
+    alert.title = Localization::text("Help");
+    alert.message = Localization::text("How can we help you?");
+    alert.actions.push_back({Localization::text("Help & FAQs"), AlertAction::Style::defaultStyle, QStringLiteral("cap_complete_help_help"),
+                             [openPage] { openPage(SupportPage::Kind::help, "Help & Support"); }});
+    alert.actions.push_back({Localization::text("Contact Support"), AlertAction::Style::defaultStyle,
+                             QStringLiteral("cap_complete_help_contact"),
+                             [openPage] { openPage(SupportPage::Kind::contact, "Contact Support"); }});
+    alert.actions.push_back({Localization::text("Cancel"), AlertAction::Style::cancel, QStringLiteral("cap_complete_help_cancel"), {}});
+    present(alert, m_helpItem);
+}
+
+void CompleteViewController::onBack()
+{
+    if (navigationController())
+        navigationController()->popToRootViewController(true);
+}
+
+void CompleteViewController::onHome()
+{
+    onBack();
+}
+
+} // namespace vellumin

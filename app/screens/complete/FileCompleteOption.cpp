@@ -1,0 +1,30 @@
+#include "app/screens/complete/FileCompleteOption.h"
+
+namespace vellumin {
+
+QString FileCompleteOptionLook::title() const
+{
+    return m_option == FileCompleteOption::openIn ? QStringLiteral("Open") : QStringLiteral("Share");
+}
+
+QString FileCompleteOptionLook::details() const
+{
+    return m_option == FileCompleteOption::openIn ? QStringLiteral("Preview file") : QStringLiteral("Share converted file");
+}
+
+QString FileCompleteOptionLook::iconName() const
+{
+    return m_option == FileCompleteOption::openIn ? QStringLiteral("door_icon_big") : QStringLiteral("share_icon_big");
+}
+
+QColor FileCompleteOptionLook::tint() const
+{
+    return m_option == FileCompleteOption::openIn ? QColor(0xFC, 0xB5, 0x26) : QColor(0x59, 0xDB, 0xDF);
+}
+
+QString FileCompleteOptionLook::accessibilityIdentifier() const
+{
+    return m_option == FileCompleteOption::openIn ? QStringLiteral("cap_complete_open_in") : QStringLiteral("cap_complete_share");
+}
+
+} // namespace vellumin

@@ -1,0 +1,584 @@
+#include "app/screens/convert/ConvertViewController.h"
+
+#include "app/core/BackgroundPlayer.h"
+#include "app/core/ConvertStatus.h"
+#include "app/core/EventManager.h"
+#include "app/core/Localization.h"
+#include "app/core/NotificationManager.h"
+#include "app/core/ServiceContainer.h"
+#include "app/engine/ConversionRecorder.h"
+#include "app/engine/ConvertManager.h"
+#include "app/screens/complete/CompleteViewController.h"
+#include "app/screens/components/GradientButton.h"
+#include "app/screens/components/GradientView.h"
+#include "app/screens/components/StrokedButton.h"
+#include "app/screens/convert/ConvertingProgress.h"
+#include "app/screens/convert/ConvertingProgressSlider.h"
+#include "app/screens/settings/SupportHelper.h"
+#include "app/screens/settings/WebVC.h"
+#include "app/storage/LocalFileManager.h"
+#include "platform/desktop/DesktopNotifications.h"
+#include "platform/desktop/SleepInhibitor.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Palette.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vellumin {
+
+using namespace platform::ui;
+
+namespace {
+
+struct StateLook {
+    const char* title;
+    const char* details;
+    const char* statusTitle;
+    const char* image;
+};
+
+StateLook lookOf(ConvertingState state)
+{
+    switch (state) {
+    case ConvertingState::uploading: return {"Converting", "Converting your file", "Uploading", "cloud_graphic"};
+    case ConvertingState::convert: return {"Converting", "Converting your file", "Converting", "convert_graphic"};
+    case ConvertingState::download: return {"Converting", "Converting your file", "Downloading", "download_graphic"};
+    case ConvertingState::error: return {"Error", "Error converting your file", "Error converting file", "error_graphic"};
+    case ConvertingState::unconvertable:
+        return {"Unconvertable", "This conversion is not possible.", "Unconvertable", "error_graphic"};
+    case ConvertingState::localConverting: return {"Converting", "%@ to %@", "Converting", "convert_graphic"};
+    case ConvertingState::errorLocalConverting:
+        return {"Error", "Error converting your file", "Error converting file", "error_graphic"};
+    }
+    return {"", "", "", ""};
+}
+
+bool isErrorLike(ConvertingState state)
+{
+    return state == ConvertingState::error || state == ConvertingState::errorLocalConverting ||
+           state == ConvertingState::unconvertable;
+}
+
+// The localized text with each "%@" taken in turn from the values.
+QString fill(const char* key, const QStringList& values)
+{
+    QString text = Localization::text(key);
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QStringLiteral("%@"));
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const QColor& color, const QString& text = {})
+{
+    auto label = std::make_unique<QLabel>(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label.release();
+}
+
+} // namespace
+
+// Hands the manager's events to the screen while it lives; the manager holds it weakly.
+class ConvertViewController::Bridge : public ConvertManagerProtocol {
+public:
+    explicit Bridge(ConvertViewController* screen) : m_screen(screen) {}
+    void didChangeState(ConvertingState state) override { if (m_screen) m_screen->didChangeState(state); }
+    void didUpdateUploadProgress(double percent) override { if (m_screen) m_screen->didUpdateUploadProgress(percent); }
+    void didUpdateProgress(double percent) override { if (m_screen) m_screen->didUpdateProgress(percent); }
+    void didUpdateStatus() override { if (m_screen) m_screen->didUpdateStatus(); }
+    void didFailConversion(const std::optional<QString>& message) override
+    {
+        if (m_screen)
+            m_screen->didFailConversion(message);
+    }
+    void didCompleteConversion(const QUrl& file, bool isLocal) override
+    {
+        if (m_screen)
+            m_screen->didCompleteConversion(file, isLocal);
+    }
+
+private:
+    QPointer<ConvertViewController> m_screen;
+};
+
+ConvertViewController::ConvertViewController(ServiceContainer& container, std::shared_ptr<File> file, ConvertingState state)
+    : m_container(container)
+    , m_file(std::move(file))
+    , m_state(state)
+    , m_eventManager(container.resolve<EventManagerProtocol>())
+    , m_notifications(container.resolve<platform::NotificationCenter>())
+    , m_bridge(std::make_shared<Bridge>(this))
+    , m_screenOn(std::make_unique<platform::SleepInhibitor>(platform::SleepInhibitor::Kind::screensaver,
+                                                           QStringLiteral("Converting a file")))
+{
+    setObjectName(QStringLiteral("ConvertViewController"));
+    m_backgroundPlayer = new BackgroundPlayer(&BackgroundPlayer::makeSilentLoop, this);
+    m_isActive = [this] { return window() && window()->isActiveWindow(); };
+}
+
+ConvertViewController::~ConvertViewController()
+{
+    // A screen dropped while its job runs (home) lets the job go with it.
+    m_bridge.reset();
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+}
+
+bool ConvertViewController::keepsScreenOn() const
+{
+    return m_screenOn != nullptr;
+}
+
+bool ConvertViewController::isConverting() const
+{
+    return m_manager && !m_finished && !isErrorLike(m_state);
+}
+
+void ConvertViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    QPushButton* close = makeBarButton(QStringLiteral("close_icon"), QStringLiteral("cap_convert_close"), Localization::text("Close"));
+    connect(close, &QPushButton::clicked, this, &ConvertViewController::onCloseButton);
+    navigationItem().setLeftBarItem(close);
+    buildView();
+
+    m_backgroundPlayer->enabled = true;
+    m_screenOn->hold();
+    if (m_state != ConvertingState::unconvertable) {
+        startManager(false);
+        requestNotificationPermission();
+    }
+    refresh();
+    watchWindow();
+}
+
+void ConvertViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    watchWindow();
+}
+
+void ConvertViewController::watchWindow()
+{
+    QWidget* top = window();
+    if (top == this || top == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = top;
+    top->installEventFilter(this);
+}
+
+bool ConvertViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Close && isConverting()) {
+        event->ignore();
+        askBeforeQuitting();
+        return true;
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void ConvertViewController::askBeforeQuitting()
+{
+    Alert alert;
+    alert.title = Localization::text("A conversion is running");
+    alert.message = Localization::text("Quitting now stops it.");
+    alert.actions.push_back({Localization::text("Keep Converting"), AlertAction::Style::cancel,
+                             QStringLiteral("cap_convert_quit_keep"), {}});
+    alert.actions.push_back({Localization::text("Stop and Quit"), AlertAction::Style::destructive,
+                             QStringLiteral("cap_convert_quit_stop"), [this] {
+                                 QPointer<QWidget> top = m_watchedWindow;
+                                 onCloseButton();
+                                 if (top)
+                                     top->close();
+                             }});
+    present(alert);
+}
+
+void ConvertViewController::buildView()
+{
+    auto layout = std::make_unique<QVBoxLayout>(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto header = std::make_unique<GradientView>(this);
+    header->setObjectName(QStringLiteral("header"));
+    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
+    headerLayout->setContentsMargins(0, topLayoutGuide() + 4, 0, 0);
+    headerLayout->setSpacing(4);
+    m_titleLabel = makeLabel(header.get(), QStringLiteral("titleLabel"), Fonts::bold(32 * 0.75), Palette::white(),
+                             Localization::text("Converting"));
+    QColor faded = Palette::white();
+    faded.setAlphaF(0.75);
+    m_detailsLabel = makeLabel(header.get(), QStringLiteral("detailsLabel"), Fonts::regular(16 * 0.75), faded,
+                               Localization::text("Converting your file"));
+    headerLayout->addWidget(m_titleLabel);
+    headerLayout->addWidget(m_detailsLabel);
+    headerLayout->addSpacing(20);
+
+    auto body = std::make_unique<QWidget>(header.get());
+    body->setObjectName(QStringLiteral("containerView"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
+    auto bodyLayout = std::make_unique<QVBoxLayout>(body.get());
+    bodyLayout->setContentsMargins(24, 32, 24, 24);
+    bodyLayout->setSpacing(12);
+
+    m_progressView = new ConvertingProgress(body.get());
+    bodyLayout->addWidget(m_progressView, 0, Qt::AlignHCenter);
+    bodyLayout->addSpacing(12);
+    m_statusTitleLabel = makeLabel(body.get(), QStringLiteral("statusTitleLabel"), Fonts::bold(20 * 0.75), Palette::darkText());
+    m_statusDetailsLabel = makeLabel(body.get(), QStringLiteral("statusDetailsLabel"), Fonts::regular(14 * 0.75),
+                                     Palette::secondaryText(), Localization::text("Your file will be ready shortly"));
+    bodyLayout->addWidget(m_statusTitleLabel);
+    bodyLayout->addWidget(m_statusDetailsLabel);
+
+    m_statusContainer = new QWidget(body.get());
+    m_statusContainer->setObjectName(QStringLiteral("statusContainer"));
+    auto statusLayout = std::make_unique<QVBoxLayout>(m_statusContainer);
+    statusLayout->setContentsMargins(40, 8, 40, 8);
+    m_statusProgress = new ConvertingProgressSlider(m_statusContainer);
+    statusLayout->addWidget(m_statusProgress);
+    statusLayout.release();
+    bodyLayout->addWidget(m_statusContainer);
+
+    m_localConvertingContainer = new QWidget(body.get());
+    m_localConvertingContainer->setObjectName(QStringLiteral("localConvertingContainer"));
+    auto localLayout = std::make_unique<QVBoxLayout>(m_localConvertingContainer);
+    localLayout->setContentsMargins(0, 0, 0, 0);
+    m_localConvertingLabel = makeLabel(m_localConvertingContainer, QStringLiteral("localConvertingLabel"), Fonts::regular(14 * 0.75),
+                                       Palette::secondaryText(), Localization::text("This file is being converted locally on your device."));
+    localLayout->addWidget(m_localConvertingLabel);
+    localLayout.release();
+    m_localConvertingContainer->hide();
+    bodyLayout->addWidget(m_localConvertingContainer);
+
+    m_errorContainer = new QWidget(body.get());
+    m_errorContainer->setObjectName(QStringLiteral("errorContainer"));
+    auto errorLayout = std::make_unique<QVBoxLayout>(m_errorContainer);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    m_errorDescriptionLabel = makeLabel(
+        m_errorContainer, QStringLiteral("errorDescriptionLabel"), Fonts::regular(14 * 0.75), Palette::secondaryText(),
+        Localization::text("This type of conversion is either impossible or not yet supported by the app. Please try a different input file or output type."));
+    m_errorDescriptionLabel->setTextFormat(Qt::PlainText);
+    errorLayout->addWidget(m_errorDescriptionLabel);
+    errorLayout.release();
+    m_errorContainer->hide();
+    bodyLayout->addWidget(m_errorContainer);
+
+    m_moreInfoButton = new QPushButton(body.get());
+    m_moreInfoButton->setObjectName(QStringLiteral("cap_convert_more_info"));
+    m_moreInfoButton->setFlat(true);
+    m_moreInfoButton->setCursor(Qt::PointingHandCursor);
+    m_moreInfoButton->hide();
+    connect(m_moreInfoButton, &QPushButton::clicked, this, &ConvertViewController::onReadMore);
+    bodyLayout->addWidget(m_moreInfoButton, 0, Qt::AlignHCenter);
+    bodyLayout->addStretch();
+
+    m_disclimerLabel = new LinkLabel(body.get());
+    m_disclimerLabel->setObjectName(QStringLiteral("disclimerLabel"));
+    m_disclimerLabel->setFont(Fonts::regular(12 * 0.75));
+    m_disclimerLabel->setWordWrap(true);
+    m_disclimerLabel->setAlignment(Qt::AlignHCenter);
+    m_disclimerLabel->setLinkColor(Palette::accent());
+    {
+        QPalette palette = m_disclimerLabel->palette();
+        palette.setColor(QPalette::WindowText, Palette::secondaryText());
+        m_disclimerLabel->setPalette(palette);
+    }
+    const QString link = Localization::text("Privacy Policy");
+    m_disclimerLabel->setLinkedText(
+        Localization::text("Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy"),
+        {{link, QStringLiteral("privacy")}});
+    connect(m_disclimerLabel, &LinkLabel::linkTapped, this,
+            [] { SupportHelper::openSupportPage(SupportPage{SupportPage::Kind::privacy, {}}); });
+    bodyLayout->addWidget(m_disclimerLabel);
+
+    auto buttons = std::make_unique<QHBoxLayout>();
+    buttons->setSpacing(12);
+    m_homeButton = new StrokedButton(body.get());
+    m_homeButton->setObjectName(QStringLiteral("cap_convert_home"));
+    m_homeButton->setAccessibleName(Localization::text("Home"));
+    m_homeButton->setToolTip(Localization::text("Home"));
+    m_homeButton->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::accent()));
+    m_homeButton->setIconSize(QSize(24, 24));
+    m_homeButton->setFixedWidth(72);
+    connect(m_homeButton, &QPushButton::clicked, this, &ConvertViewController::onHomeButton);
+    m_helpButton = new GradientButton(Localization::text("Help & Support"), body.get());
+    m_helpButton->setObjectName(QStringLiteral("cap_convert_help"));
+    m_helpButton->setFont(Fonts::bold(18 * 0.75));
+    connect(m_helpButton, &QPushButton::clicked, this, &ConvertViewController::onHelp);
+    buttons->addWidget(m_homeButton);
+    buttons->addWidget(m_helpButton, 1);
+    bodyLayout->addLayout(buttons.release());
+
+    bodyLayout.release();
+    headerLayout->addWidget(body.release(), 1);
+    headerLayout.release();
+    layout->addWidget(header.release());
+    layout.release();
+}
+
+QString ConvertViewController::statusTitle() const
+{
+    return Localization::text(lookOf(m_state).statusTitle);
+}
+
+void ConvertViewController::showProgress(double percent)
+{
+    const double p = std::min(percent, 100.0);
+    m_progressView->setActivityVisible(!(p > 0));
+    m_progressView->setProgress(p);
+    m_statusTitleLabel->setText(p > 0 ? statusTitle() + QLatin1Char(' ') + QString::asprintf("%.0f%%", p) : statusTitle());
+}
+
+QString ConvertViewController::errorStatusText() const
+{
+    const auto bold = [](const QString& text) { return QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped()); };
+    const QString input = bold(m_file->inputType.type.toUpper());
+    QString text;
+    if (!m_file->outputType)
+        text = fill("We do not support %@ conversions", {input});
+    else if (m_state == ConvertingState::unconvertable)
+        text = fill("We do not support %@ to %@ conversions.", {input, bold(m_file->outputType->type.toUpper())});
+    else
+        text = fill("Your %@ to %@ conversion failed", {input, bold(m_file->outputType->type.toUpper())});
+    return text;
+}
+
+void ConvertViewController::refresh()
+{
+    m_progressView->setNormalLook();
+    m_progressView->setProgress(0, 1000);
+    m_progressView->setActivityVisible(true);
+    m_statusTitleLabel->setText(statusTitle());
+    const StateLook look = lookOf(m_state);
+    switch (m_state) {
+    case ConvertingState::uploading: m_statusProgress->markStep(1); break;
+    case ConvertingState::convert: m_statusProgress->markStep(2); break;
+    case ConvertingState::download: m_statusProgress->markStep(3); break;
+    case ConvertingState::localConverting:
+        m_titleLabel->setText(Localization::text("Converting"));
+        m_detailsLabel->setText(fill(look.details, {m_file->inputType.type.toUpper(),
+                                                    m_file->outputType ? m_file->outputType->type.toUpper() : QString()}));
+        m_statusContainer->hide();
+        m_localConvertingContainer->show();
+        break;
+    case ConvertingState::error:
+    case ConvertingState::errorLocalConverting:
+    case ConvertingState::unconvertable: {
+        m_titleLabel->setText(Localization::text(look.title));
+        m_detailsLabel->setText(Localization::text(look.details));
+        m_statusDetailsLabel->setTextFormat(Qt::RichText);
+        m_statusDetailsLabel->setText(errorStatusText());
+        m_moreInfoButton->setText(fill("More Info about %@ files", {m_file->inputType.type.toUpper()}));
+        QFont font = Fonts::bold(16 * 0.75);
+        font.setUnderline(true);
+        m_moreInfoButton->setFont(font);
+        m_moreInfoButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
+                                            .arg(Palette::linkBlue().name()));
+        m_moreInfoButton->show();
+        m_localConvertingContainer->hide();
+        m_statusContainer->hide();
+        m_errorContainer->show();
+        m_progressView->setFailedLook();
+        break;
+    }
+    }
+    m_progressView->setStatusImage(QString::fromLatin1(look.image));
+}
+
+void ConvertViewController::startManager(bool forceServer)
+{
+    m_manager = ConvertManager::create(*m_file, m_bridge, m_container);
+    m_manager->startConversion(forceServer);
+}
+
+void ConvertViewController::requestNotificationPermission()
+{
+    if (m_notifications)
+        m_notifications->requestAuthorization([](bool) {});
+}
+
+void ConvertViewController::notifyIfInactive(const QString& body)
+{
+    if (!m_notifications || (m_isActive && m_isActive()))
+        return;
+    m_notifications->removeAllPendingNotificationRequests();
+    std::weak_ptr<platform::NotificationCenter> center = m_notifications;
+    m_notifications->requestAuthorization([center, body](bool granted) {
+        if (const auto notifications = center.lock())
+            NotificationManager::scheduleNotification(granted, body, *notifications);
+    });
+}
+
+void ConvertViewController::record(ConvertStatus status, const std::optional<QString>& error, const char* result, bool onDevice)
+{
+    m_backgroundPlayer->enabled = false;
+    // Nothing is left to keep going once the outcome is known.
+    m_backgroundPlayer->didBecomeActiveNotification();
+    ConversionRecorder::record(m_eventManager.get(), *m_file, status, error, result, onDevice);
+}
+
+void ConvertViewController::allowIdle()
+{
+    if (m_screenOn)
+        m_screenOn->release();
+    m_screenOn.reset();
+}
+
+void ConvertViewController::didChangeState(ConvertingState state)
+{
+    m_state = state;
+    m_progressView->setNormalLook();
+    refresh();
+}
+
+void ConvertViewController::didUpdateUploadProgress(double percent)
+{
+    if (percent >= 100) {
+        m_state = ConvertingState::convert;
+        m_progressView->setNormalLook();
+        refresh();
+        return;
+    }
+    showProgress(percent);
+}
+
+void ConvertViewController::didUpdateProgress(double percent)
+{
+    showProgress(percent);
+}
+
+void ConvertViewController::didUpdateStatus()
+{
+    m_statusTitleLabel->setText(statusTitle());
+}
+
+void ConvertViewController::onStartServerConversion()
+{
+    m_state = ConvertingState::uploading;
+    m_titleLabel->setText(Localization::text("Converting"));
+    m_detailsLabel->setText(Localization::text("Converting your file"));
+    m_statusContainer->show();
+    m_localConvertingContainer->hide();
+    m_errorContainer->hide();
+    m_moreInfoButton->hide();
+    m_progressView->setNormalLook();
+    refresh();
+    startManager(true);
+    requestNotificationPermission();
+}
+
+void ConvertViewController::didFailConversion(const std::optional<QString>& message)
+{
+    const bool restart = m_state == ConvertingState::localConverting;
+    if (restart) {
+        onStartServerConversion();
+    } else {
+        m_state = ConvertingState::error;
+        m_errorDescriptionLabel->setText(message.value_or(QString()));
+        refresh();
+    }
+    record(ConvertStatus::failed, message, "error", false);
+    if (restart) {
+        // The server attempt is the same conversion: it keeps going in the background too.
+        m_backgroundPlayer->enabled = true;
+        return;
+    }
+    m_finished = true;
+    notifyIfInactive(message.value_or(QString()));
+}
+
+void ConvertViewController::didCompleteConversion(const QUrl& url, bool isLocal)
+{
+    m_finished = true;
+    allowIdle();
+    // A ZIP result counts as done only once it is unpacked into Output.
+    const std::optional<QUrl> placed = ConversionRecorder::placeResult(url);
+    if (!placed) {
+        const QString error = ConversionRecorder::unpackFailure();
+        m_state = ConvertingState::error;
+        m_errorDescriptionLabel->setText(error);
+        refresh();
+        record(ConvertStatus::failed, error, "error", isLocal);
+        notifyIfInactive(error);
+        LocalFileManager::clearTemporaryFolder();
+        return;
+    }
+    record(ConvertStatus::success, std::nullopt, "success", isLocal);
+    notifyIfInactive(Localization::text("Conversion Done!"));
+    if (NavigationController* navigation = navigationController()) {
+        const std::optional<QUrl> folder = ConversionRecorder::isZip(url) ? placed : std::nullopt;
+        navigation->pushViewController(std::make_unique<CompleteViewController>(m_container, m_file, url, folder), true);
+    }
+    LocalFileManager::clearTemporaryFolder();
+}
+
+void ConvertViewController::onCloseButton()
+{
+    allowIdle();
+    if (!m_finished) {
+        if (m_state == ConvertingState::unconvertable)
+            record(ConvertStatus::unconvertable, std::nullopt, "unconvertable", false);
+        else
+            record(ConvertStatus::canceled, std::nullopt, "cancelled", false);
+    }
+    m_finished = true;
+    if (m_manager)
+        m_manager->cancelConversion(m_state);
+    if (NavigationController* navigation = navigationController())
+        navigation->popToRootViewController(false);
+}
+
+void ConvertViewController::onHomeButton()
+{
+    allowIdle();
+    m_finished = true;
+    if (NavigationController* navigation = navigationController())
+        navigation->popToRootViewController(false);
+}
+
+void ConvertViewController::onHelp()
+{
+    const auto openPage = [this](SupportPage::Kind kind, const char* title) {
+        QPointer<ConvertViewController> self(this);
+        SupportHelper::openSupportPage(SupportPage{kind, {}}, [self, title](const WebRequest& request) {
+            if (self && self->navigationController())
+                self->navigationController()->pushViewController(std::make_unique<WebVC>(request, Localization::text(title)), true);
+        });
+    };
+    Alert alert;
+    alert.style = Alert::Style::actionSheet;
+    alert.title = Localization::text("Help");
+    alert.message = Localization::text("How can we help you?");
+    alert.actions.push_back({Localization::text("Help & FAQs"), AlertAction::Style::defaultStyle, QStringLiteral("cap_convert_help_help"),
+                             [openPage] { openPage(SupportPage::Kind::help, "Help & Support"); }});
+    alert.actions.push_back({Localization::text("Contact Support"), AlertAction::Style::defaultStyle,
+                             QStringLiteral("cap_convert_help_contact"),
+                             [openPage] { openPage(SupportPage::Kind::contact, "Contact Support"); }});
+    alert.actions.push_back({Localization::text("Cancel"), AlertAction::Style::cancel, QStringLiteral("cap_convert_help_cancel"), {}});
+    present(alert, m_helpButton);
+}
+
+void ConvertViewController::onReadMore()
+{
+    SupportHelper::openSupportPage(SupportPage::fileExtension(m_file->inputType.type));
+}
+
+} // namespace vellumin

@@ -166,8 +166,9 @@ TEST_F(ConvertScreenTest, ProgressIsClampedAndRounded)
             screen->didUpdateProgress(c.percent);
         EXPECT_EQ(screen->convertingState(), c.expectedState);
         EXPECT_EQ(screen->statusTitleLabel()->text(), QString::fromLatin1(c.title));
-        if (c.ring > 0)
+        if (c.ring > 0) {
             EXPECT_NEAR(screen->progressView()->progress(), c.ring, 0.1);
+        }
         EXPECT_EQ(screen->progressView()->isActivityVisible(), c.activity);
         if (c.expectedState == ConvertingState::convert) {
             EXPECT_EQ(screen->statusProgress()->stepLook(2), Step::current);

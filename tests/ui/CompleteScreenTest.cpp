@@ -230,7 +230,7 @@ TEST_F(CompleteScreenTest, OpenPreviewsImagesPdfsAndText)
         }
         preview->close();
         screens->navigation->popToRootViewController(false);
-        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(platform::ui::FilePreview::kindOf(QUrl::fromLocalFile(image)), platform::ui::FilePreview::Kind::image);
 }

@@ -123,8 +123,9 @@ void ConvertingProgress::setActivityVisible(bool visible)
 {
     if (m_failed)
         visible = false;
-    m_loader->setVisible(visible);
+    // Stopping the loader shows it again unless it hides itself: set the visibility last.
     m_loader->setAnimating(visible);
+    m_loader->setVisible(visible);
 }
 
 bool ConvertingProgress::isActivityVisible() const

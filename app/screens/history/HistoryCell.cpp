@@ -1,0 +1,77 @@
+#include "app/screens/history/HistoryCell.h"
+
+#include "app/screens/history/HistoryDataSource.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Palette.h"
+
+#include <QPainter>
+
+namespace vellumin {
+
+using platform::ui::Fonts;
+using platform::ui::ImageAsset;
+using platform::ui::Palette;
+
+QSize HistoryCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kHeight};
+}
+
+void HistoryCell::paintBadge(QPainter* painter, const QRectF& area, const QString& extension, qreal devicePixelRatio)
+{
+    if (extension.isEmpty()) {
+        const QSize size = area.size().toSize();
+        painter->drawPixmap(area.topLeft(), ImageAsset::pixmap(QStringLiteral("folder_icon_big"), size, devicePixelRatio,
+                                                               Palette::accent()));
+        return;
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Palette::accent());
+    painter->drawRoundedRect(area, 10, 10);
+    QFont font = Fonts::heavy(extension.size() > 4 ? 9 : 11);
+    painter->setFont(font);
+    painter->setPen(Palette::white());
+    painter->drawText(area, Qt::AlignCenter,
+                      QFontMetrics(font).elidedText(extension.toUpper(), Qt::ElideRight, int(area.width()) - 4));
+}
+
+void HistoryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF row = QRectF(option.rect).adjusted(12, 3, -12, -3);
+    if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Palette::lightBox());
+        painter->drawRoundedRect(row, 14, 14);
+    }
+    const bool folder = index.data(HistoryDataSource::IsFolderRole).toBool();
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QRectF badge(row.left() + 12, row.center().y() - 22, 44, 44);
+    paintBadge(painter, badge, index.data(HistoryDataSource::ExtensionRole).toString(), dpr);
+
+    const QRectF text(badge.right() + 14, row.top(), row.right() - badge.right() - 14 - (folder ? 8 : 44), row.height());
+    const QFont nameFont = Fonts::bold(16);
+    const QString name = index.data(Qt::DisplayRole).toString();
+    painter->setFont(nameFont);
+    painter->setPen(Palette::darkText());
+    const QString elided = QFontMetrics(nameFont).elidedText(name, Qt::ElideMiddle, int(text.width()));
+    if (folder) {
+        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, elided);
+    } else {
+        painter->drawText(text.adjusted(0, 0, 0, -text.height() / 2 + 2), Qt::AlignBottom | Qt::AlignLeft, elided);
+        painter->setFont(Fonts::regular(12));
+        painter->setPen(Palette::secondaryText());
+        painter->drawText(text.adjusted(0, text.height() / 2 + 4, 0, 0), Qt::AlignTop | Qt::AlignLeft,
+                          index.data(HistoryDataSource::DateTextRole).toString());
+        // The option mark: three dots; the row itself opens the options.
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Palette::secondaryText());
+        const QPointF centre(row.right() - 24, row.center().y());
+        for (int dot = -1; dot <= 1; ++dot)
+            painter->drawEllipse(centre + QPointF(dot * 6, 0), 2.2, 2.2);
+    }
+    painter->restore();
+}
+
+} // namespace vellumin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace vellumin {
+
+// Draws a history row: the type badge (the folder image for a folder), the name, the date, and the
+// option mark of a file. Rows are 70 high; no size is shown.
+class HistoryCell : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 70;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    static void paintBadge(QPainter* painter, const QRectF& area, const QString& extension, qreal devicePixelRatio);
+};
+
+} // namespace vellumin

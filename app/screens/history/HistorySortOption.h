@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vellumin {
+
+enum class HistorySortOption { name, date, size };
+
+} // namespace vellumin

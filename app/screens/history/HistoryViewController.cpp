@@ -127,7 +127,7 @@ void HistoryViewController::viewDidLoad()
     auto list = std::make_unique<HistoryListView>(container.get());
     list->setObjectName(QStringLiteral("tableView"));
     list->setAccessibleName(Localization::text("Converted Files"));
-    list->setItemDelegate(new HistoryCell(list.get()));
+    list->setItemDelegate(std::make_unique<HistoryCell>(list.get()).release()); // the list owns it
     list->setModel(m_proxy.get());
     m_tableView = list.get();
     connect(m_tableView, &QAbstractItemView::activated, this, &HistoryViewController::didSelectItem);

@@ -21,7 +21,7 @@ HistoryListView::HistoryListView(QWidget* parent)
 void HistoryListView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete && currentIndex().isValid()) {
-        emit deleteRequested(currentIndex());
+        Q_EMIT deleteRequested(currentIndex());
         return;
     }
     QListView::keyPressEvent(event);

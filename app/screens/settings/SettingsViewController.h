@@ -2,6 +2,7 @@
 
 #include "app/screens/BaseViewController.h"
 #include "app/screens/settings/SettingsViewDataSource.h"
+#include "app/screens/settings/SupportHelper.h"
 
 #include <memory>
 

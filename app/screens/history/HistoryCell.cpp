@@ -1,7 +1,7 @@
 #include "app/screens/history/HistoryCell.h"
 
 #include "app/screens/history/HistoryDataSource.h"
-#include "platform/ui/ImageAsset.h"
+#include "app/screens/components/FileTypeView.h"
 #include "platform/ui/Palette.h"
 
 #include <QPainter>
@@ -9,7 +9,6 @@
 namespace vellumin {
 
 using platform::ui::Fonts;
-using platform::ui::ImageAsset;
 using platform::ui::Palette;
 
 QSize HistoryCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -17,22 +16,19 @@ QSize HistoryCell::sizeHint(const QStyleOptionViewItem& option, const QModelInde
     return {option.rect.width(), kHeight};
 }
 
-void HistoryCell::paintBadge(QPainter* painter, const QRectF& area, const QString& extension, qreal devicePixelRatio)
+HistoryCell::HistoryCell(QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_fileType(std::make_unique<FileTypeView>())
 {
-    if (extension.isEmpty()) {
-        const QSize size = area.size().toSize();
-        painter->drawPixmap(area.topLeft(), ImageAsset::pixmap(QStringLiteral("folder_icon_big"), size, devicePixelRatio,
-                                                               Palette::accent()));
-        return;
-    }
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(Palette::accent());
-    painter->drawRoundedRect(area, 10, 10);
-    QFont font = Fonts::heavy(extension.size() > 4 ? 9 : 11);
-    painter->setFont(font);
-    painter->setPen(Palette::white());
-    painter->drawText(area, Qt::AlignCenter,
-                      QFontMetrics(font).elidedText(extension.toUpper(), Qt::ElideRight, int(area.width()) - 4));
+}
+
+HistoryCell::~HistoryCell() = default;
+
+void HistoryCell::paintBadge(QPainter* painter, const QRect& area, const QString& extension) const
+{
+    m_fileType->setFileType(extension);
+    m_fileType->resize(area.size());
+    m_fileType->render(painter, area.topLeft(), QRegion(), QWidget::DrawChildren);
 }
 
 void HistoryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -46,9 +42,8 @@ void HistoryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         painter->drawRoundedRect(row, 14, 14);
     }
     const bool folder = index.data(HistoryDataSource::IsFolderRole).toBool();
-    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QRectF badge(row.left() + 12, row.center().y() - 22, 44, 44);
-    paintBadge(painter, badge, index.data(HistoryDataSource::ExtensionRole).toString(), dpr);
+    paintBadge(painter, badge.toRect(), index.data(HistoryDataSource::ExtensionRole).toString());
 
     const QRectF text(badge.right() + 14, row.top(), row.right() - badge.right() - 14 - (folder ? 8 : 44), row.height());
     const QFont nameFont = Fonts::bold(16);

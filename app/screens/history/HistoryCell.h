@@ -2,7 +2,11 @@
 
 #include <QStyledItemDelegate>
 
+#include <memory>
+
 namespace vellumin {
+
+class FileTypeView;
 
 // Draws a history row: the type badge (the folder image for a folder), the name, the date, and the
 // option mark of a file. Rows are 70 high; no size is shown.
@@ -11,13 +15,17 @@ class HistoryCell : public QStyledItemDelegate {
 public:
     static constexpr int kHeight = 70;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit HistoryCell(QObject* parent = nullptr);
+    ~HistoryCell() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    static void paintBadge(QPainter* painter, const QRectF& area, const QString& extension, qreal devicePixelRatio);
+    void paintBadge(QPainter* painter, const QRect& area, const QString& extension) const;
+
+    // The shared badge, drawn into each row.
+    std::unique_ptr<FileTypeView> m_fileType;
 };
 
 } // namespace vellumin

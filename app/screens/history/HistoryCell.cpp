@@ -18,7 +18,6 @@ QSize HistoryCell::sizeHint(const QStyleOptionViewItem& option, const QModelInde
 
 HistoryCell::HistoryCell(QObject* parent)
     : QStyledItemDelegate(parent)
-    , m_fileType(std::make_unique<FileTypeView>())
 {
 }
 
@@ -26,9 +25,11 @@ HistoryCell::~HistoryCell() = default;
 
 void HistoryCell::paintBadge(QPainter* painter, const QRect& area, const QString& extension) const
 {
-    m_fileType->setFileType(extension);
-    m_fileType->resize(area.size());
-    m_fileType->render(painter, area.topLeft(), QRegion(), QWidget::DrawChildren);
+    // A fresh badge per row: a reused hidden one keeps the layout of its previous type.
+    FileTypeView badge;
+    badge.resize(area.size());
+    badge.setFileType(extension);
+    badge.render(painter, area.topLeft(), QRegion(), QWidget::DrawChildren);
 }
 
 void HistoryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

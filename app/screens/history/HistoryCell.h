@@ -24,8 +24,6 @@ public:
 private:
     void paintBadge(QPainter* painter, const QRect& area, const QString& extension) const;
 
-    // The shared badge, drawn into each row.
-    std::unique_ptr<FileTypeView> m_fileType;
 };
 
 } // namespace vellumin

@@ -11,6 +11,7 @@
 #include "platform/objectstore/ObjectStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QTextDocument>
 
@@ -245,8 +246,13 @@ void ConvertManager::didFinishLocalConversion(const QUrl& convertedFile)
             r->didCompleteConversion(convertedFile, true);
         return;
     }
-    const auto stored = LocalFileManager::copyToOutput(convertedFile, file.outputBaseName(),
-                                                       file.outputType ? file.outputType->type : QString());
+    // A result in this process's own temporary folder is ours to move: the folder is cleared after
+    // the conversion anyway, and a move on the same file system writes nothing twice.
+    const QString type = file.outputType ? file.outputType->type : QString();
+    const bool ours = QFileInfo(convertedFile.toLocalFile()).absolutePath() ==
+                      QFileInfo(LocalFileManager::temporaryFolder().toLocalFile()).absoluteFilePath();
+    const auto stored = ours ? LocalFileManager::moveToOutput(convertedFile, file.outputBaseName(), type)
+                             : LocalFileManager::copyToOutput(convertedFile, file.outputBaseName(), type);
     const auto r = receiver();
     if (!r)
         return;

@@ -19,7 +19,11 @@
 #include <cstdio>
 #include <cstring>
 #include <climits>
+#include <vector>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace vellumin {
 
@@ -71,6 +75,46 @@ bool moveWithoutReplacing(const QString& from, const QString& to)
                        RENAME_NOREPLACE) == 0;
 }
 
+// Copies the rest of in into out in the kernel: a shared extent where the file system clones
+// (the result is still a file of its own), copy_file_range otherwise; read and write where neither
+// works between these two files.
+bool copyContents(int in, int out)
+{
+    if (::ioctl(out, FICLONE, in) == 0)
+        return true;
+    bool kernelCopies = true;
+    while (kernelCopies) {
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (copied == 0)
+            return true;
+        if (copied < 0) {
+            if (errno == EINTR)
+                continue;
+            // Nothing was copied yet when the call itself is refused for this pair of files.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
+                return false;
+            kernelCopies = false;
+        }
+    }
+    std::vector<char> buffer(1 << 20);
+    while (true) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno != EINTR)
+                return false;
+            done += std::max<ssize_t>(put, 0);
+        }
+    }
+}
+
 // A copy of source in folder under a hidden name of its own, with the source's permissions.
 std::unique_ptr<QTemporaryFile> stagedCopy(const QString& source, const QString& folder)
 {
@@ -80,12 +124,7 @@ std::unique_ptr<QTemporaryFile> stagedCopy(const QString& source, const QString&
     auto out = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.placing-XXXXXX"));
     if (!out->open())
         return nullptr;
-    QByteArray buffer;
-    while (!(buffer = in.read(1 << 20)).isEmpty()) {
-        if (out->write(buffer) != buffer.size())
-            return nullptr;
-    }
-    if (in.error() != QFileDevice::NoError || !out->flush())
+    if (!copyContents(in.handle(), out->handle()))
         return nullptr;
     out->setPermissions(in.permissions());
     out->close();

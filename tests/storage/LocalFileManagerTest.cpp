@@ -76,6 +76,35 @@ TEST_F(LocalFileManagerTest, UniqueNames)
     }
 }
 
+// Copies are made in the kernel where it can (a clone or copy_file_range), and stay copies: the
+// bytes, the permissions, and a file of their own that changes apart from its source.
+TEST_F(LocalFileManagerTest, CopiesAreWholeAndIndependent)
+{
+    QByteArray large(5 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {{"empty.bin", QByteArray()}, {"small.bin", QByteArray("data")}, {"large.bin", large}};
+    for (const auto& c : cases) {
+        const QString from = source(QString::fromLatin1(c.name), c.content);
+        QFile::setPermissions(from, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        const auto copy = LocalFileManager::copyToImported(QUrl::fromLocalFile(from), QStringLiteral("copy"), QStringLiteral("bin"));
+        ASSERT_TRUE(copy) << c.name;
+        EXPECT_EQ(read(copy->toLocalFile()), c.content) << c.name;
+        EXPECT_EQ(QFile::permissions(copy->toLocalFile()), QFile::permissions(from)) << c.name;
+        QFile change(copy->toLocalFile());
+        ASSERT_TRUE(change.open(QIODevice::ReadWrite));
+        change.write("changed");
+        change.close();
+        EXPECT_EQ(read(from), c.content) << c.name << ": the source stays as it was";
+        QFile::remove(copy->toLocalFile());
+    }
+    EXPECT_TRUE(QDir(LocalFileManager::importedFolder().toLocalFile()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "no staging file stays behind";
+}
+
 TEST_F(LocalFileManagerTest, CopyAndRenameFailuresGiveNothing)
 {
     EXPECT_FALSE(LocalFileManager::copyToImported(QUrl::fromLocalFile(scratch() + QStringLiteral("/missing.mp3")),

@@ -8,15 +8,12 @@
 #include "platform/office/OfficeConverter.h"
 #include "platform/pdf/HtmlPdfPrinter.h"
 #include "platform/pdf/ImagePdfWriter.h"
+#include "platform/pdf/PdfPageRenderer.h"
 #include "platform/zip/ZipWriter.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QUuid>
@@ -26,7 +23,6 @@ namespace vellumin {
 namespace {
 
 constexpr char kNotSupported[] = "Export failed, file content not supported by local conversion.";
-const QSize kPageImageSize(2550, 3300);
 
 QString temporaryFolder()
 {
@@ -54,45 +50,6 @@ int exifOrientation(const QString& path)
     case QImageIOHandler::TransformationRotate270: return 8;
     default: return 1;
     }
-}
-
-// One page fitted into 2550 by 3300, its proportions kept, on white.
-QImage renderPage(QPdfDocument& document, int page)
-{
-    const QSizeF points = document.pagePointSize(page);
-    if (points.isEmpty())
-        return {};
-    const QSize fitted = points.scaled(QSizeF(kPageImageSize), Qt::KeepAspectRatio).toSize();
-    // As a viewer shows the page: annotations, filled form fields and stamps included.
-    QPdfDocumentRenderOptions options;
-    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    const QImage rendered = document.render(page, fitted, options);
-    if (rendered.isNull())
-        return {};
-    QImage canvas(kPageImageSize, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.drawImage((kPageImageSize.width() - fitted.width()) / 2, (kPageImageSize.height() - fitted.height()) / 2,
-                      rendered);
-    painter.end();
-    return canvas;
-}
-
-// Encodes and writes one page image; false is a page failure. An encoder that gives nothing writes
-// nothing and is not a failure.
-bool writePage(const QImage& image, const QString& path, const QString& extension)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (extension == QStringLiteral("png"))
-        image.save(&buffer, "PNG");
-    else
-        image.save(&buffer, "JPEG", 100);
-    if (bytes.isEmpty())
-        return true;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -212,49 +169,31 @@ void PdfConversionProvider::convertImage(const File& file)
 void PdfConversionProvider::convertPdf(const File& file)
 {
     const QString input = file.inputUrl.toLocalFile();
-    {
-        QPdfDocument probe;
-        if (probe.load(input) != QPdfDocument::Error::None) {
-            report(std::nullopt);
-            return;
-        }
-    }
     const QString base = file.outputName ? *file.outputName : urlBaseName(file.inputUrl);
     const QString extension = file.outputType ? file.outputType->type.toLower() : QString();
     auto self = shared_from_this();
     const auto finish = [self](std::optional<QUrl> result) {
         platform::MainThread::post([self, result] { self->report(result); });
     };
+    // Pages render in worker processes; this thread only waits for them.
     QThreadPool::globalInstance()->start([input, base, extension, finish] {
-        QPdfDocument document;
-        if (document.load(input) != QPdfDocument::Error::None || document.pageCount() < 1) {
+        const auto pageCount = platform::PdfPageRenderer::pageCount(input);
+        if (!pageCount || *pageCount < 1) {
             finish(std::nullopt);
             return;
         }
         const QString folder = temporaryFolder();
-        if (document.pageCount() < 2) {
+        if (*pageCount < 2) {
             const QString path = folder + QLatin1Char('/') + base + QLatin1Char('.') + extension;
-            const QImage page = renderPage(document, 0);
-            finish(!page.isNull() && writePage(page, path, extension) ? std::optional(QUrl::fromLocalFile(path)) : std::nullopt);
+            finish(platform::PdfPageRenderer::renderFirstPage(input, extension, path) ? std::optional(QUrl::fromLocalFile(path))
+                                                                                       : std::nullopt);
             return;
         }
         const QString pages = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         LocalFileManager::ensureDirectory(QUrl::fromLocalFile(pages));
-        // One page at a time, each written before the next is rendered. A page that renders to
-        // nothing is left out rather than costing the whole document.
-        int written = 0;
-        for (int i = 0; i < document.pageCount(); ++i) {
-            const QImage page = renderPage(document, i);
-            if (page.isNull())
-                continue;
-            const QString path = pages + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(i) + QLatin1Char('.') + extension;
-            if (!writePage(page, path, extension)) {
-                finish(std::nullopt);
-                return;
-            }
-            ++written;
-        }
-        if (written == 0) {
+        // A page that renders to nothing is left out rather than costing the whole document.
+        const auto written = platform::PdfPageRenderer::renderPages(input, *pageCount, extension, pages, base);
+        if (!written || *written == 0) {
             finish(std::nullopt);
             return;
         }

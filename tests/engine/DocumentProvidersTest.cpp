@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPdfDocument>
 #include <QProcess>
@@ -292,6 +293,13 @@ TEST_F(DocumentProvidersTest, PdfPagesBecomeImagesOrAnArchive)
     EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
     EXPECT_EQ(names.mid(1), (QStringList{folder + QStringLiteral("Report_0.png"), folder + QStringLiteral("Report_1.png"),
                                          folder + QStringLiteral("Report_2.png")}));
+
+    // A page that cannot be written fails the whole conversion, whichever worker has it; no archive.
+    File unwritable = job(path(QStringLiteral("Three.pdf")), QStringLiteral("pdf"), QStringLiteral("png"));
+    unwritable.outputName = QStringLiteral("no-such-folder/Report");
+    auto failed = run(unwritable);
+    EXPECT_EQ(failed->failed, kNotSupported);
+    EXPECT_FALSE(QFileInfo::exists(temp(QStringLiteral("no-such-folder"))));
 
     QFile empty(path(QStringLiteral("Empty.pdf")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));

@@ -1,0 +1,53 @@
+#include "platform/EngineModules.h"
+
+#include "platform/Console.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMap>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+QString EngineModules::folder()
+{
+    const QString configured = qEnvironmentVariable("VELLUMIN_ENGINE_DIR");
+    if (!configured.isEmpty())
+        return configured;
+    const QString built = QStringLiteral(VELLUMIN_ENGINE_DIR);
+    if (QFileInfo(built).isDir() || !QCoreApplication::instance())
+        return built;
+    // Installed: beside the executables' own library folder.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vellumin");
+}
+
+QString EngineModules::path(const QString& fileName)
+{
+    return folder() + QLatin1Char('/') + fileName;
+}
+
+QFunctionPointer EngineModules::entryPoint(const QString& fileName, const char* symbol)
+{
+    static std::mutex mutex;
+    static QMap<QString, std::shared_ptr<QLibrary>> loaded;
+    const std::lock_guard lock(mutex);
+    const QString file = path(fileName);
+    auto& library = loaded[file];
+    if (!library) {
+        library = std::make_shared<QLibrary>(file);
+        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    }
+    if (!library->isLoaded() && !library->load()) {
+        Console::line(QStringLiteral("Engine not available: ") + library->errorString());
+        return nullptr;
+    }
+    const QFunctionPointer entry = library->resolve(symbol);
+    if (!entry)
+        Console::line(QStringLiteral("Engine not available: ") + library->errorString());
+    return entry;
+}
+
+} // namespace platform

@@ -6,9 +6,9 @@
 #include "platform/Console.h"
 #include "platform/SharedNetwork.h"
 #include "platform/SingleInstance.h"
-#include "platform/ffmpeg/FFmpegSession.h"
+#include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/http/FileDownload.h"
-#include "platform/pdf/HtmlPdfPrinter.h"
+#include "platform/pdf/HtmlPdfPrinting.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool g
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     prepareRuntimeFolder();
-    platform::HtmlPdfPrinter::prepareEnvironment();
+    platform::HtmlPdfPrinting::prepareEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
@@ -102,7 +102,7 @@ int runWindow(int& argc, char** argv, const QString& message)
     if (platform::SingleInstance::sendToRunning(name, message))
         return 0;
     prepareRuntimeFolder();
-    platform::HtmlPdfPrinter::prepareEnvironment();
+    platform::HtmlPdfPrinting::prepareEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
@@ -164,8 +164,12 @@ int main(int argc, char** argv)
     // A cancelled run may still be unwinding on its own threads, and a cancel may still be on its way
     // to the server; the process must not end under either. Events keep flowing meanwhile: the
     // runs' last hand-backs are what lets go of them.
-    waitWhile([] { return platform::FFmpegSession::liveSessions() > 0 || platform::SharedNetwork::outstanding() > 0; },
-              3000);
+    waitWhile(
+        [] {
+            const platform::FFmpegEngine* media = platform::FFmpegEngine::ifLoaded();
+            return (media && media->liveSessions() > 0) || platform::SharedNetwork::outstanding() > 0;
+        },
+        3000);
     platform::FileDownload::waitForAll(3000);
     return status;
 }

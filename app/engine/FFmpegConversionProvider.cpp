@@ -5,7 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
-#include "platform/ffmpeg/FFmpegRunner.h"
+#include "platform/ffmpeg/FFmpegEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +62,16 @@ void FFmpegConversionProvider::convert(const File& file)
     // The callbacks keep the provider alive until the run has reported, even when the dispatcher has
     // moved on to another provider.
     auto self = shared_from_this();
-    m_sessin = platform::FFmpegRunner::start(
+    platform::FFmpegEngine* engine = platform::FFmpegEngine::shared();
+    if (!engine) {
+        // Without the media module this job fails like any other failed run; the program goes on.
+        platform::MainThread::post([self] {
+            if (const auto receiver = self->delegate.lock())
+                receiver->didFailLocalConversion(Localization::text("Encode failed"));
+        });
+        return;
+    }
+    m_sessin = engine->start(
         arguments,
         [self, outputUrl, existedBefore](const std::shared_ptr<platform::FFmpegSession>& session) {
             platform::MainThread::post([self, session, outputUrl, existedBefore] {

@@ -6,7 +6,7 @@
 #include "platform/MainThread.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/office/OfficeConverter.h"
-#include "platform/pdf/HtmlPdfPrinter.h"
+#include "platform/pdf/HtmlPdfPrinting.h"
 #include "platform/pdf/ImagePdfWriter.h"
 #include "platform/pdf/PdfPageRenderer.h"
 #include "platform/zip/ZipWriter.h"
@@ -104,9 +104,13 @@ void PdfConversionProvider::report(std::optional<QUrl> result)
 void PdfConversionProvider::convertHtml(const File& file)
 {
     m_file = file;
-    platform::HtmlPdfPrinter::prepareEnvironment();
-    m_printer = std::make_unique<platform::HtmlPdfPrinter>();
+    platform::HtmlPdfPrinting::prepareEnvironment();
+    m_printer = platform::HtmlPdfPrinting::make();
     auto self = shared_from_this();
+    if (!m_printer) { // the page module is missing or broken: this job fails, reported as they all are
+        platform::MainThread::post([self] { self->report(std::nullopt); });
+        return;
+    }
     // A load that fails or takes too long is reported as a failure, so every conversion ends with one report.
     m_printer->print(file.inputUrl, kLoadTimeoutMs, [self](std::optional<QByteArray> pdf) {
         if (!pdf || !self->m_file) {

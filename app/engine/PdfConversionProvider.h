@@ -5,7 +5,7 @@
 #include <QStringList>
 
 namespace platform {
-class HtmlPdfPrinter;
+class HtmlPdfPrinting;
 class OfficeConverter;
 } // namespace platform
 
@@ -35,7 +35,7 @@ private:
     void convertPdf(const File& file);
     void report(std::optional<QUrl> result);
 
-    std::unique_ptr<platform::HtmlPdfPrinter> m_printer;
+    std::unique_ptr<platform::HtmlPdfPrinting> m_printer;
     std::unique_ptr<platform::OfficeConverter> m_office;
     std::optional<File> m_file;
     const QStringList m_supportedOutputFileTypes;

@@ -16,26 +16,27 @@
 namespace platform {
 
 // The handle of one in-process FFmpeg run. Shared by the caller and the run's two threads (the worker
-// and the callback thread), so it lives until the last of them lets go.
+// and the callback thread), so it lives until the last of them lets go. What callers use is virtual:
+// they reach it from outside the media module that holds the code.
 class FFmpegSession : public std::enable_shared_from_this<FFmpegSession> {
 public:
     static constexpr int kSuccess = 0;
     static constexpr int kCancelled = 255;
 
     explicit FFmpegSession(QStringList arguments);
-    ~FFmpegSession();
+    virtual ~FFmpegSession();
     FFmpegSession(const FFmpegSession&) = delete;
     FFmpegSession& operator=(const FFmpegSession&) = delete;
 
     const QStringList& arguments() const { return m_arguments; }
     // Empty while the run goes on.
-    std::optional<int> returnCode() const;
+    virtual std::optional<int> returnCode() const;
     static bool isSuccess(int returnCode) { return returnCode == kSuccess; }
     // Asks the run to stop; its completion follows with return code 255.
-    void cancel();
-    bool isCancelled() const { return m_cancelled.load(); }
+    virtual void cancel();
+    virtual bool isCancelled() const { return m_cancelled.load(); }
     // Blocks until the completion callback has returned, or the timeout passes.
-    bool waitForCompletion(std::chrono::milliseconds timeout) const;
+    virtual bool waitForCompletion(std::chrono::milliseconds timeout) const;
 
     // Sessions whose threads have not all let go yet; for leak checks.
     static int liveSessions();

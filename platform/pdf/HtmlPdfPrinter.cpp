@@ -9,7 +9,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include <unistd.h>
 
 namespace platform {
 
@@ -39,12 +38,6 @@ private:
 };
 
 } // namespace
-
-void HtmlPdfPrinter::prepareEnvironment()
-{
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
 
 HtmlPdfPrinter::HtmlPdfPrinter(QObject* parent)
     : QObject(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pdf/HtmlPdfPrinting.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -16,18 +18,13 @@ namespace platform {
 // may load only itself and data: resources, no other local file and nothing from the network.
 // The callback runs on the main thread exactly once: the PDF bytes, or nothing when the load failed
 // or did not finish in time.
-class HtmlPdfPrinter : public QObject {
+class HtmlPdfPrinter : public QObject, public HtmlPdfPrinting {
     Q_OBJECT
 public:
-    using Completion = std::function<void(std::optional<QByteArray> pdf)>;
-
     explicit HtmlPdfPrinter(QObject* parent = nullptr);
     ~HtmlPdfPrinter() override;
 
-    void print(const QUrl& file, int timeoutMs, Completion completion);
-
-    // Chromium's sandbox cannot run as root; call before the first page is made.
-    static void prepareEnvironment();
+    void print(const QUrl& file, int timeoutMs, Completion completion) override;
 
 private:
     void finish(std::optional<QByteArray> pdf);

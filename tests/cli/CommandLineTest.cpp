@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 using namespace vellumin;
 
@@ -450,4 +451,48 @@ TEST_F(CommandLineTest, HelpVersionAndQuiet)
     EXPECT_EQ(quiet.status, 0) << quiet.err.toStdString();
     EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
     EXPECT_EQ(quiet.out, output() + QStringLiteral("/song.mp3"));
+}
+
+// The engines are modules and helper programs that a job loads when it needs them: the executables
+// link none of them, and a job whose engine is missing fails on its own while everything else works.
+TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
+{
+    // The window's web page screen still links Chromium into vellumin itself.
+    const struct {
+        const char* program;
+        std::vector<const char*> engines;
+    } programs[] = {
+        {VELLUMIN_BIN, {"libQt6Pdf", "libQt6Multimedia", "libavfilter", "libavformat", "libavcodec"}},
+        {ZERAZOZ_BIN, {"libQt6WebEngine", "libQt6Pdf", "libQt6Multimedia", "libavfilter", "libavformat", "libavcodec"}},
+    };
+    for (const auto& p : programs) {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QString::fromLocal8Bit(p.program)});
+        ASSERT_TRUE(ldd.waitForFinished());
+        const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+        ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Core"))) << libraries.toStdString();
+        for (const char* engine : p.engines)
+            EXPECT_FALSE(libraries.contains(QString::fromLatin1(engine))) << p.program << " links " << engine;
+    }
+
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 1));
+    ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Report.pdf")), 2));
+    const QString empty = path(QStringLiteral("no-engines"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    qputenv("VELLUMIN_ENGINE_DIR", QFile::encodeName(empty));
+    const ProcessRun types = vellumin({QStringLiteral("types")});
+    const ProcessRun song = vellumin({QStringLiteral("convert"), QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
+    const ProcessRun pages = vellumin({QStringLiteral("convert"), QStringLiteral("Report.pdf"), QStringLiteral("--to"), QStringLiteral("png")});
+    qunsetenv("VELLUMIN_ENGINE_DIR");
+    EXPECT_EQ(types.status, 0) << types.err.toStdString();
+    EXPECT_TRUE(types.out.startsWith(QStringLiteral("mp3"))) << types.out.toStdString();
+    EXPECT_NE(song.status, 0);
+    EXPECT_TRUE(song.err.contains(QStringLiteral("on this device: Encode failed"))) << song.err.toStdString();
+    EXPECT_NE(pages.status, 0);
+    EXPECT_TRUE(pages.err.contains(QStringLiteral("on this device: Export failed"))) << pages.err.toStdString();
+    EXPECT_TRUE(outputFiles().isEmpty());
+
+    const ProcessRun again = vellumin({QStringLiteral("convert"), QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, output() + QStringLiteral("/song.mp3"));
 }

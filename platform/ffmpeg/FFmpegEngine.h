@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ffmpeg/FFmpegRunner.h"
+
+namespace platform {
+
+// The FFmpeg runner as the media module offers it. Executables never link FFmpeg's libraries: the
+// module is loaded the first time a job needs it.
+class FFmpegEngine {
+public:
+    virtual ~FFmpegEngine() = default;
+
+    // As FFmpegRunner::start.
+    virtual std::shared_ptr<FFmpegSession> start(const QStringList& arguments, FFmpegRunner::CompletionCallback completion,
+                                                FFmpegRunner::LogCallback log,
+                                                FFmpegRunner::StatisticsCallback statistics) = 0;
+    // Runs whose threads have not all let go yet.
+    virtual int liveSessions() const = 0;
+
+    // The module's engine, loaded at the first call; nullptr when the module is missing or broken.
+    static FFmpegEngine* shared();
+    // The engine if a job has loaded it already; never loads it.
+    static FFmpegEngine* ifLoaded();
+};
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/pdf/HtmlPdfPrinting.h"
+
+#include "platform/EngineModules.h"
+
+#include <unistd.h>
+
+namespace platform {
+
+std::unique_ptr<HtmlPdfPrinting> HtmlPdfPrinting::make()
+{
+    using Entry = std::unique_ptr<HtmlPdfPrinting> (*)();
+    const auto entry = reinterpret_cast<Entry>(EngineModules::entryPoint(QStringLiteral(VELLUMIN_PAGES_MODULE),
+                                                                         "vellumin_make_html_printer"));
+    return entry ? entry() : nullptr;
+}
+
+void HtmlPdfPrinting::prepareEnvironment()
+{
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+} // namespace platform

@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS vellumin zerazoz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The engines loaded on demand, where the executables look for them: lib/vellumin beside bin/.
+install(TARGETS vellumin-media vellumin-pages vellumin-pdf-pages LIBRARY DESTINATION lib/vellumin RUNTIME DESTINATION lib/vellumin)
 if(TARGET vellumin-server)
     install(TARGETS vellumin-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -3,13 +3,15 @@ include(GNUInstallDirs)
 
 install(TARGETS vellumin zerazoz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The engines loaded on demand, where the executables look for them: lib/vellumin beside bin/.
-install(TARGETS vellumin-media vellumin-pages vellumin-pdf-pages LIBRARY DESTINATION lib/vellumin RUNTIME DESTINATION lib/vellumin)
+install(TARGETS vellumin-media vellumin-pages vellumin-viewers vellumin-pdf-pages LIBRARY DESTINATION lib/vellumin RUNTIME DESTINATION lib/vellumin)
 if(TARGET vellumin-server)
     install(TARGETS vellumin-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vellumin.desktop ${PROJECT_SOURCE_DIR}/resources/zerazoz.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/com.vellumin.app.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The template the program carries inside, for a deployment that serves its own.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/remote-config.json DESTINATION ${CMAKE_INSTALL_DATADIR}/vellumin)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vellumin.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

@@ -1,7 +1,7 @@
-#include "platform/pdf/HtmlPdfPrinter.h"
 #include "platform/Console.h"
+#include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/MainThread.h"
-#include "platform/ffmpeg/FFmpegSession.h"
+#include "platform/pdf/HtmlPdfPrinting.h"
 #include "server/ApiServer.h"
 #include "server/JobScheduler.h"
 #include "server/JobStore.h"
@@ -44,7 +44,7 @@ std::unique_ptr<QGuiApplication> makeApplication(int& argc, char** argv)
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
-    platform::HtmlPdfPrinter::prepareEnvironment();
+    platform::HtmlPdfPrinting::prepareEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
@@ -126,7 +126,8 @@ int main(int argc, char** argv)
     // Cancelled runs unwind on their own threads and hand back through events; the process must not
     // end under them.
     QDeadlineTimer deadline(5000);
-    while (platform::FFmpegSession::liveSessions() > 0 && !deadline.hasExpired()) {
+    const platform::FFmpegEngine* media = platform::FFmpegEngine::ifLoaded();
+    while (media && media->liveSessions() > 0 && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }

@@ -1,9 +1,10 @@
 #include "app/screens/ScreenRoutes.h"
 
-#include "app/core/Localization.h"
+#include "app/screens/convert/ConvertViewController.h"
+#include "app/screens/history/HistoryViewController.h"
 #include "app/screens/input/InputViewController.h"
 #include "app/screens/output/OutputViewController.h"
-#include "app/screens/placeholder/PlaceholderViewController.h"
+#include "app/screens/settings/SettingsViewController.h"
 
 namespace vellumin {
 
@@ -17,25 +18,21 @@ std::unique_ptr<platform::ui::ViewController> ScreenRoutes::output(ServiceContai
     return std::make_unique<OutputViewController>(container, std::move(file));
 }
 
-std::unique_ptr<platform::ui::ViewController> ScreenRoutes::convert(ServiceContainer&, std::shared_ptr<File> file,
+std::unique_ptr<platform::ui::ViewController> ScreenRoutes::convert(ServiceContainer& container, std::shared_ptr<File> file,
                                                                     ConvertingState state)
 {
-    auto screen = std::make_unique<PlaceholderViewController>(QStringLiteral("ConvertViewController"),
-                                                              Localization::text("Converting"), QStringLiteral("cap_convert_back"));
-    screen->setJob(std::move(file), state);
-    return screen;
+    return std::make_unique<ConvertViewController>(container, std::move(file), state);
 }
 
-std::unique_ptr<platform::ui::ViewController> ScreenRoutes::settings(ServiceContainer&)
+std::unique_ptr<platform::ui::ViewController> ScreenRoutes::settings(ServiceContainer& container)
 {
-    return std::make_unique<PlaceholderViewController>(QStringLiteral("SettingsViewController"),
-                                                       Localization::text("Settings"), QStringLiteral("cap_settings_close"));
+    return std::make_unique<SettingsViewController>(container);
 }
 
-std::unique_ptr<platform::ui::ViewController> ScreenRoutes::history(ServiceContainer&)
+std::unique_ptr<platform::ui::ViewController> ScreenRoutes::history(ServiceContainer& container,
+                                                                    std::optional<QString> rootFolder)
 {
-    return std::make_unique<PlaceholderViewController>(QStringLiteral("HistoryViewController"),
-                                                       Localization::text("History"), QStringLiteral("cap_history_back"));
+    return std::make_unique<HistoryViewController>(container, std::move(rootFolder));
 }
 
 } // namespace vellumin

@@ -4,6 +4,7 @@
 #include "app/engine/ConvertingState.h"
 
 #include <memory>
+#include <optional>
 
 namespace platform::ui {
 class ViewController;
@@ -21,8 +22,9 @@ public:
     static std::unique_ptr<platform::ui::ViewController> convert(ServiceContainer& container, std::shared_ptr<File> file,
                                                                  ConvertingState state);
     static std::unique_ptr<platform::ui::ViewController> settings(ServiceContainer& container);
-    // The history browser at the top of the documents folder.
-    static std::unique_ptr<platform::ui::ViewController> history(ServiceContainer& container);
+    // The history browser at the top of the documents folder, or with a folder inside it as its top.
+    static std::unique_ptr<platform::ui::ViewController> history(ServiceContainer& container,
+                                                                 std::optional<QString> rootFolder = {});
 };
 
 } // namespace vellumin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ffmpeg/FFmpegRunner.h"
+#include "platform/ffmpeg/MediaTags.h"
 
 namespace platform {
 
@@ -16,6 +17,8 @@ public:
                                                 FFmpegRunner::StatisticsCallback statistics) = 0;
     // Runs whose threads have not all let go yet.
     virtual int liveSessions() const = 0;
+    // As MediaTags::readAudio.
+    virtual AudioFileTags readAudioTags(const QString& path) const = 0;
 
     // The module's engine, loaded at the first call; nullptr when the module is missing or broken.
     static FFmpegEngine* shared();

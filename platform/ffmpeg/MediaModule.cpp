@@ -13,6 +13,10 @@ public:
         return platform::FFmpegRunner::start(arguments, std::move(completion), std::move(log), std::move(statistics));
     }
     int liveSessions() const override { return platform::FFmpegSession::liveSessions(); }
+    platform::AudioFileTags readAudioTags(const QString& path) const override
+    {
+        return platform::MediaTags::readAudio(path);
+    }
 };
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "app/core/File.h"
+#include "app/screens/output/OutputViewController.h"
 #include "handoff/ShareFileManager.h"
 #include "platform/AppPaths.h"
 #include "platform/SingleInstance.h"
@@ -25,6 +27,16 @@ protected:
     platform::ui::NavigationController* stack(AppDelegate& delegate)
     {
         return delegate.window()->rootViewController();
+    }
+    // The base name of the file that the input screen took from the shared container and carried on to
+    // the output screen; empty when none came.
+    QString takenUpBaseName(AppDelegate& delegate)
+    {
+        waitUntil([&] { return qobject_cast<OutputViewController*>(stack(delegate)->topViewController()) != nullptr; });
+        const auto* output = qobject_cast<OutputViewController*>(stack(delegate)->topViewController());
+        if (!output || ShareFileManager::loadSharedObject())
+            return {};
+        return FileName::of(output->file()->inputUrl).base;
     }
 };
 
@@ -77,11 +89,10 @@ TEST_F(AppWindowTest, OpeningAUrlRebuildsTheStackWithAFreshInputScreen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(before.isNull()) << "the old stack is dropped";
 
+    // The handed-over file is stored in the shared container, and the fresh input screen takes it up.
     const QString song = scratchFile(QStringLiteral("Song.mp3"), "ID3");
     delegate.openUrl(QUrl::fromLocalFile(song));
-    const auto record = ShareFileManager::loadSharedObject();
-    ASSERT_TRUE(record);
-    EXPECT_EQ(QUrl(record->urlString).toLocalFile(), groupHome() + QStringLiteral("/Song.mp3"));
+    EXPECT_EQ(takenUpBaseName(delegate), QStringLiteral("Song"));
 }
 
 // The second start is the real program: it finds this process's instance and hands the URL over.
@@ -109,9 +120,7 @@ TEST_F(AppWindowTest, ASecondStartHandsItsUrlToTheRunningInstance)
         EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     }
     EXPECT_NE(stack(delegate), before.data()) << "the stack was rebuilt";
-    const auto record = ShareFileManager::loadSharedObject();
-    ASSERT_TRUE(record) << "a relative path reached the instance as a file URL";
-    EXPECT_EQ(QUrl(record->urlString).toLocalFile(), groupHome() + QStringLiteral("/Track 1.mp3"));
+    EXPECT_EQ(takenUpBaseName(delegate), QStringLiteral("Track 1")) << "a relative path reached the instance as a file URL";
 
     // Another app home is another instance: nothing answers there.
     EXPECT_NE(platform::SingleInstance::serverName(scratch()), platform::SingleInstance::serverName(home()));

@@ -3,6 +3,7 @@
 #include "app/screens/history/HistoryDataSource.h"
 #include "app/screens/history/HistoryListView.h"
 #include "app/screens/history/HistoryViewController.h"
+#include "app/screens/output/OutputViewController.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -326,8 +327,9 @@ TEST_F(HistoryScreenTest, ConvertFromInboxWorksOnACopyAndReplacesTheStack)
     ASSERT_EQ(stack->viewControllers().size(), 2u) << "the input screen and the output screen";
     EXPECT_EQ(stack->viewControllers()[0]->objectName(), QStringLiteral("InputViewController"));
     EXPECT_EQ(stack->viewControllers()[1]->objectName(), QStringLiteral("OutputViewController"));
-    EXPECT_EQ(stack->viewControllers()[1]->property("inputUrl").toUrl(),
-              QUrl::fromLocalFile(docs + QStringLiteral("/Imported/shared.wav")));
+    auto* output = qobject_cast<OutputViewController*>(stack->viewControllers()[1]);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->file()->inputUrl, QUrl::fromLocalFile(docs + QStringLiteral("/Imported/shared.wav")));
     EXPECT_TRUE(QFileInfo::exists(docs + QStringLiteral("/Inbox/shared.wav"))) << "the Inbox file stays";
     ASSERT_EQ(events->events.size(), 1u);
     EXPECT_EQ(events->events[0].first, QStringLiteral("file_picked"));

@@ -7,7 +7,7 @@
 #include "app/screens/input/InputViewController.h"
 #include "app/screens/output/FileTypeSelectionContainer.h"
 #include "app/screens/output/OutputViewController.h"
-#include "app/screens/placeholder/PlaceholderViewController.h"
+#include "app/screens/convert/ConvertViewController.h"
 #include "app/screens/settings/WebVC.h"
 #include "app/storage/LocalFileManager.h"
 #include "handoff/ShareFileManager.h"
@@ -320,6 +320,8 @@ TEST_F(InputOutputTest, DropPickRenameConvert)
     InputViewController* input = start();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(scratchFile("Take 1.wav", "RIFF"))});
+    QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &enter);
     QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(input, &drop);
     ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
@@ -365,18 +367,22 @@ TEST_F(InputOutputTest, DropPickRenameConvert)
     const std::shared_ptr<File> job = screen->file();
     tap(QStringLiteral("cap_output_convert"));
     ASSERT_TRUE(waitForTop(QStringLiteral("ConvertViewController")));
-    auto* convert = qobject_cast<PlaceholderViewController*>(top());
+    auto* convert = qobject_cast<ConvertViewController*>(top());
     ASSERT_NE(convert, nullptr);
     EXPECT_EQ(convert->file(), job);
-    EXPECT_EQ(convert->convertingState(), ConvertingState::uploading);
+    EXPECT_NE(convert->convertingState(), ConvertingState::unconvertable);
     EXPECT_EQ(job->outputType->type, QStringLiteral("mp3"));
     EXPECT_EQ(job->outputName, QStringLiteral("MySong-1"));
     EXPECT_EQ(FileName::of(job->inputUrl).base, QStringLiteral("MySong-1"));
 
-    // Back on the output screen the list opens again; Escape closes it without a change.
-    stack()->popViewController(false);
+    // Back on the output screen (the job may have reached the complete screen by now) the list opens
+    // again; Escape closes it without a change, and does not take the window back a screen.
+    while (top() != screen)
+        stack()->popViewController(false);
     ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() != nullptr; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // no event loop runs here to do it
     ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() == nullptr; }));
+    EXPECT_EQ(top(), screen);
     EXPECT_EQ(job->outputType->type, QStringLiteral("mp3"));
 }

@@ -1,6 +1,7 @@
 #include "app/core/AppSetting.h"
 #include "app/screens/settings/SupportHelper.h"
 #include "app/screens/settings/WebVC.h"
+#include "platform/ui/WebPageView.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "platform/DeviceModel.h"
 #include "platform/ui/NavigationController.h"
@@ -14,7 +15,6 @@
 #include <QHttpServer>
 #include <QPushButton>
 #include <QTest>
-#include <QWebEngineView>
 
 using namespace vellumin;
 
@@ -173,7 +173,8 @@ TEST_F(SupportTest, HelpFormReachesTheSiteFieldByField)
               QStringLiteral("MP3 to UNKNOWN: Error-Upload failed: 50% & more\nWAV to FLAC: Success"));
     EXPECT_FALSE(received.contains(' ')) << "spaces are escaped";
     if (Screenshots::enabled()) {
-        auto* web = window.findChild<QWebEngineView*>(QStringLiteral("webContent"));
+        platform::ui::WebPageView* web = qobject_cast<WebVC*>(stack->topViewController())->webContent();
+        ASSERT_NE(web, nullptr);
         waitUntil([&] { return web->title() == QStringLiteral("Help"); }, 10000);
         Screenshots::save(&window, QStringLiteral("WebVC"), QStringLiteral("help"));
     }

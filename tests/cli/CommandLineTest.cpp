@@ -457,12 +457,11 @@ TEST_F(CommandLineTest, HelpVersionAndQuiet)
 // link none of them, and a job whose engine is missing fails on its own while everything else works.
 TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
 {
-    // The window's web page screen still links Chromium into vellumin itself.
     const struct {
         const char* program;
         std::vector<const char*> engines;
     } programs[] = {
-        {VELLUMIN_BIN, {"libQt6Pdf", "libQt6Multimedia", "libavfilter", "libavformat", "libavcodec"}},
+        {VELLUMIN_BIN, {"libQt6WebEngine", "libQt6Pdf", "libQt6Multimedia", "libavfilter", "libavformat", "libavcodec"}},
         {ZERAZOZ_BIN, {"libQt6WebEngine", "libQt6Pdf", "libQt6Multimedia", "libavfilter", "libavformat", "libavcodec"}},
     };
     for (const auto& p : programs) {

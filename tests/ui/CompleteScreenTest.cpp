@@ -2,7 +2,7 @@
 #include "app/screens/complete/CompleteViewController.h"
 #include "app/screens/complete/ReviewPrompt.h"
 #include "app/screens/components/FileTypeView.h"
-#include "app/screens/placeholder/FolderPlaceholderViewController.h"
+#include "app/screens/history/HistoryViewController.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/defaults/UserDefaults.h"
@@ -196,10 +196,10 @@ TEST_F(CompleteScreenTest, ZipResultLeadsIntoItsFolder)
     Screenshots::save(screens->window.get(), QStringLiteral("complete"), QStringLiteral("zip-options"));
     sheet->button(QStringLiteral("cap_complete_option_view"))->click();
     screens->navigation->finishTransition();
-    auto* browser = qobject_cast<FolderPlaceholderViewController*>(screens->navigation->topViewController());
+    auto* browser = qobject_cast<HistoryViewController*>(screens->navigation->topViewController());
     ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(browser->rootFolder(), QStringLiteral("Output/pages"));
-    EXPECT_EQ(browser->list()->count(), 3);
+    EXPECT_EQ(browser->currentPath(), QStringLiteral("Output/pages"));
+    EXPECT_EQ(browser->shownNames().size(), 3);
     EXPECT_EQ(events->names(), QStringList({QStringLiteral("completeView_file_selected"),
                                             QStringLiteral("completeView_fileFolder_selected")}));
 }

@@ -54,6 +54,10 @@ TEST(FileBadgeTest, ShowsTheExtensionInUpperCaseOrAFolder)
 
 TEST(FileBadgeTest, CellTakesTheOptionsLooksAndClicksByMouseAndKeyboard)
 {
+    // The backdrop outlives the cell it holds.
+    QWidget backdrop;
+    backdrop.setObjectName(QStringLiteral("backdrop"));
+    backdrop.setStyleSheet(QStringLiteral("#backdrop { background: white; }"));
     FileSelectionCell cell;
     cell.configure(Option());
     cell.resize(180, FileSelectionCell::cellHeight);
@@ -67,8 +71,6 @@ TEST(FileBadgeTest, CellTakesTheOptionsLooksAndClicksByMouseAndKeyboard)
     EXPECT_EQ(cell.containerView()->geometry(), cell.rect());
 
     // The background is the tint at alpha 0.12 over white.
-    QWidget backdrop;
-    backdrop.setStyleSheet(QStringLiteral("background: white;"));
     cell.setParent(&backdrop);
     backdrop.resize(200, 130);
     cell.move(10, 10);

@@ -9,7 +9,7 @@
 #include "app/screens/components/FileTypeView.h"
 #include "app/screens/components/GradientButton.h"
 #include "app/screens/components/GradientView.h"
-#include "app/screens/placeholder/FolderPlaceholderViewController.h"
+#include "app/screens/ScreenRoutes.h"
 #include "app/screens/settings/SupportHelper.h"
 #include "app/screens/settings/WebVC.h"
 #include "app/storage/ConvertHistoryManager.h"
@@ -241,12 +241,7 @@ void CompleteViewController::onFileFolder()
     logEvent(AnalyticsEvents::completeViewFileFolderSelected);
     const QString root = QStringLiteral("Output/") + QFileInfo(m_url.path()).completeBaseName();
     if (navigationController())
-        navigationController()->pushViewController(makeFolderScreen(m_container, root), true);
-}
-
-std::unique_ptr<ViewController> CompleteViewController::makeFolderScreen(ServiceContainer& container, const QString& rootFolder)
-{
-    return std::make_unique<FolderPlaceholderViewController>(container, rootFolder);
+        navigationController()->pushViewController(ScreenRoutes::history(m_container, root), true);
 }
 
 void CompleteViewController::onHelp()

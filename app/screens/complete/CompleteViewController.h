@@ -45,9 +45,6 @@ public:
     void onFile();
     void onFileFolder();
 
-    // The folder screen for a root folder relative to the documents folder: the one place that picks it.
-    static std::unique_ptr<platform::ui::ViewController> makeFolderScreen(ServiceContainer& container, const QString& rootFolder);
-
 protected:
     void viewDidLoad() override;
 

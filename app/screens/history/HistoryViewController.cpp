@@ -2,7 +2,6 @@
 
 #include "app/core/AnalyticsEvents.h"
 #include "app/core/EventManager.h"
-#include "app/core/FileTypeCatalog.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
 #include "app/screens/components/GradientView.h"
@@ -10,6 +9,8 @@
 #include "app/screens/history/HistoryDataSource.h"
 #include "app/screens/history/HistoryListView.h"
 #include "app/screens/history/HistorySortFilterProxy.h"
+#include "app/screens/input/InputViewController.h"
+#include "app/screens/ScreenRoutes.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/MainThread.h"
 #include "platform/ui/Accessibility.h"
@@ -321,13 +322,7 @@ void HistoryViewController::convert(const QUrl& picked)
         m_eventManager->logEvent(QString::fromLatin1(AnalyticsEvents::filePicked),
                                  {{QStringLiteral("source"), QStringLiteral("history")},
                                   {QStringLiteral("file_extension"), name.extension}});
-    auto file = std::make_shared<File>();
-    const FileName copied = FileName::of(url);
-    file->inputType = FileTypeCatalog::inputType(copied.extension)
-                          .value_or(FileType{copied.extension.isEmpty() ? QStringLiteral("file") : copied.extension,
-                                             copied.base});
-    file->inputUrl = url;
-    file->isLocalFile = true;
+    const std::shared_ptr<File> file = InputViewController::makeFile(url, true);
     m_converValidator->validate(file, {ConverValidatorType::versionLimit, ConverValidatorType::sizeLimit});
 }
 
@@ -338,21 +333,12 @@ void HistoryViewController::validationDidPass(const std::shared_ptr<File>& file)
         return;
     // The input screen stays at the root; this screen goes.
     navigation->popToRootViewController(false);
-    navigation->pushViewController(makeOutputScreen(m_container, file), false);
+    navigation->pushViewController(ScreenRoutes::output(m_container, file), false);
 }
 
 void HistoryViewController::validationDidFindUnconvertable(ConverValidatorType, const std::shared_ptr<File>&)
 {
     // Only the version and size rules are asked for here, and the validator reports those itself.
-}
-
-std::unique_ptr<ViewController> HistoryViewController::makeOutputScreen(ServiceContainer&, const std::shared_ptr<File>& file)
-{
-    auto screen = std::make_unique<BaseViewController>();
-    screen->setObjectName(QStringLiteral("OutputViewController"));
-    screen->setProperty("inputUrl", file->inputUrl);
-    screen->navigationItem().setTitle(file->inputDisplayName());
-    return screen;
 }
 
 void HistoryViewController::confirmDeleteFile(const QModelIndex& index)

@@ -43,10 +43,6 @@ public:
     void validationDidPass(const std::shared_ptr<File>& file) override;
     void validationDidFindUnconvertable(ConverValidatorType rule, const std::shared_ptr<File>& file) override;
 
-    // The screen that follows a stored file into conversion; a stand-in until the output screen is here.
-    static std::unique_ptr<platform::ui::ViewController> makeOutputScreen(ServiceContainer& container,
-                                                                          const std::shared_ptr<File>& file);
-
 protected:
     void viewDidLoad() override;
 

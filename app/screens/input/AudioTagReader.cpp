@@ -1,12 +1,20 @@
 #include "app/screens/input/AudioTagReader.h"
 
+#include "platform/ffmpeg/FFmpegEngine.h"
+
 namespace vellumin {
 
 namespace {
 
 class LibavTagReader : public AudioTagReader {
 public:
-    platform::AudioFileTags read(const QString& path) const override { return platform::MediaTags::readAudio(path); }
+    // Without the media module the file is still taken in, under its own name.
+    platform::AudioFileTags read(const QString& path) const override
+    {
+        if (const platform::FFmpegEngine* engine = platform::FFmpegEngine::shared())
+            return engine->readAudioTags(path);
+        return {};
+    }
 };
 
 } // namespace

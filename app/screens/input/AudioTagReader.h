@@ -6,8 +6,8 @@
 
 namespace vellumin {
 
-// Reads a music file's tags. Behind an interface so that the reader (FFmpeg) can be swapped or
-// loaded on demand; safe to call on any thread.
+// Reads a music file's tags with FFmpeg, through the media module loaded at the first read. Safe to call
+// on any thread.
 class AudioTagReader {
 public:
     virtual ~AudioTagReader() = default;

@@ -19,6 +19,7 @@ FileTypeSelection::FileTypeSelection(QWidget* screen)
 {
     setObjectName(QStringLiteral("FileTypeSelection"));
     setFocusPolicy(Qt::StrongFocus);
+    installEventFilter(this);
     m_container = std::make_unique<FileTypeSelectionContainer>(this).release();
     m_dataSource.setDelegate(this);
     m_dataSource.setTableView(m_container->tableView());
@@ -127,6 +128,12 @@ bool FileTypeSelection::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         m_container->setGeometry(rect());
+    } else if (event->type() == QEvent::ShortcutOverride && (watched == this || qobject_cast<FileTypeSelectionCell*>(watched))) {
+        // While the list is open, Escape closes it instead of taking the window back a screen.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
     } else if (event->type() == QEvent::KeyPress && qobject_cast<FileTypeSelectionCell*>(watched)) {
         // The rows' own keys are Space and Enter; the rest belong to the list, not the scroll area.
         auto* key = static_cast<QKeyEvent*>(event);

@@ -1,38 +1,16 @@
 #include "app/screens/settings/WebVC.h"
 
+#include "app/core/Localization.h"
 #include "app/screens/components/GradientView.h"
 #include "platform/Console.h"
+#include "platform/ui/Viewers.h"
+#include "platform/ui/WebPageView.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineHttpRequest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace vellumin {
-
-namespace {
-
-// Navigations that want a new window stay in this page.
-class SameViewPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    QWebEnginePage* createWindow(WebWindowType) override { return this; }
-};
-
-QWebEngineHttpRequest toEngineRequest(const WebRequest& request)
-{
-    QWebEngineHttpRequest engine(request.url);
-    if (request.isPost) {
-        engine.setMethod(QWebEngineHttpRequest::Post);
-        engine.setHeader(QByteArrayLiteral("Content-Type"), request.contentType);
-        engine.setPostData(request.body);
-    }
-    return engine;
-}
-
-} // namespace
 
 WebVC::WebVC(WebRequest request, const QString& titleString)
     : m_request(std::move(request))
@@ -58,25 +36,33 @@ void WebVC::viewDidLoad()
     container->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
     auto containerLayout = std::make_unique<QVBoxLayout>(container.get());
     containerLayout->setContentsMargins(0, 16, 0, 0);
-    auto view = std::make_unique<QWebEngineView>(container.get());
-    view->setObjectName(QStringLiteral("webContent"));
-    view->setAccessibleName(m_titleString);
-    auto page = std::make_unique<SameViewPage>(view.get());
-    connect(page.get(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (!ok)
-            platform::Console::line(QStringLiteral("Web page failed to load: ") + m_webContent->url().toString());
-    });
-    view->setPage(page.release());
-    m_webContent = view.get();
-    containerLayout->addWidget(view.release());
+    if (platform::ui::Viewers* viewers = platform::ui::Viewers::shared()) {
+        m_webContent = viewers->makeWebPage(container.get());
+        m_webContent->setObjectName(QStringLiteral("webContent"));
+        m_webContent->setAccessibleName(m_titleString);
+        containerLayout->addWidget(m_webContent);
+    } else {
+        auto missing = std::make_unique<QLabel>(Localization::text("This page cannot be shown: the page viewer is not installed."),
+                                                container.get());
+        missing->setObjectName(QStringLiteral("webContentMissing"));
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
+        containerLayout->addWidget(missing.release());
+    }
     containerLayout.release();
     headerLayout->addWidget(container.release());
     headerLayout.release();
     layout->addWidget(header.release());
     layout.release();
 
-    if (m_request)
-        m_webContent->load(toEngineRequest(*m_request));
+    if (m_request && m_webContent) {
+        const WebRequest& request = *m_request;
+        QPointer<WebVC> self(this);
+        m_webContent->load({request.url, request.isPost, request.contentType, request.body}, [self](bool ok) {
+            if (self && !ok)
+                platform::Console::line(QStringLiteral("Web page failed to load: ") + self->m_webContent->url().toString());
+        });
+    }
 }
 
 } // namespace vellumin

@@ -3,7 +3,9 @@
 #include "app/screens/BaseViewController.h"
 #include "app/screens/settings/SupportHelper.h"
 
-class QWebEngineView;
+namespace platform::ui {
+class WebPageView;
+}
 
 namespace vellumin {
 
@@ -14,14 +16,15 @@ class WebVC : public BaseViewController {
 public:
     WebVC(WebRequest request, const QString& titleString);
 
-    QWebEngineView* webContent() const { return m_webContent; }
+    // Nothing when the viewers module is missing.
+    platform::ui::WebPageView* webContent() const { return m_webContent; }
     const std::optional<WebRequest>& request() const { return m_request; }
 
 protected:
     void viewDidLoad() override;
 
 private:
-    QWebEngineView* m_webContent = nullptr;
+    platform::ui::WebPageView* m_webContent = nullptr;
     std::optional<WebRequest> m_request;
     QString m_titleString;
 };

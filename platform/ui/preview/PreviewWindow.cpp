@@ -1,7 +1,7 @@
 #include "platform/ui/preview/PreviewWindow.h"
 
 #include "platform/ui/preview/FilePreview.h"
-#include "platform/ui/preview/PdfPreviewPage.h"
+#include "platform/ui/Viewers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +67,9 @@ PreviewWindow::PreviewWindow(const QUrl& item, QWidget* parent)
         break;
     }
     case FilePreview::Kind::pdf:
-        m_content = makePdfPreviewPage(path, this);
+        // Without the viewers module the file opens in the default application instead.
+        if (Viewers* viewers = Viewers::shared())
+            m_content = viewers->makePdfPages(path, this);
         break;
     case FilePreview::Kind::text: {
         QFile file(path);

@@ -2,12 +2,16 @@
 
 #include "app/core/AppSetting.h"
 #include "app/core/BundleInfo.h"
+#include "app/core/JsonList.h"
+#include "app/core/RemoteConfigManager.h"
+#include "app/core/ServiceContainer.h"
 #include "app/engine/APIManager.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
 #include "cli/ConversionJob.h"
 #include "cli/Interruption.h"
 #include "platform/desktop/SleepInhibitor.h"
+#include "platform/remoteconfig/RemoteConfigClient.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -196,6 +200,11 @@ int CommandLine::convert(const QStringList& args)
     const auto catalog = AppSetting().outputTypes();
     const auto type = std::find_if(catalog.begin(), catalog.end(),
                                    [&](const FileType& t) { return t.type.compare(*to, Qt::CaseInsensitive) == 0; });
+    if (type == catalog.end() && offeredFromNextStart(*to)) {
+        fail(QStringLiteral("vellumin: output type '%1' is offered from the next start on, with the catalog this "
+                            "start has fetched; run the command again").arg(*to));
+        return 2;
+    }
     if (type == catalog.end()) {
         QStringList valid;
         for (const FileType& t : catalog)
@@ -248,6 +257,18 @@ int CommandLine::convert(const QStringList& args)
             print(m_err, line);
     }
     return failures == 0 ? 0 : 1;
+}
+
+bool CommandLine::offeredFromNextStart(const QString& type) const
+{
+    const auto remote = m_container.resolve<RemoteConfigManagerProtocol>();
+    if (!remote)
+        return false;
+    const auto list = remote->remoteConfig().jsonList(QStringLiteral("output_types"),
+                                                      platform::RemoteConfigClient::Values::fetched);
+    const auto next = list ? decodeJsonList<FileType>(QJsonValue(*list)) : std::nullopt;
+    return next && std::any_of(next->begin(), next->end(),
+                               [&](const FileType& t) { return t.type.compare(type, Qt::CaseInsensitive) == 0; });
 }
 
 void CommandLine::hintWhenServerIsAway()

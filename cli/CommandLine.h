@@ -25,6 +25,9 @@ private:
     int types();
     int history();
     int usage(int status);
+    // The type is in the catalog that the remote configuration fetched this time, which applies from the
+    // next start on.
+    bool offeredFromNextStart(const QString& type) const;
     void print(std::FILE* stream, const QString& line);
     void fail(const QString& line);
     // One line after a server failure when nothing answers at the server's address.

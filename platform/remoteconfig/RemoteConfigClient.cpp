@@ -59,12 +59,14 @@ void RemoteConfigClient::fetch(std::function<void(bool fetched)> completion)
         MainThread::post([completion = std::move(completion)] { completion(false); });
         return;
     }
-    if (m_templateUrl.isLocalFile()) {
-        QFile file(m_templateUrl.toLocalFile());
+    if (m_templateUrl.isLocalFile() || m_templateUrl.scheme() == QLatin1String("qrc")) {
+        // A file is read at once, so that even a command that ends right away leaves the template for
+        // the next launch.
+        QFile file(m_templateUrl.isLocalFile() ? m_templateUrl.toLocalFile() : QLatin1Char(':') + m_templateUrl.path());
         std::optional<QByteArray> body;
         if (file.open(QIODevice::ReadOnly))
             body = file.readAll();
-        MainThread::post([this, body, completion = std::move(completion)]() mutable { fetched(body, std::move(completion)); });
+        MainThread::post([completion = std::move(completion), usable = keep(body)] { completion(usable); });
         return;
     }
     QNetworkRequest request(m_templateUrl);
@@ -76,18 +78,18 @@ void RemoteConfigClient::fetch(std::function<void(bool fetched)> completion)
         std::optional<QByteArray> body;
         if (reply->error() == QNetworkReply::NoError)
             body = reply->readAll();
-        fetched(body, std::move(completion));
+        completion(keep(body));
     });
 }
 
-void RemoteConfigClient::fetched(const std::optional<QByteArray>& body, std::function<void(bool)> completion)
+bool RemoteConfigClient::keep(const std::optional<QByteArray>& body)
 {
     const bool usable = body && entriesOf(*body);
     if (usable && m_store) {
         m_store->set(kFetchedKey, *body);
         m_store->set(kLastFetchKey, QDateTime::currentSecsSinceEpoch());
     }
-    completion(usable);
+    return usable;
 }
 
 void RemoteConfigClient::activate(std::function<void(bool changed)> completion)
@@ -103,10 +105,10 @@ void RemoteConfigClient::activate(std::function<void(bool changed)> completion)
     MainThread::post([completion = std::move(completion), changed] { completion(changed); });
 }
 
-std::optional<QString> RemoteConfigClient::string(const QString& key) const
+std::optional<QString> RemoteConfigClient::string(const QString& key, Values which) const
 {
-    const auto active = m_store ? m_store->data(kActiveKey) : std::nullopt;
-    const auto entries = active ? entriesOf(*active) : std::nullopt;
+    const auto stored = m_store ? m_store->data(which == Values::active ? kActiveKey : kFetchedKey) : std::nullopt;
+    const auto entries = stored ? entriesOf(*stored) : std::nullopt;
     if (!entries)
         return std::nullopt;
     const QJsonValue value = entries->value(key);
@@ -130,9 +132,9 @@ std::optional<qint64> RemoteConfigClient::integer(const QString& key) const
     return static_cast<qint64>(std::trunc(number));
 }
 
-std::optional<QJsonArray> RemoteConfigClient::jsonList(const QString& key) const
+std::optional<QJsonArray> RemoteConfigClient::jsonList(const QString& key, Values which) const
 {
-    const auto text = string(key);
+    const auto text = string(key, which);
     if (!text)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());

@@ -15,7 +15,7 @@ namespace platform {
 class UserDefaults;
 
 // The remote-configuration service: fetches a template {"entries": {"key": "text", ...}} from a URL
-// (http, https or file), activates it, and keeps the active values in the settings store so that
+// (http, https, file, or qrc for the one shipped inside the program), activates it, and keeps the active values in the settings store so that
 // they survive launches. Lives on the main thread.
 class RemoteConfigClient : public QObject {
     Q_OBJECT
@@ -34,15 +34,19 @@ public:
     // Makes the fetched values the active ones.
     void activate(std::function<void(bool changed)> completion);
 
-    // Reads of an active value: absent when the service holds none or the text is empty.
-    std::optional<QString> string(const QString& key) const;
+    // The active values, or those fetched last: the ones the next launch starts with.
+    enum class Values { active, fetched };
+
+    // Reads of a value: absent when the service holds none or the text is empty.
+    std::optional<QString> string(const QString& key, Values which = Values::active) const;
     // Text that is not a number reads as 0.
     std::optional<qint64> integer(const QString& key) const;
     // Absent also when the text is not a JSON list.
-    std::optional<QJsonArray> jsonList(const QString& key) const;
+    std::optional<QJsonArray> jsonList(const QString& key, Values which = Values::active) const;
 
 private:
-    void fetched(const std::optional<QByteArray>& body, std::function<void(bool)> completion);
+    // Keeps a usable template as the fetched one; whether it was usable.
+    bool keep(const std::optional<QByteArray>& body);
 
     std::shared_ptr<UserDefaults> m_store;
     QUrl m_templateUrl;

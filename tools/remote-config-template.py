@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Writes resources/remote-config.json: the output catalog this installation can produce and the
+pairs of types that no engine can convert (so the validator refuses them before any upload).
+
+Run it again after an engine learns a type: python3 tools/remote-config-template.py
+"""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+AUDIO = [("mp3", "MP3 Audio"), ("m4a", "M4A Audio"), ("aac", "AAC Audio"), ("flac", "FLAC Audio"),
+         ("oga", "OGA Audio"), ("ogg", "OGG Audio"), ("wav", "Windows Audio"), ("wma", "Windows Media"),
+         ("aiff", "Audio Interchange"), ("ac3", "Dolby Digital Audio")]
+VIDEO = [("mp4", "MP4 Video"), ("mov", "QuickTime Movie"), ("mkv", "Matroska Video"), ("webm", "WebM Video"),
+         ("avi", "AVI Video"), ("wmv", "Windows Media Video"), ("flv", "Flash Video"), ("mpg", "MPEG Video"),
+         ("ts", "MPEG Transport Stream"), ("vob", "DVD Video"), ("ogv", "Ogg Video"), ("gif", "Animated GIF")]
+IMAGE = [("png", "PNG Image"), ("jpg", "JPEG Image")]
+DOCUMENT = [("pdf", "PDF Document"), ("docx", "Word Document"), ("odt", "OpenDocument Text"),
+            ("rtf", "Rich Text"), ("txt", "Plain Text")]
+
+# What the engines take, as the providers and the server decide it.
+FFMPEG = {"mp4", "mp3", "aac", "avi", "flac", "flv", "m4a", "ogg", "wav", "wma", "aiff", "mkv", "ogv", "oga",
+          "mpeg", "web", "webm", "ac3", "gif", "mov", "wmv", "mpg", "ts", "vob"}
+AUDIO_ONLY = {"mp3", "aac", "flac", "m4a", "ogg", "wav", "wma", "aiff", "oga", "ac3"}
+IMAGES = {"png", "jpg", "jpeg", "heic", "heif", "webp", "bmp", "tiff", "tif", "ico", "gif"}
+PDF_FROM = {"html", "doc", "jpeg", "jpg", "png", "heic"}
+OFFICE = {"doc", "docx", "odt", "rtf", "txt", "xls", "xlsx", "ods", "ppt", "pptx", "odp"}
+WORD = {"doc", "docx", "odt", "rtf", "txt"}
+
+
+def can_convert(source, target):
+    if target in dict(AUDIO + VIDEO):
+        # Sound alone makes no animation.
+        return source in FFMPEG and source != "gif" and not (target == "gif" and source in AUDIO_ONLY)
+    if target in ("png", "jpg"):
+        return source in IMAGES or source == "pdf"
+    if target == "pdf":
+        return source in PDF_FROM or source in OFFICE
+    if target in ("docx", "odt", "rtf", "txt"):
+        return source in WORD and source != target
+    return False
+
+
+def main():
+    inputs = [entry["type"] for entry in json.loads((ROOT / "resources/InputType.json").read_text())]
+    outputs = AUDIO + VIDEO + IMAGE + DOCUMENT
+    refused = []
+    for source in inputs:
+        blocked = [target for target, _ in outputs if not can_convert(source, target)]
+        if len(blocked) == len(outputs):
+            refused.append({"input": source, "output": "all"})
+        else:
+            refused.extend({"input": source, "output": target} for target in blocked)
+    entries = {
+        "output_types": json.dumps([{"type": t, "name": n} for t, n in outputs], separators=(",", ":")),
+        "unconvertable_types": json.dumps(refused, separators=(",", ":")),
+    }
+    text = json.dumps({"entries": entries}, indent=1) + "\n"
+    (ROOT / "resources/remote-config.json").write_text(text)
+    print(f"{len(outputs)} output types, {len(refused)} refused pairs")
+
+
+if __name__ == "__main__":
+    main()

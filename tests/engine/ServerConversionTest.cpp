@@ -67,6 +67,39 @@ struct Screen : ConvertManagerProtocol {
     }
 };
 
+// The real folder store, counting the uploads that ran to their end.
+class CountingStore : public platform::ObjectStore {
+public:
+    explicit CountingStore(const QString& folder)
+        : m_store(std::make_shared<platform::LocalFolderStore>(folder))
+    {
+    }
+    std::shared_ptr<platform::UploadTask> upload(const QString& localPath, const QString& objectPath, Progress progress,
+                                                 std::function<void(UploadResult)> completion) override
+    {
+        return m_store->upload(localPath, objectPath, std::move(progress),
+                               [this, completion = std::move(completion)](UploadResult result) {
+                                   if (result.size)
+                                       ++completedUploads;
+                                   completion(std::move(result));
+                               });
+    }
+    void downloadUrl(const QString& objectPath,
+                     std::function<void(std::optional<QUrl>, std::optional<QString>)> completion) override
+    {
+        m_store->downloadUrl(objectPath, std::move(completion));
+    }
+    void remove(const QString& objectPath, std::function<void(std::optional<QString>)> completion) override
+    {
+        m_store->remove(objectPath, std::move(completion));
+    }
+
+    int completedUploads = 0;
+
+private:
+    std::shared_ptr<platform::LocalFolderStore> m_store;
+};
+
 const QString kTemporaryProblem =
     QStringLiteral("There is a temporary problem with the app that we are working to fix right away. Please try again later.");
 
@@ -97,8 +130,8 @@ protected:
     }
     std::shared_ptr<ConvertManager> start(const File& file, const std::shared_ptr<Screen>& screen, bool forceServer = false)
     {
-        auto manager = ConvertManager::create(file, screen, container,
-                                              std::make_shared<platform::LocalFolderStore>(objects()));
+        countingStore = std::make_shared<CountingStore>(objects());
+        auto manager = ConvertManager::create(file, screen, container, countingStore);
         manager->startConversion(forceServer);
         return manager;
     }
@@ -118,6 +151,7 @@ protected:
     }
 
     std::unique_ptr<TestConversionServer> server;
+    std::shared_ptr<CountingStore> countingStore;
     std::shared_ptr<RecordedEvents> events;
     ServiceContainer container;
 };
@@ -328,6 +362,9 @@ TEST_F(ServerConversionTest, ACancelledJobDeliversNothingAndLeavesNoObject)
         EXPECT_TRUE(storedObjects().isEmpty()) << c.what << ": the upload was left in storage";
         if (c.moment == Moment::uploadRunning || c.moment == Moment::uploadAtHundred) {
             EXPECT_EQ(server->starts.size(), startsBefore) << c.what << ": a conversion was started after the cancel";
+        }
+        if (c.moment == Moment::uploadRunning) {
+            EXPECT_EQ(countingStore->completedUploads, 0) << "the upload ran on to its end after the cancel";
         }
         EXPECT_TRUE(server->confirmed.isEmpty()) << c.what;
     }

@@ -453,6 +453,35 @@ TEST_F(CommandLineTest, HelpVersionAndQuiet)
     EXPECT_EQ(quiet.out, output() + QStringLiteral("/song.mp3"));
 }
 
+// A new installation starts with the nine built-in types; the shipped template, fetched at the first
+// start, offers the full catalog from the second on, and refuses at once what no engine can do.
+TEST_F(CommandLineTest, TheShippedCatalogArrivesAtTheSecondStart)
+{
+    ASSERT_TRUE(QFile::remove(home() + QStringLiteral("/defaults.sqlite")));
+    ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Report.pdf")), 1));
+    const QStringList toPng = {QStringLiteral("convert"), QStringLiteral("Report.pdf"), QStringLiteral("--to"), QStringLiteral("png")};
+
+    const ProcessRun first = vellumin(toPng);
+    EXPECT_EQ(first.status, 2);
+    EXPECT_TRUE(first.err.contains(QStringLiteral("output type 'png' is offered from the next start on"))) << first.err.toStdString();
+    EXPECT_TRUE(outputFiles().isEmpty());
+
+    const QStringList types = vellumin({QStringLiteral("types")}).out.split(QLatin1Char('\n'));
+    ASSERT_EQ(types.size(), 29) << types.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(types.first(), QStringLiteral("mp3\tMP3 Audio"));
+    for (const char* type : {"mp4\tMP4 Video", "png\tPNG Image", "jpg\tJPEG Image", "pdf\tPDF Document", "docx\tWord Document"})
+        EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type;
+
+    const ProcessRun second = vellumin(toPng);
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("Report.png")});
+
+    // Nothing turns a PDF into sound: refused before any upload (no server listens here).
+    const ProcessRun refused = vellumin({QStringLiteral("convert"), QStringLiteral("Report.pdf"), QStringLiteral("--to"), QStringLiteral("mp3")});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("PDF cannot be converted to MP3"))) << refused.err.toStdString();
+}
+
 // The engines are modules and helper programs that a job loads when it needs them: the executables
 // link none of them, and a job whose engine is missing fails on its own while everything else works.
 TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)

@@ -1,6 +1,7 @@
 #include "platform/ui/Palette.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 
 namespace platform::ui {
@@ -14,6 +15,16 @@ QFont Fonts::named(const QString& family, qreal pointSize)
         font.setWeight(QFont::Bold);
     else if (family.endsWith(QStringLiteral("-Heavy")))
         font.setWeight(QFont::Black);
+    return font;
+}
+
+QFont Fonts::fitted(QFont font, const QString& text, qreal width, qreal minimumScale)
+{
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
+    if (needed <= width || needed <= 0)
+        return font;
+    const qreal scale = std::max(minimumScale, width / needed);
+    font.setPointSizeF(font.pointSizeF() * scale);
     return font;
 }
 

@@ -25,6 +25,9 @@ public:
     static QFont bold(qreal pointSize) { return named(QStringLiteral("SFProDisplay-Bold"), pointSize); }
     static QFont regular(qreal pointSize) { return named(QStringLiteral("SFProDisplay-Regular"), pointSize); }
     static QFont heavy(qreal pointSize) { return named(QStringLiteral("SFProDisplay-Heavy"), pointSize); }
+    // The font made smaller, down to minimumScale of its size, until text fits width; a text that
+    // still does not fit is left to be elided.
+    static QFont fitted(QFont font, const QString& text, qreal width, qreal minimumScale);
 };
 
 } // namespace platform::ui

@@ -59,6 +59,20 @@ private:
     FileSelectionCell* m_cell;
 };
 
+constexpr int kTextMargin = 16;
+
+void fit(QLabel* label, const QFont& base, const QString& text, int room)
+{
+    if (room <= 0) {
+        label->setFont(base);
+        label->setText(text);
+        return;
+    }
+    const QFont font = Fonts::fitted(base, text, room, 0.75);
+    label->setFont(font);
+    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
+}
+
 void setTextColor(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();
@@ -78,7 +92,7 @@ FileSelectionCell::FileSelectionCell(QWidget* parent)
 
     auto container = std::make_unique<TintedContainer>(this);
     auto layout = std::make_unique<QVBoxLayout>(container.get());
-    layout->setContentsMargins(16, 16, 16, 14);
+    layout->setContentsMargins(kTextMargin, 16, kTextMargin, 14);
     layout->setSpacing(2);
 
     auto icon = std::make_unique<QLabel>(container.get());
@@ -88,13 +102,11 @@ FileSelectionCell::FileSelectionCell(QWidget* parent)
     layout->addStretch();
 
     auto title = std::make_unique<QLabel>(container.get());
-    title->setFont(Fonts::bold(18));
     setTextColor(title.get(), Palette::darkText());
     m_titleLabel = title.get();
     layout->addWidget(title.release());
 
     auto details = std::make_unique<QLabel>(container.get());
-    details->setFont(Fonts::regular(12));
     setTextColor(details.get(), Palette::secondaryText());
     m_detailsLabel = details.get();
     layout->addWidget(details.release());
@@ -111,8 +123,9 @@ void FileSelectionCell::configure(const FileSelectionConfigurable& option)
     m_iconName = option.iconName();
     const QString title = Localization::text(option.title());
     const QString details = Localization::text(option.details());
-    m_titleLabel->setText(title);
-    m_detailsLabel->setText(details);
+    m_title = title;
+    m_details = details;
+    fitTexts();
     m_iconView->setPixmap(ImageAsset::pixmap(m_iconName, QSize(kIconSize, kIconSize), devicePixelRatioF(), m_tint));
     setObjectName(option.accessibilityIdentifier());
     setAccessibleName(title);
@@ -135,6 +148,14 @@ void FileSelectionCell::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
     m_containerView->setGeometry(rect());
+    fitTexts();
+}
+
+void FileSelectionCell::fitTexts()
+{
+    const int room = width() - 2 * kTextMargin;
+    fit(m_titleLabel, Fonts::bold(18), m_title, room);
+    fit(m_detailsLabel, Fonts::regular(12), m_details, room);
 }
 
 void FileSelectionCell::focusInEvent(QFocusEvent* event)

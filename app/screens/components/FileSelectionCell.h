@@ -36,12 +36,17 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Long texts get smaller letters first, then an ellipsis: a narrow window must not cut words off.
+    void fitTexts();
+
     QWidget* m_containerView = nullptr;
     QLabel* m_iconView = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_detailsLabel = nullptr;
     QColor m_tint;
     QString m_iconName;
+    QString m_title;
+    QString m_details;
 };
 
 } // namespace vellumin

@@ -21,7 +21,6 @@ FileTypeViewContainer::FileTypeViewContainer(QWidget* parent)
     auto label = std::make_unique<QLabel>(this);
     label->setObjectName(QStringLiteral("fileExtensionLable"));
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(Fonts::heavy(10));
     label->setStyleSheet(QStringLiteral("#fileExtensionLable { color: #FFFFFF; border-radius: 4px;"
                                         " background: rgba(255,255,255,128); }"));
     m_fileExtensionLable = label.release();
@@ -79,12 +78,19 @@ void FileTypeViewContainer::drawImage()
 void FileTypeViewContainer::layOut()
 {
     m_fileImage->setGeometry(rect());
-    // The pill sits across the lower half of the page, a little wider than its text.
-    const QFontMetrics metrics(m_fileExtensionLable->font());
-    const int textWidth = metrics.horizontalAdvance(m_fileExtensionLable->text()) + 8;
-    const int pillWidth = std::min(std::max(textWidth, width() / 2), width());
+    // The pill sits across the lower half of the page and never wider than it: a long extension gets
+    // smaller letters (the page is 26 of the icon's 48 units wide, its middle one unit right of centre).
+    const qreal unit = std::min(width(), height()) / 48.0;
+    const int pageWidth = int(26 * unit);
+    const QString text = m_fileExtensionLable->text();
+    const QFont base = Fonts::heavy(10);
+    const QFont font = Fonts::fitted(base, text, pageWidth - 4, 0.1);
+    m_fileExtensionLable->setFont(font);
+    const QFontMetrics metrics(font);
+    const int pillWidth = std::min(metrics.horizontalAdvance(text) + 4, pageWidth);
     const int pillHeight = metrics.height() + 2;
-    m_fileExtensionLable->setGeometry((width() - pillWidth) / 2, height() * 58 / 100 - pillHeight / 2, pillWidth,
+    const int middle = width() / 2 + int(unit);
+    m_fileExtensionLable->setGeometry(middle - pillWidth / 2, height() * 58 / 100 - pillHeight / 2, pillWidth,
                                       pillHeight);
 }
 

@@ -25,11 +25,21 @@ HistoryCell::~HistoryCell() = default;
 
 void HistoryCell::paintBadge(QPainter* painter, const QRect& area, const QString& extension) const
 {
-    // A fresh badge per row: a reused hidden one keeps the layout of its previous type.
-    FileTypeView badge;
-    badge.resize(area.size());
-    badge.setFileType(extension);
-    badge.render(painter, area.topLeft(), QRegion(), QWidget::DrawChildren);
+    // Drawn once per type into a picture: a widget rendered straight into the list's painter lands in
+    // the wrong rows.
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    auto cached = m_badges.find(extension);
+    if (cached == m_badges.end() || cached->second.size() != area.size() * ratio) {
+        FileTypeView badge;
+        badge.resize(area.size());
+        badge.setFileType(extension);
+        QPixmap picture(area.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        badge.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        cached = m_badges.insert_or_assign(extension, picture).first;
+    }
+    painter->drawPixmap(area, cached->second);
 }
 
 void HistoryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QPixmap>
+#include <QString>
 #include <QStyledItemDelegate>
 
+#include <map>
 #include <memory>
 
 namespace vellumin {
-
-class FileTypeView;
 
 // Draws a history row: the type badge (the folder image for a folder), the name, the date, and the
 // option mark of a file. Rows are 70 high; no size is shown.
@@ -24,6 +25,7 @@ public:
 private:
     void paintBadge(QPainter* painter, const QRect& area, const QString& extension) const;
 
+    mutable std::map<QString, QPixmap> m_badges;
 };
 
 } // namespace vellumin

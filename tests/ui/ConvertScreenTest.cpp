@@ -323,20 +323,21 @@ TEST_F(ConvertScreenTest, ArchiveThatDoesNotUnpackIsAFailure)
 }
 
 // Does not reach the download phase within its wait on a loaded machine yet.
-TEST_F(ConvertScreenTest, DISABLED_CloseDuringDownloadCancelsAndRecordsIt)
+TEST_F(ConvertScreenTest, CloseDuringDownloadCancelsAndRecordsIt)
 {
-    // Large enough that the download is still running when the close arrives.
-    const QString input = scratchFile(QStringLiteral("big.doc"), QByteArray(24 * 1024 * 1024, 'a'));
+    // Large enough that the download is still running when the close arrives; a pair that only the
+    // server converts.
+    const QString input = scratchFile(QStringLiteral("big.docx"), QByteArray(24 * 1024 * 1024, 'a'));
     server->runningPolls = 0;
-    ConvertViewController* screen = open(job(input, "doc", "pdf"));
+    ConvertViewController* screen = open(job(input, "docx", "pdf"));
     ASSERT_TRUE(waitUntil([&] { return screen->convertingState() == ConvertingState::download; }, 60000));
     Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("download"));
     QTest::mouseClick(screens->window->findChild<QPushButton*>(QStringLiteral("cap_convert_close")), Qt::LeftButton);
     EXPECT_EQ(screens->topName(), QStringLiteral("InputViewController"));
     EXPECT_EQ(statuses(), QStringList{QString::number(static_cast<int>(ConvertStatus::canceled)) + QLatin1Char(':')});
     EXPECT_EQ(resultOf(0), QStringLiteral("cancelled"));
-    // No result ever lands in Output.
-    QTest::qWait(0);
+    // No result ever lands in Output, also after the rest of the download would have come.
+    waitUntil([] { return false; }, 1000);
     EXPECT_TRUE(QDir(LocalFileManager::outputFolder().toLocalFile()).entryList(QDir::Files).isEmpty());
 }
 

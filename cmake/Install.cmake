@@ -6,6 +6,9 @@ install(TARGETS vellumin zerazoz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vellumin-media vellumin-pages vellumin-viewers vellumin-pdf-pages LIBRARY DESTINATION lib/vellumin RUNTIME DESTINATION lib/vellumin)
 if(TARGET vellumin-server)
     install(TARGETS vellumin-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # The user unit names the server where this installation puts it.
+    configure_file(${PROJECT_SOURCE_DIR}/resources/vellumin-server.service.in ${CMAKE_BINARY_DIR}/vellumin-server.service @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/vellumin-server.service DESTINATION lib/systemd/user)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vellumin.desktop ${PROJECT_SOURCE_DIR}/resources/zerazoz.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -15,31 +15,20 @@ namespace server {
 
 namespace {
 
-const QStringList kOfficeInputs = {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
-                                   QStringLiteral("rtf"), QStringLiteral("txt"),  QStringLiteral("xls"),
-                                   QStringLiteral("xlsx"), QStringLiteral("ods"), QStringLiteral("ppt"),
-                                   QStringLiteral("pptx"), QStringLiteral("odp")};
-
 // A type identifier becomes part of a file name: only letters and digits.
-bool safeType(const QString& type)
-{
+bool safeType(const QString& type) {
     if (type.isEmpty() || type.size() > 16)
         return false;
-    return std::all_of(type.begin(), type.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+    return std::all_of(type.begin(), type.end(),
+                       [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
 }
 
 } // namespace
 
-bool JobRunner::officeTakes(const QString& inputType, const QString& outputType)
-{
-    return outputType.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0 &&
-           kOfficeInputs.contains(inputType.toLower());
-}
-
-std::shared_ptr<JobRunner> JobRunner::create(JobStore::Job job, Setup setup, JobStore& store, OfficeGate& gate,
-                                             Finished finished)
-{
-    return std::shared_ptr<JobRunner>(new JobRunner(std::move(job), std::move(setup), store, gate, std::move(finished)));
+std::shared_ptr<JobRunner> JobRunner::create(JobStore::Job job, Setup setup, JobStore& store,
+                                             OfficeGate& gate, Finished finished) {
+    return std::shared_ptr<JobRunner>(
+        new JobRunner(std::move(job), std::move(setup), store, gate, std::move(finished)));
 }
 
 JobRunner::JobRunner(JobStore::Job job, Setup setup, JobStore& store, OfficeGate& gate, Finished finished)
@@ -47,17 +36,13 @@ JobRunner::JobRunner(JobStore::Job job, Setup setup, JobStore& store, OfficeGate
     , m_setup(std::move(setup))
     , m_store(store)
     , m_gate(gate)
-    , m_finished(std::move(finished))
-{
-}
+    , m_finished(std::move(finished)) {}
 
-JobRunner::~JobRunner()
-{
+JobRunner::~JobRunner() {
     leaveOffice();
 }
 
-void JobRunner::start()
-{
+void JobRunner::start() {
     m_clock.start();
     if (!safeType(m_job.inputType) || !safeType(m_job.outputType)) {
         fail(QStringLiteral("The file type is not one this server knows."));
@@ -77,8 +62,7 @@ void JobRunner::start()
                                                });
 }
 
-void JobRunner::didFetch(std::optional<QString> error, qint64 size)
-{
+void JobRunner::didFetch(std::optional<QString> error, qint64 size) {
     if (m_done)
         return;
     if (error) {
@@ -91,9 +75,8 @@ void JobRunner::didFetch(std::optional<QString> error, qint64 size)
     convert();
 }
 
-void JobRunner::convert()
-{
-    if (officeTakes(m_job.inputType, m_job.outputType)) {
+void JobRunner::convert() {
+    if (platform::OfficeConverter::takes(m_job.inputType, m_job.outputType)) {
         std::weak_ptr<JobRunner> weak = weak_from_this();
         OfficeGate* gate = &m_gate;
         m_inOffice = true;
@@ -115,42 +98,42 @@ void JobRunner::convert()
     file.outputType = vellumin::FileType{m_job.outputType, m_job.outputType.toUpper()};
     // Named after the job, so that jobs running at once never write the same file.
     file.outputName = m_job.id;
-    m_engine = vellumin::LocalFileConverter::create(std::static_pointer_cast<LocalFileConverterProtocol>(shared_from_this()));
+    m_engine = vellumin::LocalFileConverter::create(
+        std::static_pointer_cast<LocalFileConverterProtocol>(shared_from_this()));
     if (!m_engine->canConvert(file)) {
-        fail(QStringLiteral("Converting %1 files to %2 is not possible.").arg(m_job.inputType.toUpper(), m_job.outputType.toUpper()));
+        fail(QStringLiteral("Converting %1 files to %2 is not possible.")
+                 .arg(m_job.inputType.toUpper(), m_job.outputType.toUpper()));
         return;
     }
     m_engineRunning = true;
     m_engine->convert(file);
 }
 
-void JobRunner::convertWithOffice()
-{
+void JobRunner::convertWithOffice() {
     m_office = std::make_unique<platform::OfficeConverter>();
     std::weak_ptr<JobRunner> weak = weak_from_this();
     const QString outputFolder = m_setup.folder + QStringLiteral("/office");
-    m_office->convertToPdf(m_input, outputFolder, m_setup.timeoutMs, [weak](std::optional<QString> pdf) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        self->leaveOffice();
-        if (pdf)
-            self->succeed(*pdf);
-        else
-            self->fail(QStringLiteral("The document could not be converted."));
-    });
+    m_office->convert(m_input, m_job.outputType.toLower(), outputFolder, m_setup.timeoutMs,
+                      [weak](std::optional<QString> result) {
+                          const auto self = weak.lock();
+                          if (!self)
+                              return;
+                          self->leaveOffice();
+                          if (result)
+                              self->succeed(*result);
+                          else
+                              self->fail(QStringLiteral("The document could not be converted."));
+                      });
 }
 
-void JobRunner::leaveOffice()
-{
+void JobRunner::leaveOffice() {
     if (!m_inOffice)
         return;
     m_inOffice = false;
     m_gate.leave();
 }
 
-void JobRunner::didFinishLocalConversion(const QUrl& convertedFile)
-{
+void JobRunner::didFinishLocalConversion(const QUrl& convertedFile) {
     m_engineRunning = false;
     if (m_done) {
         QFile::remove(convertedFile.toLocalFile());
@@ -160,8 +143,7 @@ void JobRunner::didFinishLocalConversion(const QUrl& convertedFile)
     succeed(convertedFile.toLocalFile());
 }
 
-void JobRunner::didFailLocalConversion(const QString& message)
-{
+void JobRunner::didFailLocalConversion(const QString& message) {
     m_engineRunning = false;
     if (m_done) {
         release();
@@ -170,21 +152,21 @@ void JobRunner::didFailLocalConversion(const QString& message)
     fail(message);
 }
 
-void JobRunner::didUpdateLocalProgress(double percent)
-{
+void JobRunner::didUpdateLocalProgress(double percent) {
     if (!m_done)
         m_store.setProgress(m_job.id, std::clamp(percent, 0.0, 100.0));
 }
 
-void JobRunner::succeed(const QString& producedFile)
-{
+void JobRunner::succeed(const QString& producedFile) {
     if (m_done)
         return;
     m_store.setState(m_job.id, JobStore::State::exporting);
     const QString extension = QFileInfo(producedFile).suffix().toLower();
-    const QString result = m_setup.folder + QStringLiteral("/result.") + (extension.isEmpty() ? QStringLiteral("bin") : extension);
+    const QString result = m_setup.folder + QStringLiteral("/result.") +
+                           (extension.isEmpty() ? QStringLiteral("bin") : extension);
     QFile::remove(result);
-    if (!QFile::rename(producedFile, result) && !(QFile::copy(producedFile, result) && QFile::remove(producedFile))) {
+    if (!QFile::rename(producedFile, result) &&
+        !(QFile::copy(producedFile, result) && QFile::remove(producedFile))) {
         QFile::remove(producedFile);
         fail(QStringLiteral("The converted file could not be stored."));
         return;
@@ -192,13 +174,17 @@ void JobRunner::succeed(const QString& producedFile)
     QDir(m_setup.folder + QStringLiteral("/office")).removeRecursively();
     QFile::remove(m_input);
     m_done = true;
-    Outcome outcome{true, {}, result, m_inputSize, QFileInfo(result).size(), static_cast<double>(m_clock.elapsed()) / 1000.0};
+    Outcome outcome{true,
+                    {},
+                    result,
+                    m_inputSize,
+                    QFileInfo(result).size(),
+                    static_cast<double>(m_clock.elapsed()) / 1000.0};
     if (m_finished)
         m_finished(m_job.id, outcome);
 }
 
-void JobRunner::fail(const QString& message)
-{
+void JobRunner::fail(const QString& message) {
     if (m_done)
         return;
     stopWork();
@@ -207,8 +193,7 @@ void JobRunner::fail(const QString& message)
         m_finished(m_job.id, outcome);
 }
 
-void JobRunner::cancel(std::function<void()> released)
-{
+void JobRunner::cancel(std::function<void()> released) {
     m_released = std::move(released);
     stopWork();
     // A cancelled engine still reports once it has stopped; its partial output goes then.
@@ -216,8 +201,7 @@ void JobRunner::cancel(std::function<void()> released)
         release();
 }
 
-void JobRunner::stopWork()
-{
+void JobRunner::stopWork() {
     m_done = true;
     m_fetcher.reset();
     if (m_engineRunning && m_engine && m_engine->localConversionProvider)
@@ -227,11 +211,11 @@ void JobRunner::stopWork()
     leaveOffice();
 }
 
-void JobRunner::release()
-{
+void JobRunner::release() {
     // Whatever an engine left behind under the job's name.
     const QDir scratch(platform::AppPaths::temporaryFolder());
-    for (const QFileInfo& entry : scratch.entryInfoList({m_job.id + QStringLiteral("*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry : scratch.entryInfoList({m_job.id + QStringLiteral("*")},
+                                                        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (entry.isDir())
             QDir(entry.absoluteFilePath()).removeRecursively();
         else

@@ -47,8 +47,6 @@ public:
     // job runs or lies in the engine's scratch folder any more.
     void cancel(std::function<void()> released = {});
 
-    // The office formats LibreOffice turns into PDF.
-    static bool officeTakes(const QString& inputType, const QString& outputType);
 
     void didFinishLocalConversion(const QUrl& convertedFile) override;
     void didFailLocalConversion(const QString& message) override;

@@ -37,8 +37,7 @@ constexpr char kLockedDownSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 // The profile is written once; LibreOffice keeps these entries when it rewrites the file.
-void lockDownProfile(const QString& profile)
-{
+void lockDownProfile(const QString& profile) {
     const QString folder = profile + QStringLiteral("/user");
     const QString path = folder + QStringLiteral("/registrymodifications.xcu");
     QFile existing(path);
@@ -53,8 +52,7 @@ void lockDownProfile(const QString& profile)
 
 // A network namespace of its own (no interface but loopback, which is its own too) where the
 // system allows one; the profile settings above hold where it does not.
-QStringList isolatingLauncher()
-{
+QStringList isolatingLauncher() {
     static const QStringList launcher = [] {
         const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
         if (unshare.isEmpty())
@@ -62,7 +60,8 @@ QStringList isolatingLauncher()
         const QStringList arguments{QStringLiteral("--net"), QStringLiteral("--map-root-user")};
         QProcess probe;
         probe.start(unshare, arguments + QStringList{QStringLiteral("true")});
-        if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0)
             return QStringList();
         return QStringList{unshare} + arguments;
     }();
@@ -72,18 +71,14 @@ QStringList isolatingLauncher()
 } // namespace
 
 OfficeConverter::OfficeConverter(QObject* parent)
-    : QObject(parent)
-{
-}
+    : QObject(parent) {}
 
-OfficeConverter::~OfficeConverter()
-{
+OfficeConverter::~OfficeConverter() {
     m_completion = nullptr;
     stop();
 }
 
-void OfficeConverter::stop()
-{
+void OfficeConverter::stop() {
     if (!m_process || m_process->state() == QProcess::NotRunning)
         return;
     // The launcher hands the work to soffice.bin, which lives on if only the launcher goes; a
@@ -95,8 +90,7 @@ void OfficeConverter::stop()
     m_process->waitForFinished(5000);
 }
 
-QString OfficeConverter::program()
-{
+QString OfficeConverter::program() {
     for (const char* name : {"soffice", "libreoffice"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!found.isEmpty())
@@ -105,9 +99,35 @@ QString OfficeConverter::program()
     return {};
 }
 
-void OfficeConverter::convertToPdf(const QString& input, const QString& outputFolder, int timeoutMs,
-                                   Completion completion)
-{
+namespace {
+
+const QStringList kOfficeInputs = {QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("odt"),
+                                   QStringLiteral("rtf"),  QStringLiteral("txt"),  QStringLiteral("xls"),
+                                   QStringLiteral("xlsx"), QStringLiteral("ods"),  QStringLiteral("ppt"),
+                                   QStringLiteral("pptx"), QStringLiteral("odp")};
+const QStringList kWordProcessing = {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
+                                     QStringLiteral("rtf"), QStringLiteral("txt")};
+
+// LibreOffice's name for the export; plain text is written as UTF-8.
+QString exportFilter(const QString& format) {
+    if (format == QLatin1String("txt"))
+        return QStringLiteral("txt:Text (encoded):UTF8");
+    return format;
+}
+
+} // namespace
+
+bool OfficeConverter::takes(const QString& inputType, const QString& format) {
+    const QString input = inputType.toLower();
+    const QString output = format.toLower();
+    if (output == QLatin1String("pdf"))
+        return kOfficeInputs.contains(input);
+    return output != input && output != QLatin1String("doc") && kWordProcessing.contains(input) &&
+           kWordProcessing.contains(output);
+}
+
+void OfficeConverter::convert(const QString& input, const QString& format, const QString& outputFolder,
+                              int timeoutMs, Completion completion) {
     m_completion = std::move(completion);
     const QString executable = program();
     if (executable.isEmpty()) {
@@ -119,14 +139,16 @@ void OfficeConverter::convertToPdf(const QString& input, const QString& outputFo
     QDir().mkpath(profile);
     lockDownProfile(profile);
     QDir().mkpath(outputFolder);
-    const QString expected = outputFolder + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QStringLiteral(".pdf");
+    const QString expected =
+        outputFolder + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QLatin1Char('.') + format;
 
     m_process = new QProcess(this);
     QStringList command = isolatingLauncher();
-    command << executable << QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString()
-            << QStringLiteral("--headless") << QStringLiteral("--norestore") << QStringLiteral("--nolockcheck")
-            << QStringLiteral("--convert-to") << QStringLiteral("pdf") << QStringLiteral("--outdir") << outputFolder
-            << input;
+    command << executable
+            << QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString()
+            << QStringLiteral("--headless") << QStringLiteral("--norestore")
+            << QStringLiteral("--nolockcheck") << QStringLiteral("--convert-to") << exportFilter(format)
+            << QStringLiteral("--outdir") << outputFolder << input;
     m_process->setProgram(command.takeFirst());
     m_process->setArguments(command);
     // A process group of its own, so that a time-out or cancel can end every process it starts.
@@ -147,13 +169,12 @@ void OfficeConverter::convertToPdf(const QString& input, const QString& outputFo
     m_process->start();
 }
 
-void OfficeConverter::finish(std::optional<QString> pdfPath)
-{
+void OfficeConverter::finish(std::optional<QString> resultPath) {
     if (!m_completion)
         return;
     auto completion = std::move(m_completion);
     m_completion = nullptr;
-    completion(std::move(pdfPath));
+    completion(std::move(resultPath));
 }
 
 } // namespace platform

@@ -10,27 +10,35 @@ class QProcess;
 
 namespace platform {
 
-// Converts office documents to PDF with LibreOffice running headless in a subprocess: an argument
+// Converts office documents with LibreOffice running headless in a subprocess: an argument
 // list (never a shell), a private profile folder that blocks remote content, no network where the
 // system can take it away, a time limit. The callback runs on the main thread
-// exactly once, with the PDF's path or nothing.
+// exactly once, with the result's path or nothing.
 class OfficeConverter : public QObject {
     Q_OBJECT
 public:
-    using Completion = std::function<void(std::optional<QString> pdfPath)>;
+    using Completion = std::function<void(std::optional<QString> resultPath)>;
 
     explicit OfficeConverter(QObject* parent = nullptr);
     // Ends the conversion's whole process tree; no completion follows.
     ~OfficeConverter() override;
 
-    // Writes the PDF into outputFolder under the input's base name.
-    void convertToPdf(const QString& input, const QString& outputFolder, int timeoutMs, Completion completion);
+    // Writes the result into outputFolder under the input's base name, with the format's extension.
+    void convert(const QString& input, const QString& format, const QString& outputFolder, int timeoutMs,
+                 Completion completion);
+    void convertToPdf(const QString& input, const QString& outputFolder, int timeoutMs,
+                      Completion completion) {
+        convert(input, QStringLiteral("pdf"), outputFolder, timeoutMs, std::move(completion));
+    }
+    // The formats convert writes: PDF from any office document, and the word-processing formats from
+    // one another.
+    static bool takes(const QString& inputType, const QString& format);
     // The LibreOffice program, or empty when it is not installed.
     static QString program();
 
 private:
     void stop();
-    void finish(std::optional<QString> pdfPath);
+    void finish(std::optional<QString> resultPath);
 
     QProcess* m_process = nullptr;
     Completion m_completion;

@@ -1,6 +1,7 @@
 #include "app/core/AppSetting.h"
 #include "app/core/FileTypeCatalog.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/zip/ZipReader.h"
 
 #include "tests/server/ServerProcess.h"
 #include "tests/support/MediaFixture.h"
@@ -116,7 +117,8 @@ protected:
     {
         TempHomeTest::SetUp();
         std::vector<FileType> types = FileTypeCatalog::builtInOutputTypes();
-        types.push_back(FileType{QStringLiteral("pdf"), QStringLiteral("PDF")});
+        for (const char* type : {"pdf", "odt", "txt"})
+            types.push_back(FileType{QString::fromLatin1(type), QString::fromLatin1(type).toUpper()});
         AppSetting(platform::UserDefaults::open(home() + QStringLiteral("/defaults.sqlite")), {}).setOutputTypes(types);
         qputenv("VELLUMIN_SERVER_CONFIG", (scratch() + QStringLiteral("/no-server.conf")).toUtf8());
     }
@@ -253,6 +255,29 @@ TEST_F(ServerEndToEndTest, ConvertsThroughTheAppAndKeepsNothing)
     EXPECT_TRUE(log.contains(QStringLiteral("complete"))) << log.toStdString();
     for (const char* secret : {"letter", "song", "objects", kPassword})
         EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
+}
+
+// The word-processing formats turn into one another on the server, the text intact.
+TEST_F(ServerEndToEndTest, WordProcessingFormatsBetweenOneAnother)
+{
+    startServer();
+    const QString text = QStringLiteral("Minutes of the meeting: all agreed.");
+    ASSERT_TRUE(writeDocx(path(QStringLiteral("minutes.docx")), text.toUtf8().constData()));
+
+    const ProcessRun plain = vellumin({QStringLiteral("convert"), QStringLiteral("minutes.docx"), QStringLiteral("--to"), QStringLiteral("txt")});
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString() << server->errorOutput().toStdString();
+    QFile written(plain.out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << plain.out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(written.readAll()).trimmed().remove(QChar(0xFEFF)), text);
+
+    const ProcessRun open = vellumin({QStringLiteral("convert"), QStringLiteral("minutes.docx"), QStringLiteral("--to"), QStringLiteral("odt")});
+    ASSERT_EQ(open.status, 0) << open.err.toStdString() << server->errorOutput().toStdString();
+    const QString unpacked = scratch() + QStringLiteral("/odt");
+    ASSERT_TRUE(QDir().mkpath(unpacked));
+    ASSERT_FALSE(platform::ZipReader::extractAll(open.out, unpacked)) << open.out.toStdString();
+    QFile content(unpacked + QStringLiteral("/content.xml"));
+    ASSERT_TRUE(content.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(content.readAll().contains(text.toUtf8()));
 }
 
 TEST_F(ServerEndToEndTest, AWrongCredentialGetsNothing)

@@ -6,9 +6,13 @@ install(TARGETS vellumin zerazoz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vellumin-media vellumin-pages vellumin-viewers vellumin-pdf-pages LIBRARY DESTINATION lib/vellumin RUNTIME DESTINATION lib/vellumin)
 if(TARGET vellumin-server)
     install(TARGETS vellumin-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # The user unit names the server where this installation puts it.
-    configure_file(${PROJECT_SOURCE_DIR}/resources/vellumin-server.service.in ${CMAKE_BINARY_DIR}/vellumin-server.service @ONLY)
-    install(FILES ${CMAKE_BINARY_DIR}/vellumin-server.service DESTINATION lib/systemd/user)
+    # The user unit names the server where this installation puts it: the prefix is known at install
+    # time only (cpack installs under /usr).
+    install(CODE "
+        file(READ \"${PROJECT_SOURCE_DIR}/resources/vellumin-server.service.in\" unit)
+        string(REPLACE \"@CMAKE_INSTALL_FULL_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" unit \"\${unit}\")
+        file(WRITE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/vellumin-server.service\" \"\${unit}\")
+    ")
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vellumin.desktop ${PROJECT_SOURCE_DIR}/resources/zerazoz.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

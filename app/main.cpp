@@ -53,6 +53,30 @@ void waitWhile(const std::function<bool()>& busy, int timeoutMs)
     loop.exec();
 }
 
+// For the start-up benchmark: prints "first frame" once the window has painted, then quits.
+class FirstFrameReport : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_reported) {
+            m_reported = true;
+            // Posted: the paint this event asks for happens first.
+            QTimer::singleShot(0, [] {
+                std::fputs("first frame\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_reported = false;
+};
+
 void prepareRuntimeFolder()
 {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -113,6 +137,9 @@ int runWindow(int& argc, char** argv, const QString& message)
         platform::Console::line(QStringLiteral("Could not take messages from later starts: ") + name);
 
     vellumin::AppDelegate delegate;
+    FirstFrameReport firstFrame;
+    if (qEnvironmentVariableIsSet("VELLUMIN_REPORT_FIRST_FRAME"))
+        app.installEventFilter(&firstFrame);
     delegate.didFinishLaunching();
     const auto open = [&delegate](const QString& text) {
         if (text.isEmpty())

@@ -1,6 +1,9 @@
 #include "app/screens/BaseViewController.h"
 
 #include "app/core/Localization.h"
+#include "app/screens/components/GradientView.h"
+#include "app/screens/settings/SupportHelper.h"
+#include "app/screens/settings/WebVC.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/NavigationController.h"
@@ -8,7 +11,9 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UrlOpener.h"
 
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace vellumin {
 
@@ -101,6 +106,53 @@ bool BaseViewController::canOpenUrl(const QUrl& url)
 void BaseViewController::openUrl(const QUrl& url)
 {
     UrlOpener::open(url);
+}
+
+void BaseViewController::openSupportPage(const SupportPage& page, const char* title)
+{
+    QPointer<BaseViewController> self(this);
+    SupportHelper::openSupportPage(page, [self, title](const WebRequest& request) {
+        if (self && self->navigationController())
+            self->navigationController()->pushViewController(std::make_unique<WebVC>(request, Localization::text(title)), true);
+    });
+}
+
+void BaseViewController::presentHelpSheet(const QString& screen, QWidget* anchor)
+{
+    const QString prefix = QStringLiteral("cap_") + screen + QStringLiteral("_help_");
+    Alert alert;
+    alert.style = Alert::Style::actionSheet;
+    alert.title = Localization::text("Help");
+    alert.message = Localization::text("How can we help you?");
+    alert.actions.push_back({Localization::text("Help & FAQs"), AlertAction::Style::defaultStyle, prefix + QStringLiteral("help"),
+                             [this] { openSupportPage({SupportPage::Kind::help, {}}, "Help & Support"); }});
+    alert.actions.push_back({Localization::text("Contact Support"), AlertAction::Style::defaultStyle,
+                             prefix + QStringLiteral("contact"),
+                             [this] { openSupportPage({SupportPage::Kind::contact, {}}, "Contact Support"); }});
+    alert.actions.push_back({Localization::text("Cancel"), AlertAction::Style::cancel, prefix + QStringLiteral("cancel"), {}});
+    present(alert, anchor);
+}
+
+QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins)
+{
+    auto layout = std::make_unique<QVBoxLayout>(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto header = std::make_unique<GradientView>(this);
+    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
+    headerLayout->setContentsMargins(0, topLayoutGuide() + 16, 0, 0);
+    auto panel = std::make_unique<QWidget>(header.get());
+    panel->setObjectName(QStringLiteral("containerView"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral(
+        "#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
+    auto panelLayout = std::make_unique<QVBoxLayout>(panel.get());
+    panelLayout->setContentsMargins(margins);
+    QVBoxLayout* content = panelLayout.release();
+    headerLayout->addWidget(panel.release());
+    headerLayout.release();
+    layout->addWidget(header.release());
+    layout.release();
+    return content;
 }
 
 } // namespace vellumin

@@ -3,9 +3,14 @@
 #include "app/engine/Presentation.h"
 #include "platform/ui/ViewController.h"
 
+#include <QMargins>
+
 class QPushButton;
+class QVBoxLayout;
 
 namespace vellumin {
+
+struct SupportPage;
 
 // The base of every screen: the navigation bar's look over the screens' gradient header, icon
 // buttons for the bar, and the presentation of alerts, overlay texts and outside addresses.
@@ -27,6 +32,15 @@ public:
     QPushButton* makeBarButton(const QString& image, const QString& identifier, const QString& spokenName);
     // A back button in the left slot that pops this screen, animated; Escape clicks it.
     QPushButton* addBackButton(const QString& identifier);
+
+    // Opens a support page: the web page screen pushed on this stack under the title, or the browser.
+    void openSupportPage(const SupportPage& page, const char* title);
+    // The help sheet beside anchor: Help & FAQs, Contact Support and Cancel, identified
+    // "cap_<screen>_help_help", "..._contact" and "..._cancel".
+    void presentHelpSheet(const QString& screen, QWidget* anchor);
+    // The gradient header under the bar holding the rounded white panel of the screen's content; the
+    // panel's layout, with these margins, takes the content.
+    QVBoxLayout* buildContentPanel(const QMargins& margins);
 
 protected:
     // Subclasses call this first.

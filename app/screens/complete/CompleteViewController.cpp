@@ -11,7 +11,6 @@
 #include "app/screens/components/GradientView.h"
 #include "app/screens/ScreenRoutes.h"
 #include "app/screens/settings/SupportHelper.h"
-#include "app/screens/settings/WebVC.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/NavigationController.h"
@@ -247,24 +246,7 @@ void CompleteViewController::onFileFolder()
 void CompleteViewController::onHelp()
 {
     logEvent(AnalyticsEvents::completeViewOnHelpSelected);
-    const auto openPage = [this](SupportPage::Kind kind, const char* title) {
-        QPointer<CompleteViewController> self(this);
-        SupportHelper::openSupportPage(SupportPage{kind, {}}, [self, title](const WebRequest& request) {
-            if (self && self->navigationController())
-                self->navigationController()->pushViewController(std::make_unique<WebVC>(request, Localization::text(title)), true);
-        });
-    };
-    Alert alert;
-    alert.style = Alert::Style::actionSheet;
-    alert.title = Localization::text("Help");
-    alert.message = Localization::text("How can we help you?");
-    alert.actions.push_back({Localization::text("Help & FAQs"), AlertAction::Style::defaultStyle, QStringLiteral("cap_complete_help_help"),
-                             [openPage] { openPage(SupportPage::Kind::help, "Help & Support"); }});
-    alert.actions.push_back({Localization::text("Contact Support"), AlertAction::Style::defaultStyle,
-                             QStringLiteral("cap_complete_help_contact"),
-                             [openPage] { openPage(SupportPage::Kind::contact, "Contact Support"); }});
-    alert.actions.push_back({Localization::text("Cancel"), AlertAction::Style::cancel, QStringLiteral("cap_complete_help_cancel"), {}});
-    present(alert, m_helpItem);
+    presentHelpSheet(QStringLiteral("complete"), m_helpItem);
 }
 
 void CompleteViewController::onBack()

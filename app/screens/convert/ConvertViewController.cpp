@@ -15,7 +15,6 @@
 #include "app/screens/convert/ConvertingProgress.h"
 #include "app/screens/convert/ConvertingProgressSlider.h"
 #include "app/screens/settings/SupportHelper.h"
-#include "app/screens/settings/WebVC.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/SleepInhibitor.h"
@@ -556,24 +555,7 @@ void ConvertViewController::onHomeButton()
 
 void ConvertViewController::onHelp()
 {
-    const auto openPage = [this](SupportPage::Kind kind, const char* title) {
-        QPointer<ConvertViewController> self(this);
-        SupportHelper::openSupportPage(SupportPage{kind, {}}, [self, title](const WebRequest& request) {
-            if (self && self->navigationController())
-                self->navigationController()->pushViewController(std::make_unique<WebVC>(request, Localization::text(title)), true);
-        });
-    };
-    Alert alert;
-    alert.style = Alert::Style::actionSheet;
-    alert.title = Localization::text("Help");
-    alert.message = Localization::text("How can we help you?");
-    alert.actions.push_back({Localization::text("Help & FAQs"), AlertAction::Style::defaultStyle, QStringLiteral("cap_convert_help_help"),
-                             [openPage] { openPage(SupportPage::Kind::help, "Help & Support"); }});
-    alert.actions.push_back({Localization::text("Contact Support"), AlertAction::Style::defaultStyle,
-                             QStringLiteral("cap_convert_help_contact"),
-                             [openPage] { openPage(SupportPage::Kind::contact, "Contact Support"); }});
-    alert.actions.push_back({Localization::text("Cancel"), AlertAction::Style::cancel, QStringLiteral("cap_convert_help_cancel"), {}});
-    present(alert, m_helpButton);
+    presentHelpSheet(QStringLiteral("convert"), m_helpButton);
 }
 
 void ConvertViewController::onReadMore()

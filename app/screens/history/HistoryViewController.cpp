@@ -4,7 +4,6 @@
 #include "app/core/EventManager.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
-#include "app/screens/components/GradientView.h"
 #include "app/screens/history/HistoryCell.h"
 #include "app/screens/history/HistoryDataSource.h"
 #include "app/screens/history/HistoryListView.h"
@@ -76,23 +75,13 @@ void HistoryViewController::viewDidLoad()
                                    Localization::text("Remove folder"));
     connect(m_deleteButton, &QPushButton::clicked, this, &HistoryViewController::onDeleteButton);
 
-    auto layout = std::make_unique<QVBoxLayout>(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto header = std::make_unique<GradientView>(this);
-    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
-    headerLayout->setContentsMargins(0, topLayoutGuide() + 16, 0, 0);
-    auto container = std::make_unique<QWidget>(header.get());
-    container->setObjectName(QStringLiteral("containerView"));
-    container->setAttribute(Qt::WA_StyledBackground);
-    container->setStyleSheet(QStringLiteral(
-        "#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
-    auto containerLayout = std::make_unique<QVBoxLayout>(container.get());
-    containerLayout->setContentsMargins(0, 20, 0, 0);
+    QVBoxLayout* containerLayout = buildContentPanel(QMargins(0, 20, 0, 0));
+    QWidget* container = containerLayout->parentWidget();
     containerLayout->setSpacing(8);
 
     auto searchRow = std::make_unique<QHBoxLayout>();
     searchRow->setContentsMargins(24, 0, 16, 0);
-    auto searchContainer = std::make_unique<QWidget>(container.get());
+    auto searchContainer = std::make_unique<QWidget>(container);
     searchContainer->setObjectName(QStringLiteral("searchContainerView"));
     searchContainer->setAttribute(Qt::WA_StyledBackground);
     searchContainer->setStyleSheet(QStringLiteral("#searchContainerView { background: #F5F4F9; border-radius: 10px; }"));
@@ -111,7 +100,7 @@ void HistoryViewController::viewDidLoad()
     searchLayout->addWidget(search.release());
     searchLayout.release();
     searchRow->addWidget(searchContainer.release(), 1);
-    auto sort = std::make_unique<QPushButton>(Localization::text("Sort"), container.get());
+    auto sort = std::make_unique<QPushButton>(Localization::text("Sort"), container);
     Accessibility::identify(sort.get(), QStringLiteral("cap_history_sort"), Localization::text("Sort"));
     sort->setFont(Fonts::bold(16));
     sort->setCursor(Qt::PointingHandCursor);
@@ -125,7 +114,7 @@ void HistoryViewController::viewDidLoad()
 
     m_dataSource = std::make_unique<HistoryDataSource>();
     m_proxy = std::make_unique<HistorySortFilterProxy>(*m_dataSource);
-    auto list = std::make_unique<HistoryListView>(container.get());
+    auto list = std::make_unique<HistoryListView>(container);
     list->setObjectName(QStringLiteral("tableView"));
     list->setAccessibleName(Localization::text("Converted Files"));
     list->setItemDelegate(std::make_unique<HistoryCell>(list.get()).release()); // the list owns it
@@ -137,11 +126,6 @@ void HistoryViewController::viewDidLoad()
             confirmDeleteFile(index);
     });
     containerLayout->addWidget(list.release(), 1);
-    containerLayout.release();
-    headerLayout->addWidget(container.release());
-    headerLayout.release();
-    layout->addWidget(header.release());
-    layout.release();
 
     auto anchor = std::make_unique<QWidget>(m_tableView->viewport());
     anchor->setObjectName(QStringLiteral("rowAnchor"));

@@ -179,26 +179,17 @@ void InputViewController::onSetting()
         navigationController()->pushViewController(ScreenRoutes::settings(m_container), true);
 }
 
-void InputViewController::pushHelpPage(const SupportPage& page, const char* title)
-{
-    QPointer<InputViewController> self(this);
-    SupportHelper::openSupportPage(page, [self, title](const WebRequest& request) {
-        if (self && self->navigationController())
-            self->navigationController()->pushViewController(std::make_unique<WebVC>(request, Localization::text(title)), true);
-    });
-}
-
 void InputViewController::didSelectOption(FileSelectionOption option)
 {
     switch (option) {
     case FileSelectionOption::anotherApp:
-        pushHelpPage({SupportPage::Kind::anotherApp, {}}, "Open From Another App");
+        openSupportPage({SupportPage::Kind::anotherApp, {}}, "Open From Another App");
         break;
     case FileSelectionOption::url:
-        pushHelpPage({SupportPage::Kind::convertFromWeb, {}}, "Open From Url");
+        openSupportPage({SupportPage::Kind::convertFromWeb, {}}, "Open From Url");
         break;
     case FileSelectionOption::computer:
-        pushHelpPage({SupportPage::Kind::fromComputer, {}}, "Open From a Computer");
+        openSupportPage({SupportPage::Kind::fromComputer, {}}, "Open From a Computer");
         break;
     case FileSelectionOption::photos:
         m_mediaPicker->present();

@@ -61,7 +61,6 @@ protected:
 
 private:
     void onSetting();
-    void pushHelpPage(const SupportPage& page, const char* title);
     // The share extension's pending file, if any.
     void takeSharedFile();
     void buildAndValidate(const QUrl& url, bool isLocalFile);

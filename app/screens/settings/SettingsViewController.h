@@ -27,7 +27,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void pushWebPage(const WebRequest& request, const char* title);
     void confirmDeleteAll(QWidget* cell);
 
     ServiceContainer& m_container;

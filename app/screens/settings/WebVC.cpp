@@ -1,7 +1,6 @@
 #include "app/screens/settings/WebVC.h"
 
 #include "app/core/Localization.h"
-#include "app/screens/components/GradientView.h"
 #include "platform/Console.h"
 #include "platform/ui/Viewers.h"
 #include "platform/ui/WebPageView.h"
@@ -25,35 +24,21 @@ void WebVC::viewDidLoad()
     navigationItem().setTitle(m_titleString);
     addBackButton(QStringLiteral("cap_web_back"));
 
-    auto layout = std::make_unique<QVBoxLayout>(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto header = std::make_unique<GradientView>(this);
-    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
-    headerLayout->setContentsMargins(0, topLayoutGuide() + 16, 0, 0);
-    auto container = std::make_unique<QWidget>(header.get());
-    container->setObjectName(QStringLiteral("containerView"));
-    container->setAttribute(Qt::WA_StyledBackground);
-    container->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
-    auto containerLayout = std::make_unique<QVBoxLayout>(container.get());
-    containerLayout->setContentsMargins(0, 16, 0, 0);
+    QVBoxLayout* containerLayout = buildContentPanel(QMargins(0, 16, 0, 0));
+    QWidget* container = containerLayout->parentWidget();
     if (platform::ui::Viewers* viewers = platform::ui::Viewers::shared()) {
-        m_webContent = viewers->makeWebPage(container.get());
+        m_webContent = viewers->makeWebPage(container);
         m_webContent->setObjectName(QStringLiteral("webContent"));
         m_webContent->setAccessibleName(m_titleString);
         containerLayout->addWidget(m_webContent);
     } else {
         auto missing = std::make_unique<QLabel>(Localization::text("This page cannot be shown: the page viewer is not installed."),
-                                                container.get());
+                                                container);
         missing->setObjectName(QStringLiteral("webContentMissing"));
         missing->setAlignment(Qt::AlignCenter);
         missing->setWordWrap(true);
         containerLayout->addWidget(missing.release());
     }
-    containerLayout.release();
-    headerLayout->addWidget(container.release());
-    headerLayout.release();
-    layout->addWidget(header.release());
-    layout.release();
 
     if (m_request && m_webContent) {
         const WebRequest& request = *m_request;

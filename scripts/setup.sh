@@ -6,7 +6,7 @@ packages=(
     # build
     cmake g++ ninja-build pkg-config
     # platform and application
-    qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-pdf-dev qt6-webengine-dev
+    qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-pdf-dev qt6-webengine-dev qt6-multimedia-dev
     qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-image-formats-plugins libxkbcommon-dev libgl-dev
     libavformat-dev libavcodec-dev libavfilter-dev libswresample-dev libswscale-dev libavutil-dev
     libzip-dev libheif-dev libsqlite3-dev libcurl4-openssl-dev

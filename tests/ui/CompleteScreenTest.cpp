@@ -11,6 +11,8 @@
 #include "platform/ui/preview/PreviewWindow.h"
 #include "platform/ui/share/ShareMenu.h"
 
+#include "tests/support/ImageFixture.h"
+#include "tests/support/MediaFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempHome.h"
 #include "tests/ui/ScreenHarness.h"
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSlider>
 
 using namespace vellumin;
 using platform::ui::ShareMenu;
@@ -211,11 +214,16 @@ TEST_F(CompleteScreenTest, OpenPreviewsImagesPdfsAndText)
     pixels.fill(Qt::darkCyan);
     ASSERT_TRUE(pixels.save(image));
     const QString text = output(QStringLiteral("notes.txt"), "plain words\n");
+    const QString pages = LocalFileManager::outputFolder().toLocalFile() + QStringLiteral("/pages.pdf");
+    ASSERT_TRUE(ImageFixture::writePdf(pages, 2));
+    const QString song = LocalFileManager::outputFolder().toLocalFile() + QStringLiteral("/song.mp3");
+    ASSERT_TRUE(MediaFixture::tone(song, 3));
     struct Case {
         QString path;
         const char* content;
     };
-    for (const Case& c : {Case{image, "preview_image"}, Case{text, "preview_text"}}) {
+    for (const Case& c : {Case{image, "preview_image"}, Case{text, "preview_text"}, Case{pages, "preview_pdf"},
+                          Case{song, "preview_player"}}) {
         SCOPED_TRACE(c.content);
         open(c.path, "png");
         QTest::mouseClick(qobject_cast<QAbstractButton*>(cell("cap_complete_open_in")), Qt::LeftButton);
@@ -227,6 +235,14 @@ TEST_F(CompleteScreenTest, OpenPreviewsImagesPdfsAndText)
             preview->setFitToWindow(false);
             EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("preview_image"))->pixmap().size(), QSize(800, 600));
             Screenshots::save(preview, QStringLiteral("preview"), QStringLiteral("image"));
+        }
+        if (QByteArray(c.content) == "preview_player") {
+            // The player has read the file: its bar spans the three seconds.
+            auto* position = preview->findChild<QSlider*>(QStringLiteral("preview_position"));
+            ASSERT_NE(position, nullptr);
+            EXPECT_TRUE(waitUntil([&] { return position->maximum() > 2500; })) << position->maximum();
+            EXPECT_LT(position->maximum(), 3500);
+            Screenshots::save(preview, QStringLiteral("preview"), QStringLiteral("sound"));
         }
         preview->close();
         screens->navigation->popToRootViewController(false);

@@ -23,6 +23,8 @@ FilePreview::Kind FilePreview::kindOf(const QUrl& item)
         return Kind::image;
     if (type.inherits(QStringLiteral("text/plain")))
         return Kind::text;
+    if (type.name().startsWith(QStringLiteral("audio/")) || type.name().startsWith(QStringLiteral("video/")))
+        return Kind::media;
     return Kind::other;
 }
 
@@ -40,7 +42,7 @@ QString FilePreview::defaultApplication(const QUrl& item)
 bool FilePreview::canPreview(const QUrl& item)
 {
     const Kind kind = kindOf(item);
-    if (kind == Kind::image || kind == Kind::pdf || kind == Kind::text)
+    if (kind == Kind::image || kind == Kind::pdf || kind == Kind::text || kind == Kind::media)
         return true;
     return QFileInfo::exists(item.toLocalFile()) && !defaultApplication(item).isEmpty();
 }
@@ -48,7 +50,7 @@ bool FilePreview::canPreview(const QUrl& item)
 bool FilePreview::present(const QUrl& item, QWidget* parent)
 {
     const Kind kind = kindOf(item);
-    if (kind == Kind::image || kind == Kind::pdf || kind == Kind::text) {
+    if (kind == Kind::image || kind == Kind::pdf || kind == Kind::text || kind == Kind::media) {
         auto window = std::make_unique<PreviewWindow>(item, parent ? parent->window() : nullptr);
         if (window->isShowingContent()) {
             window.release()->show();

@@ -6,12 +6,12 @@ class QWidget;
 
 namespace platform::ui {
 
-// The desktop's quick look: images, PDFs and plain text in a preview window of the application;
-// anything else in the default application. The PDF viewer sits behind PreviewPage so that it can be
-// loaded only when needed.
+// The desktop's quick look: images, PDFs, plain text, sound and video in a preview window of the
+// application; anything else in the default application. The PDF viewer and the player live in the
+// viewers module, loaded only when needed.
 class FilePreview {
 public:
-    enum class Kind { image, pdf, text, folder, other };
+    enum class Kind { image, pdf, text, media, folder, other };
 
     static Kind kindOf(const QUrl& item);
     // Whether the preview window shows it, or a default application opens it.

@@ -82,6 +82,10 @@ PreviewWindow::PreviewWindow(const QUrl& item, QWidget* parent)
         m_content = text.release();
         break;
     }
+    case FilePreview::Kind::media:
+        if (Viewers* viewers = Viewers::shared())
+            m_content = viewers->makePlayer(path, this);
+        break;
     case FilePreview::Kind::folder:
     case FilePreview::Kind::other:
         break;

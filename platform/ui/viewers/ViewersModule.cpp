@@ -1,10 +1,19 @@
-// The viewers module: QtWebEngine's page view and QtPdf's page view, loaded by the window on demand.
+// The viewers module: QtWebEngine's page view, QtPdf's page view and a Qt Multimedia player, loaded by
+// the window on demand.
 #include "platform/ui/Viewers.h"
 #include "platform/ui/WebPageView.h"
 
+#include <QAudioOutput>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaPlayer>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPushButton>
+#include <QSlider>
+#include <QTime>
 #include <QVBoxLayout>
+#include <QVideoWidget>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -63,21 +72,120 @@ private:
     QMetaObject::Connection m_finished;
 };
 
+QString clock(qint64 ms)
+{
+    return QTime(0, 0).addMSecs(int(ms)).toString(ms >= 3600000 ? QStringLiteral("h:mm:ss") : QStringLiteral("m:ss"));
+}
+
+class Player final : public QWidget {
+public:
+    Player(const QString& path, QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("preview_player"));
+        auto layout = std::make_unique<QVBoxLayout>(this);
+        layout->setContentsMargins(8, 8, 8, 8);
+        auto picture = std::make_unique<QVideoWidget>(this);
+        picture->setObjectName(QStringLiteral("preview_picture"));
+        picture->hide(); // until the file shows it has a picture
+        auto bar = std::make_unique<QHBoxLayout>();
+        auto play = std::make_unique<QPushButton>(tr("Pause"), this);
+        play->setObjectName(QStringLiteral("preview_play"));
+        auto position = std::make_unique<QSlider>(Qt::Horizontal, this);
+        position->setObjectName(QStringLiteral("preview_position"));
+        position->setAccessibleName(tr("Position"));
+        auto time = std::make_unique<QLabel>(clock(0), this);
+        time->setObjectName(QStringLiteral("preview_time"));
+
+        auto* player = new QMediaPlayer(this);
+        player->setAudioOutput(new QAudioOutput(player));
+        player->setVideoOutput(picture.get());
+        QVideoWidget* pictureView = picture.get();
+        QPushButton* playButton = play.get();
+        QSlider* positionBar = position.get();
+        QLabel* timeLabel = time.get();
+        connect(player, &QMediaPlayer::hasVideoChanged, pictureView, &QWidget::setVisible);
+        connect(player, &QMediaPlayer::durationChanged, positionBar, [positionBar](qint64 duration) {
+            positionBar->setRange(0, int(duration));
+        });
+        connect(player, &QMediaPlayer::positionChanged, this, [positionBar, timeLabel, player](qint64 at) {
+            if (!positionBar->isSliderDown())
+                positionBar->setValue(int(at));
+            timeLabel->setText(clock(at) + QStringLiteral(" / ") + clock(player->duration()));
+        });
+        connect(positionBar, &QSlider::sliderMoved, player, [player](int at) { player->setPosition(at); });
+        connect(player, &QMediaPlayer::playbackStateChanged, playButton, [playButton](QMediaPlayer::PlaybackState state) {
+            playButton->setText(state == QMediaPlayer::PlayingState ? tr("Pause") : tr("Play"));
+        });
+        connect(playButton, &QPushButton::clicked, player, [player] {
+            if (player->playbackState() == QMediaPlayer::PlayingState)
+                player->pause();
+            else
+                player->play();
+        });
+
+        layout->addWidget(picture.release(), 1);
+        bar->addWidget(play.release());
+        bar->addWidget(position.release(), 1);
+        bar->addWidget(time.release());
+        layout->addLayout(bar.release());
+        layout.release();
+        player->setSource(QUrl::fromLocalFile(path));
+        player->play();
+    }
+};
+
+// The view and its document side by side: a document that is the view's own child is closed while
+// the view is half destroyed, and the view crashes on the document's last signal.
+class PdfPages final : public QWidget {
+public:
+    explicit PdfPages(QWidget* parent)
+        : QWidget(parent)
+        , m_document(new QPdfDocument(this))
+        , m_view(new QPdfView(this))
+    {
+        setObjectName(QStringLiteral("preview_pdf"));
+        auto layout = std::make_unique<QVBoxLayout>(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_view);
+        layout.release();
+        m_view->setPageMode(QPdfView::PageMode::MultiPage);
+        m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    }
+    ~PdfPages() override { m_view->setDocument(nullptr); }
+
+    bool load(const QString& path)
+    {
+        if (m_document->load(path) != QPdfDocument::Error::None)
+            return false;
+        m_view->setDocument(m_document);
+        return true;
+    }
+
+private:
+    QPdfDocument* m_document;
+    QPdfView* m_view;
+};
+
 class ModuleViewers final : public platform::ui::Viewers {
 public:
     WebPageView* makeWebPage(QWidget* parent) override { return new EngineWebPage(parent); }
 
     QWidget* makePdfPages(const QString& path, QWidget* parent) override
     {
-        auto view = std::make_unique<QPdfView>(parent);
-        auto* document = new QPdfDocument(view.get());
-        if (document->load(path) != QPdfDocument::Error::None)
+        auto pages = std::make_unique<PdfPages>(parent);
+        if (!pages->load(path))
             return nullptr;
-        view->setObjectName(QStringLiteral("preview_pdf"));
-        view->setDocument(document);
-        view->setPageMode(QPdfView::PageMode::MultiPage);
-        view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        return view.release();
+        return pages.release();
+    }
+
+    QWidget* makePlayer(const QString& path, QWidget* parent) override
+    {
+        // Qt's FFmpeg backend decodes what our engine does; the GStreamer one depends on plugins a
+        // system may lack, and fails in its constructor without them.
+        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return new Player(path, parent);
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -98,7 +100,9 @@ public:
         time->setObjectName(QStringLiteral("preview_time"));
 
         auto* player = new QMediaPlayer(this);
-        player->setAudioOutput(new QAudioOutput(player));
+        // Without a sound device Qt's audio output crashes in its render thread: play the picture alone.
+        if (!QMediaDevices::audioOutputs().isEmpty())
+            player->setAudioOutput(new QAudioOutput(player));
         player->setVideoOutput(picture.get());
         QVideoWidget* pictureView = picture.get();
         QPushButton* playButton = play.get();

@@ -4,6 +4,7 @@
 #include "platform/ui/WebPageView.h"
 
 #include <QAudioOutput>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QAudioDevice>
@@ -90,6 +91,15 @@ public:
         auto picture = std::make_unique<QVideoWidget>(this);
         picture->setObjectName(QStringLiteral("preview_picture"));
         picture->hide(); // until the file shows it has a picture
+        // Sound alone: its name where the picture would be.
+        auto name = std::make_unique<QLabel>(QFileInfo(path).fileName(), this);
+        name->setObjectName(QStringLiteral("preview_name"));
+        name->setAlignment(Qt::AlignCenter);
+        name->setWordWrap(true);
+        QFont large = name->font();
+        large.setPointSizeF(large.pointSizeF() * 1.6);
+        large.setBold(true);
+        name->setFont(large);
         auto bar = std::make_unique<QHBoxLayout>();
         auto play = std::make_unique<QPushButton>(tr("Pause"), this);
         play->setObjectName(QStringLiteral("preview_play"));
@@ -108,9 +118,14 @@ public:
         QPushButton* playButton = play.get();
         QSlider* positionBar = position.get();
         QLabel* timeLabel = time.get();
-        connect(player, &QMediaPlayer::hasVideoChanged, pictureView, &QWidget::setVisible);
-        connect(player, &QMediaPlayer::durationChanged, positionBar, [positionBar](qint64 duration) {
+        QLabel* nameLabel = name.get();
+        connect(player, &QMediaPlayer::hasVideoChanged, pictureView, [pictureView, nameLabel](bool video) {
+            pictureView->setVisible(video);
+            nameLabel->setVisible(!video);
+        });
+        connect(player, &QMediaPlayer::durationChanged, positionBar, [positionBar, timeLabel, player](qint64 duration) {
             positionBar->setRange(0, int(duration));
+            timeLabel->setText(clock(player->position()) + QStringLiteral(" / ") + clock(duration));
         });
         connect(player, &QMediaPlayer::positionChanged, this, [positionBar, timeLabel, player](qint64 at) {
             if (!positionBar->isSliderDown())
@@ -129,6 +144,7 @@ public:
         });
 
         layout->addWidget(picture.release(), 1);
+        layout->addWidget(name.release(), 1);
         bar->addWidget(play.release());
         bar->addWidget(position.release(), 1);
         bar->addWidget(time.release());

@@ -140,7 +140,13 @@ void AlertController::present(QWidget* over)
         return;
     setParent(window);
     window->installEventFilter(this);
-    m_card->adjustSize();
+    // Sized for its width once it wears the window's style: a wrapped title measured before that
+    // would be cut off.
+    for (QWidget* part : m_card->findChildren<QWidget*>())
+        part->ensurePolished();
+    m_card->ensurePolished();
+    const int height = m_card->heightForWidth(kWidth);
+    m_card->resize(kWidth, height > 0 ? height : m_card->sizeHint().height());
     place();
     current() = this;
     show();

@@ -171,6 +171,8 @@ std::optional<QUrl> LocalFileManager::placeUniquely(Placement placement, const Q
 {
     if (!source.isLocalFile())
         return std::nullopt;
+    // The folder may have gone since start-up (removed in a file manager): a result still finds its place.
+    QDir().mkpath(folder);
     // A copy is made under a hidden name first and then moved into place like a move: another process
     // may take the free name between the look and the move, and is never overwritten.
     std::unique_ptr<QTemporaryFile> staged;

@@ -17,6 +17,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/MediaFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempHome.h"
 
@@ -311,6 +312,36 @@ TEST_F(InputOutputTest, AnEmptyTypeListLeavesNoOutputTypeAndNoList)
     EXPECT_FALSE(output()->file()->outputType);
     EXPECT_EQ(output()->typeSelection(), nullptr);
     EXPECT_EQ(find<QLabel>(QStringLiteral("outputFileNameLabel"))->accessibleName(), QStringLiteral("Song."));
+}
+
+// The whole road with a real sound: dropped, MP3 picked from the list, converted on this machine with
+// the convert screen showing it, and the complete screen holding the result that lies in Output (a
+// folder that is not there yet, as after a person removed it).
+TEST_F(InputOutputTest, ADroppedSongEndsOnTheCompleteScreenWithItsMp3)
+{
+    ASSERT_FALSE(QFileInfo::exists(LocalFileManager::outputFolder().toLocalFile()));
+    InputViewController* input = start();
+    const QString song = scratch() + QStringLiteral("/Song.wav");
+    ASSERT_TRUE(MediaFixture::tone(song, 2));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(song)});
+    QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &enter);
+    QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &drop);
+    ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
+    ASSERT_TRUE(waitUntil([&] { return output()->typeSelection() != nullptr; }));
+    tap(QStringLiteral("cap_output_file_type_mp3"));
+    tap(QStringLiteral("cap_output_convert"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("ConvertViewController")));
+    EXPECT_EQ(qobject_cast<ConvertViewController*>(top())->convertingState(), ConvertingState::localConverting);
+    ASSERT_TRUE(waitUntil([&] {
+        stack()->finishTransition();
+        return top()->objectName() == QStringLiteral("CompleteViewController");
+    }, 60000)) << top()->objectName().toStdString();
+    const QString result = LocalFileManager::outputFolder().toLocalFile() + QStringLiteral("/Song.mp3");
+    EXPECT_EQ(MediaFixture::describe(result), QStringLiteral("mp3,audio mp3"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("outputFileName"))->text(), QStringLiteral("Song.mp3"));
 }
 
 // Started as a new user would: a WAV dropped on the window, MP3 from the list that opens, a new name,

@@ -10,12 +10,14 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-image-formats-plugins libxkbcommon-dev libgl-dev
     libavformat-dev libavcodec-dev libavfilter-dev libswresample-dev libswscale-dev libavutil-dev
     libzip-dev libheif-dev libsqlite3-dev libcurl4-openssl-dev
-    # the conversion server: HTTP(S) and its own certificate
-    libcpp-httplib-dev libssl-dev
+    # the conversion server: HTTP(S) and its own certificate; PostgreSQL for a job table shared by several
+    libcpp-httplib-dev libssl-dev libpq-dev
     # DOC to PDF, and fonts for rendered documents
     libreoffice-writer-nogui fonts-dejavu-core
     # tests and comparisons
     libgtest-dev ffmpeg poppler-utils xvfb xauth
+    # a throwaway PostgreSQL cluster for the tests of several servers on one job table
+    postgresql
 )
 
 missing=()

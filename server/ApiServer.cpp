@@ -45,7 +45,7 @@ QString q(const std::string& text)
 }
 
 // The model the client decodes; an ended job that the client may still ask about reads as failed.
-QJsonObject model(const JobStore::Job& job, const QString& downloadBase)
+QJsonObject model(const JobStore::Job& job, const QString& downloadUrl)
 {
     QJsonObject reply{{QStringLiteral("conversion_id"), job.id}, {QStringLiteral("output_filetype"), job.outputType}};
     auto failed = [&](const QString& text) {
@@ -74,8 +74,7 @@ QJsonObject model(const JobStore::Job& job, const QString& downloadBase)
         reply.insert(QStringLiteral("state"), QStringLiteral("complete"));
         reply.insert(QStringLiteral("known_progress"), true);
         reply.insert(QStringLiteral("progress"), QStringLiteral("100"));
-        reply.insert(QStringLiteral("download_url"),
-                     downloadBase + QStringLiteral("files/%1/%2/result.%3").arg(job.id, job.token, job.resultExtension));
+        reply.insert(QStringLiteral("download_url"), downloadUrl);
         break;
     case JobStore::State::failed:
         failed(job.error.isEmpty() ? QStringLiteral("The conversion failed.") : job.error);
@@ -254,7 +253,8 @@ void ApiServer::status(const QString& id, const httplib::Request& request, httpl
         response.set_content(json({{QStringLiteral("error"), QStringLiteral("no such conversion")}}), "application/json");
         return;
     }
-    response.set_content(json(model(*job, downloadBase(request))), "application/json");
+    const QString url = job->state == JobStore::State::complete ? m_scheduler.downloadUrl(*job, downloadBase(request)) : QString();
+    response.set_content(json(model(*job, url)), "application/json");
 }
 
 void ApiServer::download(const QString& id, const QString& token, const QString& extension, httplib::Response& response)

@@ -1,9 +1,13 @@
 #include "server/JobScheduler.h"
 
+#include "platform/objectstore/S3Store.h"
 #include "server/ServerLog.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace server {
 
@@ -11,19 +15,32 @@ namespace {
 
 // Rows of jobs whose files are long gone are kept a day for the figures, then forgotten.
 constexpr double kRowLifetimeSeconds = 24 * 3600;
+// How often a process of a shared table looks for jobs that reached another process.
+constexpr int kPollMs = 500;
 
 } // namespace
 
-JobScheduler::JobScheduler(const ServerConfig& config, JobStore& store, Metrics& metrics, QObject* parent)
+JobScheduler::JobScheduler(const ServerConfig& config, JobStore& store, Metrics& metrics,
+                           std::shared_ptr<platform::S3Store> results, QObject* parent)
     : QObject(parent)
     , m_config(config)
     , m_store(store)
     , m_metrics(metrics)
+    , m_results(std::move(results))
 {
     // Often enough that no file outlives the retention time by more than a quarter of it.
     m_sweeper.setInterval(std::clamp(config.retentionSeconds * 250, 250, 60000));
     connect(&m_sweeper, &QTimer::timeout, this, &JobScheduler::sweep);
     m_sweeper.start();
+    if (m_store.isShared()) {
+        m_poller.setInterval(kPollMs);
+        connect(&m_poller, &QTimer::timeout, this, &JobScheduler::wake);
+        m_poller.start();
+        // Three renewals per lease: one late or lost renewal does not cost the job.
+        m_leaseKeeper.setInterval(std::max(1, config.leaseSeconds * 1000 / 3));
+        connect(&m_leaseKeeper, &QTimer::timeout, this, &JobScheduler::renewLeases);
+        m_leaseKeeper.start();
+    }
 }
 
 JobScheduler::~JobScheduler()
@@ -34,6 +51,18 @@ JobScheduler::~JobScheduler()
 QString JobScheduler::jobFolder(const QString& id) const
 {
     return m_config.jobsFolder() + QLatin1Char('/') + id;
+}
+
+QString JobScheduler::resultObject(const QString& id, const QString& extension)
+{
+    return QStringLiteral("vellumin-server/%1/result.%2").arg(id, extension);
+}
+
+QString JobScheduler::downloadUrl(const JobStore::Job& job, const QString& downloadBase) const
+{
+    if (m_results)
+        return m_results->presignedGet(resultObject(job.id, job.resultExtension)).toString(QUrl::FullyEncoded);
+    return downloadBase + QStringLiteral("files/%1/%2/result.%3").arg(job.id, job.token, job.resultExtension);
 }
 
 void JobScheduler::wake()
@@ -65,13 +94,15 @@ void JobScheduler::finished(const QString& id, const JobRunner::Outcome& outcome
         const auto runner = m_running.find(id);
         if (runner == m_running.end())
             return;
+        if (outcome.ok && m_results) {
+            // Still running, and its lease renewed, until the result is in the shared store.
+            store(id, outcome);
+            return;
+        }
         m_running.erase(runner);
         m_runningCount = static_cast<int>(m_running.size());
         if (outcome.ok) {
-            m_store.complete(id, QFileInfo(outcome.resultPath).suffix(), outcome.resultSize);
-            m_metrics.jobEnded(JobStore::State::complete, outcome.seconds, outcome.inputSize, outcome.resultSize);
-            logLine(QStringLiteral("job %1 complete: %2 bytes in, %3 bytes out, %4 s")
-                        .arg(id).arg(outcome.inputSize).arg(outcome.resultSize).arg(outcome.seconds, 0, 'f', 2));
+            completed(id, outcome);
         } else {
             m_store.fail(id, outcome.error);
             removeFiles(id);
@@ -82,6 +113,70 @@ void JobScheduler::finished(const QString& id, const JobRunner::Outcome& outcome
     }, Qt::QueuedConnection);
 }
 
+void JobScheduler::completed(const QString& id, const JobRunner::Outcome& outcome)
+{
+    if (!m_store.complete(id, QFileInfo(outcome.resultPath).suffix(), outcome.resultSize)) {
+        // Ended meanwhile, or taken over by another process after this one lost its lease.
+        removeFiles(id);
+        logLine(QStringLiteral("job %1 finished here but no longer held, result dropped").arg(id));
+        return;
+    }
+    m_metrics.jobEnded(JobStore::State::complete, outcome.seconds, outcome.inputSize, outcome.resultSize);
+    logLine(QStringLiteral("job %1 complete: %2 bytes in, %3 bytes out, %4 s")
+                .arg(id).arg(outcome.inputSize).arg(outcome.resultSize).arg(outcome.seconds, 0, 'f', 2));
+}
+
+void JobScheduler::store(const QString& id, const JobRunner::Outcome& outcome)
+{
+    const QString object = resultObject(id, QFileInfo(outcome.resultPath).suffix());
+    m_uploads[id] = m_results->upload(outcome.resultPath, object, {},
+                                      [self = QPointer(this), id, outcome, object](platform::ObjectStore::UploadResult result) {
+                                          if (self)
+                                              self->stored(id, outcome, object, result.size.has_value());
+                                      });
+}
+
+void JobScheduler::stored(const QString& id, const JobRunner::Outcome& outcome, const QString& object, bool ok)
+{
+    m_uploads.erase(id);
+    QDir(jobFolder(id)).removeRecursively();
+    const auto runner = m_running.find(id);
+    if (runner == m_running.end()) {
+        // Stopped while the result went up.
+        m_results->remove(object, {});
+        return;
+    }
+    m_running.erase(runner);
+    m_runningCount = static_cast<int>(m_running.size());
+    if (ok) {
+        completed(id, outcome);
+    } else {
+        m_store.fail(id, QStringLiteral("The converted file could not be stored."));
+        m_metrics.jobEnded(JobStore::State::failed, outcome.seconds, outcome.inputSize, 0);
+        logLine(QStringLiteral("job %1 failed: the result could not be uploaded").arg(id));
+    }
+    wake();
+}
+
+void JobScheduler::renewLeases()
+{
+    const auto held = m_store.renewLeases();
+    if (!held)
+        return;
+    std::vector<QString> lost;
+    for (const auto& [id, runner] : m_running) {
+        if (std::find(held->begin(), held->end(), id) == held->end())
+            lost.push_back(id);
+    }
+    // Cancelled through another process, or taken over by one after a lease ran out.
+    for (const QString& id : lost) {
+        stopRunner(id);
+        QDir(jobFolder(id)).removeRecursively();
+        logLine(QStringLiteral("job %1 no longer held here, stopped").arg(id));
+    }
+    wake();
+}
+
 void JobScheduler::stopRunner(const QString& id)
 {
     const auto runner = m_running.find(id);
@@ -90,6 +185,12 @@ void JobScheduler::stopRunner(const QString& id)
     const auto stopping = runner->second;
     m_running.erase(runner);
     m_runningCount = static_cast<int>(m_running.size());
+    // Out of m_running first: the cancelled upload's report then only removes what it stored.
+    if (const auto upload = m_uploads.find(id); upload != m_uploads.end()) {
+        const auto task = upload->second;
+        m_uploads.erase(upload);
+        task->cancel();
+    }
     m_stopping[id] = stopping;
     stopping->cancel([this, id] { m_stopping.erase(id); });
 }
@@ -97,6 +198,10 @@ void JobScheduler::stopRunner(const QString& id)
 void JobScheduler::removeFiles(const QString& id)
 {
     QDir(jobFolder(id)).removeRecursively();
+    if (!m_results)
+        return;
+    if (const auto job = m_store.find(id); job && !job->resultExtension.isEmpty())
+        m_results->remove(resultObject(id, job->resultExtension), {});
 }
 
 void JobScheduler::cancel(const QString& id)
@@ -134,11 +239,16 @@ void JobScheduler::stop()
 {
     m_stopped = true;
     m_sweeper.stop();
+    m_poller.stop();
+    m_leaseKeeper.stop();
+    const auto uploads = std::exchange(m_uploads, {});
     for (auto& [id, runner] : m_running) {
         runner->cancel();
         removeFiles(id);
     }
     m_running.clear();
+    for (const auto& [id, upload] : uploads)
+        upload->cancel();
     m_stopping.clear();
     m_runningCount = 0;
     const int requeued = m_store.requeueRunning();

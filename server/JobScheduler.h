@@ -13,14 +13,23 @@
 #include <map>
 #include <memory>
 
+namespace platform {
+class S3Store;
+class UploadTask;
+}
+
 namespace server {
 
 // Runs queued jobs on the main thread, up to the configured number at once, and deletes every job's
-// files when it is confirmed, cancelled, failed, or older than the retention time.
+// files when it is confirmed, cancelled, failed, or older than the retention time. With a table shared
+// by several processes it also looks for new jobs on its own, renews the leases of its running jobs,
+// stops those it no longer holds, and hands results over through the S3 store.
 class JobScheduler : public QObject {
     Q_OBJECT
 public:
-    JobScheduler(const ServerConfig& config, JobStore& store, Metrics& metrics, QObject* parent = nullptr);
+    // results: where finished files go when other processes must hand them out; none keeps them here.
+    JobScheduler(const ServerConfig& config, JobStore& store, Metrics& metrics,
+                 std::shared_ptr<platform::S3Store> results = {}, QObject* parent = nullptr);
     ~JobScheduler() override;
 
     // Starts queued jobs while there is room.
@@ -34,11 +43,18 @@ public:
 
     int running() const { return m_runningCount.load(); }
     QString jobFolder(const QString& id) const;
+    // Where a complete job's result is downloaded; safe from any thread.
+    QString downloadUrl(const JobStore::Job& job, const QString& downloadBase) const;
 
 private:
     void finished(const QString& id, const JobRunner::Outcome& outcome);
     void removeFiles(const QString& id);
     void stopRunner(const QString& id);
+    void renewLeases();
+    void store(const QString& id, const JobRunner::Outcome& outcome);
+    void stored(const QString& id, const JobRunner::Outcome& outcome, const QString& object, bool ok);
+    void completed(const QString& id, const JobRunner::Outcome& outcome);
+    static QString resultObject(const QString& id, const QString& extension);
 
     const ServerConfig& m_config;
     JobStore& m_store;
@@ -48,7 +64,11 @@ private:
     // Cancelled runners whose engine has not stopped yet.
     std::map<QString, std::shared_ptr<JobRunner>> m_stopping;
     std::atomic<int> m_runningCount{0};
+    const std::shared_ptr<platform::S3Store> m_results;
+    std::map<QString, std::shared_ptr<platform::UploadTask>> m_uploads;
     QTimer m_sweeper;
+    QTimer m_poller;
+    QTimer m_leaseKeeper;
     bool m_stopped = false;
 };
 

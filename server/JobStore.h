@@ -1,19 +1,16 @@
 #pragma once
 
-#include "platform/defaults/SqliteHandle.h"
-
 #include <QString>
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace server {
 
-// The job table in SQLite. Safe to use from the HTTP threads and the main thread at once.
-// A job keeps its source address only until the input is fetched, and nothing that names a file
+// The job table. Safe to use from the HTTP threads and the main thread at once.
+// A job keeps its source address only until it has ended, and nothing that names a file
 // once it has ended: the table holds ids, types, sizes, states and times.
 class JobStore {
 public:
@@ -36,48 +33,46 @@ public:
         double finished = 0;
     };
 
-    // Opens or creates the table; nothing when the file cannot be used.
+    // The table of one process in an SQLite file; nothing when the file cannot be used.
     static std::unique_ptr<JobStore> open(const QString& path);
-    ~JobStore();
+    virtual ~JobStore() = default;
 
     static QString stateName(State state);
+    static std::optional<State> stateFromName(const QByteArray& name);
     static bool isRunning(State state) { return state == State::importing || state == State::converting || state == State::exporting; }
     static bool hasEnded(State state) { return !isRunning(state) && state != State::queued; }
 
-    bool insert(const Job& job);
-    std::optional<Job> find(const QString& id);
-    // The oldest queued job, marked importing, or nothing.
-    std::optional<Job> claimNext();
-    void setState(const QString& id, State state);
-    void setProgress(const QString& id, std::optional<double> percent);
-    void setInputSize(const QString& id, qint64 bytes);
+    virtual bool insert(const Job& job) = 0;
+    virtual std::optional<Job> find(const QString& id) = 0;
+    // The oldest job free to run, marked importing and held by this store, or nothing.
+    virtual std::optional<Job> claimNext() = 0;
+    virtual void setState(const QString& id, State state) = 0;
+    virtual void setProgress(const QString& id, std::optional<double> percent) = 0;
+    virtual void setInputSize(const QString& id, qint64 bytes) = 0;
     // The source address is forgotten once the input is here.
-    void forgetUrl(const QString& id);
-    void complete(const QString& id, const QString& extension, qint64 size);
-    void fail(const QString& id, const QString& message);
+    virtual void forgetUrl(const QString& id) = 0;
+    // False when the job was no longer running here (ended, or taken over by another process).
+    virtual bool complete(const QString& id, const QString& extension, qint64 size) = 0;
+    virtual void fail(const QString& id, const QString& message) = 0;
     // Ends a job that has not ended yet with the given state; false when it had already ended.
-    bool end(const QString& id, State state);
-    // Running jobs go back to the queue (after a stop or a crash).
-    int requeueRunning();
+    virtual bool end(const QString& id, State state) = 0;
+    // The running jobs this store holds go back to the queue (after a stop or a crash).
+    virtual int requeueRunning() = 0;
     // Jobs created before the time whose files may still exist: ended or not.
-    std::vector<QString> createdBefore(double secondsSinceEpoch);
-    qint64 count(State state);
-    std::map<State, qint64> countsByState();
+    virtual std::vector<QString> createdBefore(double secondsSinceEpoch) = 0;
+    virtual qint64 count(State state) = 0;
+    virtual std::map<State, qint64> countsByState() = 0;
     // Forgets rows of jobs ended long ago.
-    void prune(double endedBefore);
+    virtual void prune(double endedBefore) = 0;
+
+    // True when other processes take jobs from the same table: new jobs may appear without a
+    // request to this process, and running jobs are held by a lease.
+    virtual bool isShared() const { return false; }
+    // Extends the lease on every job this store runs; the ids still held, or nothing when the
+    // table could not be reached.
+    virtual std::optional<std::vector<QString>> renewLeases() { return std::vector<QString>(); }
 
     static double now();
-
-private:
-    explicit JobStore(sqlite3* db);
-    bool exec(const char* sql);
-    platform::SqliteStatement prepare(const char* sql);
-
-    struct DatabaseCloser {
-        void operator()(sqlite3* db) const { sqlite3_close(db); }
-    };
-    std::unique_ptr<sqlite3, DatabaseCloser> m_db;
-    std::mutex m_mutex;
 };
 
 } // namespace server

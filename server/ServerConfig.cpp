@@ -24,7 +24,7 @@ struct Setting {
     bool flag;
 };
 
-constexpr std::array<Setting, 14> kSettings{{
+constexpr std::array<Setting, 16> kSettings{{
     {"listen", "server/listen", "VELLUMIN_SERVER_LISTEN", false},
     {"data", "server/data", "VELLUMIN_SERVER_DATA", false},
     {"tls-cert", "server/tlsCertificate", "VELLUMIN_SERVER_TLS_CERT", false},
@@ -39,6 +39,8 @@ constexpr std::array<Setting, 14> kSettings{{
     {"max-input-mb", "server/maxInputMegabytes", "VELLUMIN_SERVER_MAX_INPUT_MB", false},
     {"max-redirects", "server/maxRedirects", "VELLUMIN_SERVER_MAX_REDIRECTS", false},
     {"job-timeout", "server/jobTimeoutSeconds", "VELLUMIN_SERVER_JOB_TIMEOUT", false},
+    {"database-url", "database/url", "VELLUMIN_SERVER_DATABASE_URL", false},
+    {"lease", "database/leaseSeconds", "VELLUMIN_SERVER_LEASE", false},
 }};
 
 // The largest input the app lets a user send, in mebibytes.
@@ -85,6 +87,10 @@ QString ServerConfig::usage()
         "  --max-input-mb N       largest input fetched (default 20000)\n"
         "  --max-redirects N      redirects followed when fetching an input (default 5)\n"
         "  --job-timeout SECONDS  a conversion running longer fails (default 1800)\n"
+        "  --database-url URL     a PostgreSQL job table shared with other servers (default: SQLite in DATA);\n"
+        "                         results then go to the S3 store of storage/s3* in vellumin.conf. Better set\n"
+        "                         in the environment or the settings file: a command line is visible to all\n"
+        "  --lease SECONDS        how long a running job stays with a server that stopped answering (default 60)\n"
         "Each option is also read from VELLUMIN_SERVER_<NAME> and from the settings file\n"
         "$VELLUMIN_SERVER_CONFIG (default vellumin-server.conf in the user's config folder).\n"
         "The credential pair is the app's: VELLUMIN_SERVER_CREDENTIALS or server/credentials in vellumin.conf.\n");
@@ -165,7 +171,8 @@ ParsedConfig ServerConfig::fromArguments(const QStringList& arguments)
                             Number{"retention", &config.retentionSeconds, 1},
                             Number{"max-input-mb", &maxInputMegabytes, 1},
                             Number{"max-redirects", &config.maxRedirects, 0},
-                            Number{"job-timeout", &config.jobTimeoutSeconds, 1}}) {
+                            Number{"job-timeout", &config.jobTimeoutSeconds, 1},
+                            Number{"lease", &config.leaseSeconds, 1}}) {
         if (const auto text = value(n.option)) {
             const auto parsed = positive(*text, n.minimum);
             if (!parsed)
@@ -175,6 +182,7 @@ ParsedConfig ServerConfig::fromArguments(const QStringList& arguments)
         }
     }
     config.maxInputBytes = qint64(maxInputMegabytes) * 1024 * 1024;
+    config.databaseUrl = value("database-url").value_or(QString());
     config.credentials = platform::DeploymentSettings::value(platform::DeploymentSettings::Key::ServerCredentials);
     if (!config.credentials.contains(QLatin1Char(':')))
         return {std::nullopt, QStringLiteral("the credential pair must have the form user:password"), false};

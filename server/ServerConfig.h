@@ -27,6 +27,8 @@ struct ServerConfig {
     int maxRedirects = 5;
     int jobTimeoutSeconds = 1800;
     QString credentials; // secret: never log it
+    QString databaseUrl; // PostgreSQL connection string; may hold a password: never log it
+    int leaseSeconds = 60;
 
     static struct ParsedConfig fromArguments(const QStringList& arguments);
     static QString usage();

@@ -1,11 +1,14 @@
 #include "platform/Console.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
+#include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
+#include "platform/objectstore/S3Store.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
 #include "server/ApiServer.h"
 #include "server/JobScheduler.h"
 #include "server/JobStore.h"
 #include "server/Metrics.h"
+#include "server/PostgresJobStore.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
 #include "server/TlsIdentity.h"
@@ -95,14 +98,36 @@ int main(int argc, char** argv)
             return fail(*error);
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    auto store = server::JobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"));
-    if (!store)
-        return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
-    // A job that was running when the last process ended starts again from its input.
+    std::unique_ptr<server::JobStore> store;
+    std::shared_ptr<platform::S3Store> results;
+    if (config.databaseUrl.isEmpty()) {
+        store = server::JobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"));
+        if (!store)
+            return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
+    } else {
+        // Results must be reachable through whichever process a client asks: they go to the S3 store.
+        using Key = platform::DeploymentSettings::Key;
+        const platform::S3Store::Settings s3{QUrl(platform::DeploymentSettings::value(Key::S3Endpoint)),
+                                             platform::DeploymentSettings::value(Key::S3Region),
+                                             platform::DeploymentSettings::value(Key::S3Bucket),
+                                             platform::DeploymentSettings::value(Key::S3AccessKey),
+                                             platform::DeploymentSettings::value(Key::S3SecretKey),
+                                             config.retentionSeconds};
+        if (!s3.endpoint.isValid() || s3.endpoint.host().isEmpty() || s3.bucket.isEmpty())
+            return fail(QStringLiteral("a shared job table needs the S3 store for results: set storage/s3Endpoint, "
+                                       "storage/s3Bucket and their keys in vellumin.conf (or VELLUMIN_S3_*)"));
+        results = std::make_shared<platform::S3Store>(s3);
+        QString error;
+        store = server::PostgresJobStore::connect(config.databaseUrl, config.leaseSeconds, &error);
+        if (!store)
+            return fail(QStringLiteral("cannot use the PostgreSQL job table: %1").arg(error));
+        server::logLine(QStringLiteral("job table shared in PostgreSQL, lease %1 s").arg(config.leaseSeconds));
+    }
+    // A job that this store held when its last process ended starts again from its input.
     store->requeueRunning();
 
     server::Metrics metrics;
-    server::JobScheduler scheduler(config, *store, metrics);
+    server::JobScheduler scheduler(config, *store, metrics, results);
     server::ApiServer api(config, *store, scheduler, metrics);
     int port = 0;
     if (const auto error = api.start(&port))

@@ -256,14 +256,19 @@ std::shared_ptr<UploadTask> S3Store::upload(const QString& localPath, const QStr
     return upload;
 }
 
-void S3Store::downloadUrl(const QString& objectPath,
-                          std::function<void(std::optional<QUrl>, std::optional<QString>)> completion)
+QUrl S3Store::presignedGet(const QString& objectPath) const
 {
     AwsSigV4::Request request{"GET", '/' + m_settings.bucket.toUtf8() + '/' + objectPath.toUtf8(), {},
                               {{"Host", hostHeader()}}, {}};
     const auto signature =
         AwsSigV4::presign(request, {m_settings.accessKey.toUtf8(), m_settings.secretKey.toUtf8(), {}}, signingOptions());
-    const QUrl url = objectUrl(objectPath, signature.addedQuery);
+    return objectUrl(objectPath, signature.addedQuery);
+}
+
+void S3Store::downloadUrl(const QString& objectPath,
+                          std::function<void(std::optional<QUrl>, std::optional<QString>)> completion)
+{
+    const QUrl url = presignedGet(objectPath);
     MainThread::post([completion, url] { completion(url, std::nullopt); });
 }
 

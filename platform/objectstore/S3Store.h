@@ -38,6 +38,8 @@ public:
     QNetworkReply* send(const QByteArray& method, const QString& objectPath, const AwsSigV4::Pairs& query,
                         QIODevice* body, qint64 bodySize);
     QUrl objectUrl(const QString& objectPath, const AwsSigV4::Pairs& query) const;
+    // The pre-signed GET of an object; computed here without a request, so safe from any thread.
+    QUrl presignedGet(const QString& objectPath) const;
 
 private:
     AwsSigV4::Options signingOptions() const;

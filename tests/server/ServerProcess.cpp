@@ -67,6 +67,13 @@ int ServerProcess::terminate()
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
+void ServerProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+    errorOutput();
+}
+
 std::unique_ptr<httplib::Client> ServerProcess::client() const
 {
     auto client = std::make_unique<httplib::Client>(QStringLiteral("https://127.0.0.1:%1").arg(m_port).toStdString());

@@ -29,6 +29,8 @@ public:
     QString errorOutput();
     // SIGTERM, then the exit status (-1 when it did not end normally).
     int terminate();
+    // SIGKILL: the process ends at once, leaving whatever it held as it was.
+    void kill();
 
     // A client for the API that trusts the server's certificate.
     std::unique_ptr<httplib::Client> client() const;

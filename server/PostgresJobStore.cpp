@@ -1,0 +1,288 @@
+#include "server/PostgresJobStore.h"
+
+#include "server/ServerLog.h"
+
+#include <QCoreApplication>
+#include <QHostInfo>
+#include <QRandomGenerator>
+
+namespace server {
+
+namespace {
+
+constexpr char kColumns[] = "id, token, state, input_type, output_type, url, input_size, result_size, result_extension, "
+                            "progress, error, created, started, finished";
+constexpr char kRunning[] = "('importing', 'converting', 'exporting')";
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'f', 3);
+}
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+QString textAt(PGresult* result, int row, int column)
+{
+    return PQgetisnull(result, row, column) ? QString() : QString::fromUtf8(PQgetvalue(result, row, column));
+}
+
+QByteArray rawAt(PGresult* result, int row, int column)
+{
+    return QByteArray(PQgetvalue(result, row, column));
+}
+
+JobStore::Job jobFrom(PGresult* r, int row)
+{
+    JobStore::Job job;
+    job.id = textAt(r, row, 0);
+    job.token = textAt(r, row, 1);
+    job.state = JobStore::stateFromName(rawAt(r, row, 2)).value_or(JobStore::State::failed);
+    job.inputType = textAt(r, row, 3);
+    job.outputType = textAt(r, row, 4);
+    job.url = textAt(r, row, 5);
+    job.inputSize = rawAt(r, row, 6).toLongLong();
+    job.resultSize = rawAt(r, row, 7).toLongLong();
+    job.resultExtension = textAt(r, row, 8);
+    if (!PQgetisnull(r, row, 9))
+        job.progress = rawAt(r, row, 9).toDouble();
+    job.error = textAt(r, row, 10);
+    job.created = rawAt(r, row, 11).toDouble();
+    job.started = rawAt(r, row, 12).toDouble();
+    job.finished = rawAt(r, row, 13).toDouble();
+    return job;
+}
+
+QByteArray ownerName()
+{
+    // Host and process for whoever reads the table; the random part tells a restarted process apart.
+    return QHostInfo::localHostName().toUtf8().left(64) + '/' + QByteArray::number(QCoreApplication::applicationPid()) +
+           '/' + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+} // namespace
+
+std::unique_ptr<PostgresJobStore> PostgresJobStore::connect(const QString& connectionString, int leaseSeconds,
+                                                            QString* error)
+{
+    Connection connection(PQconnectdb(connectionString.toUtf8().constData()));
+    if (!connection || PQstatus(connection.get()) != CONNECTION_OK) {
+        // libpq names the host and the user in its message, never the password.
+        *error = connection ? QString::fromUtf8(PQerrorMessage(connection.get())).trimmed()
+                            : QStringLiteral("out of memory");
+        return nullptr;
+    }
+    std::unique_ptr<PostgresJobStore> store(new PostgresJobStore(std::move(connection), leaseSeconds));
+    std::lock_guard lock(store->m_mutex);
+    // Processes starting at once would race to create the table; the first one creates it.
+    const bool created =
+        store->run("BEGIN") && store->run("SELECT pg_advisory_xact_lock(hashtext('vellumin-server jobs'))") &&
+        store->run("CREATE TABLE IF NOT EXISTS jobs (id TEXT PRIMARY KEY, token TEXT NOT NULL, state TEXT NOT NULL, "
+                   "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size BIGINT DEFAULT 0, "
+                   "result_size BIGINT DEFAULT 0, result_extension TEXT, progress DOUBLE PRECISION, error TEXT, "
+                   "created DOUBLE PRECISION NOT NULL, started DOUBLE PRECISION DEFAULT 0, "
+                   "finished DOUBLE PRECISION DEFAULT 0, owner TEXT, lease_until TIMESTAMPTZ, "
+                   "claims INTEGER NOT NULL DEFAULT 0)") &&
+        store->run("CREATE INDEX IF NOT EXISTS jobs_by_state ON jobs (state, created)") && store->run("COMMIT");
+    if (!created) {
+        *error = QStringLiteral("the job table could not be created: %1")
+                     .arg(QString::fromUtf8(PQerrorMessage(store->m_connection.get())).trimmed());
+        return nullptr;
+    }
+    return store;
+}
+
+PostgresJobStore::PostgresJobStore(Connection connection, int leaseSeconds)
+    : m_connection(std::move(connection))
+    , m_owner(ownerName())
+    , m_leaseSeconds(QByteArray::number(leaseSeconds))
+{
+}
+
+PostgresJobStore::~PostgresJobStore() = default;
+
+PostgresJobStore::Result PostgresJobStore::run(const char* sql, const std::vector<Parameter>& parameters)
+{
+    std::vector<const char*> values;
+    values.reserve(parameters.size());
+    for (const Parameter& parameter : parameters)
+        values.push_back(parameter ? parameter->constData() : nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (PQstatus(m_connection.get()) != CONNECTION_OK)
+            PQreset(m_connection.get());
+        Result result(PQexecParams(m_connection.get(), sql, static_cast<int>(values.size()), nullptr, values.data(),
+                                   nullptr, nullptr, 0));
+        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return result;
+        // A dropped connection is tried once more on a new one; any other failure is final.
+        if (PQstatus(m_connection.get()) == CONNECTION_OK) {
+            const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+            logLine(QStringLiteral("job table: statement failed (SQLSTATE %1)").arg(QLatin1String(state ? state : "?")));
+            return nullptr;
+        }
+    }
+    logLine(QStringLiteral("job table: the database cannot be reached"));
+    return nullptr;
+}
+
+bool PostgresJobStore::changedRows(const Result& result)
+{
+    return result && QByteArray(PQcmdTuples(result.get())).toLongLong() > 0;
+}
+
+bool PostgresJobStore::insert(const Job& job)
+{
+    std::lock_guard lock(m_mutex);
+    return bool(run("INSERT INTO jobs (id, token, state, input_type, output_type, url, input_size, created) "
+                    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+                    {utf8(job.id), utf8(job.token), utf8(stateName(job.state)), utf8(job.inputType),
+                     utf8(job.outputType), utf8(job.url), QByteArray::number(job.inputSize), number(job.created)}));
+}
+
+std::optional<JobStore::Job> PostgresJobStore::find(const QString& id)
+{
+    std::lock_guard lock(m_mutex);
+    const Result r = run((QByteArray("SELECT ") + kColumns + " FROM jobs WHERE id = $1").constData(), {utf8(id)});
+    if (!r || PQntuples(r.get()) == 0)
+        return std::nullopt;
+    return jobFrom(r.get(), 0);
+}
+
+std::optional<JobStore::Job> PostgresJobStore::claimNext()
+{
+    std::lock_guard lock(m_mutex);
+    // One statement is one transaction: the row is locked from the choice to the update, and a row
+    // another process has locked is passed over rather than waited for.
+    const QByteArray sql = QByteArray("UPDATE jobs SET state = 'importing', started = $1, progress = NULL, owner = $2, "
+                                      "lease_until = now() + make_interval(secs => $3::double precision), "
+                                      "claims = claims + 1 WHERE id = (SELECT id FROM jobs WHERE state = 'queued' OR "
+                                      "(state IN ") + kRunning + " AND lease_until < now()) ORDER BY created LIMIT 1 "
+                                      "FOR UPDATE SKIP LOCKED) RETURNING " + kColumns;
+    const Result r = run(sql.constData(), {number(now()), m_owner, m_leaseSeconds});
+    if (!r || PQntuples(r.get()) == 0)
+        return std::nullopt;
+    return jobFrom(r.get(), 0);
+}
+
+void PostgresJobStore::setState(const QString& id, State state)
+{
+    std::lock_guard lock(m_mutex);
+    run((QByteArray("UPDATE jobs SET state = $1 WHERE id = $2 AND owner = $3 AND state IN ") + kRunning).constData(),
+        {utf8(stateName(state)), utf8(id), m_owner});
+}
+
+void PostgresJobStore::setProgress(const QString& id, std::optional<double> percent)
+{
+    std::lock_guard lock(m_mutex);
+    run("UPDATE jobs SET progress = $1 WHERE id = $2 AND owner = $3",
+        {percent ? Parameter(number(*percent)) : Parameter(), utf8(id), m_owner});
+}
+
+void PostgresJobStore::setInputSize(const QString& id, qint64 bytes)
+{
+    std::lock_guard lock(m_mutex);
+    run("UPDATE jobs SET input_size = $1 WHERE id = $2 AND owner = $3", {QByteArray::number(bytes), utf8(id), m_owner});
+}
+
+void PostgresJobStore::forgetUrl(const QString& id)
+{
+    std::lock_guard lock(m_mutex);
+    run("UPDATE jobs SET url = NULL WHERE id = $1", {utf8(id)});
+}
+
+bool PostgresJobStore::complete(const QString& id, const QString& extension, qint64 size)
+{
+    std::lock_guard lock(m_mutex);
+    const Result r = run((QByteArray("UPDATE jobs SET state = 'complete', result_extension = $1, result_size = $2, "
+                                     "progress = 100, url = NULL, finished = $3, owner = NULL, lease_until = NULL "
+                                     "WHERE id = $4 AND owner = $5 AND state IN ") + kRunning).constData(),
+                         {utf8(extension), QByteArray::number(size), number(now()), utf8(id), m_owner});
+    return changedRows(r);
+}
+
+void PostgresJobStore::fail(const QString& id, const QString& message)
+{
+    std::lock_guard lock(m_mutex);
+    run((QByteArray("UPDATE jobs SET state = 'failed', error = $1, url = NULL, finished = $2, owner = NULL, "
+                    "lease_until = NULL WHERE id = $3 AND (state = 'queued' OR (owner = $4 AND state IN ") +
+         kRunning + "))").constData(),
+        {utf8(message), number(now()), utf8(id), m_owner});
+}
+
+bool PostgresJobStore::end(const QString& id, State state)
+{
+    std::lock_guard lock(m_mutex);
+    const Result r = run("UPDATE jobs SET state = $1, url = NULL, owner = NULL, lease_until = NULL, "
+                         "finished = CASE WHEN finished > 0 THEN finished ELSE $2 END "
+                         "WHERE id = $3 AND state NOT IN ('cancelled', 'expired')",
+                         {utf8(stateName(state)), number(now()), utf8(id)});
+    return changedRows(r);
+}
+
+int PostgresJobStore::requeueRunning()
+{
+    std::lock_guard lock(m_mutex);
+    // Only this process's own: the others' jobs are still running.
+    const Result r = run((QByteArray("UPDATE jobs SET state = 'queued', progress = NULL, owner = NULL, "
+                                     "lease_until = NULL WHERE owner = $1 AND state IN ") + kRunning).constData(),
+                         {m_owner});
+    return r ? QByteArray(PQcmdTuples(r.get())).toInt() : 0;
+}
+
+std::optional<std::vector<QString>> PostgresJobStore::renewLeases()
+{
+    std::lock_guard lock(m_mutex);
+    const Result r = run((QByteArray("UPDATE jobs SET lease_until = now() + make_interval(secs => $2::double precision) "
+                                     "WHERE owner = $1 AND state IN ") + kRunning + " RETURNING id").constData(),
+                         {m_owner, m_leaseSeconds});
+    if (!r)
+        return std::nullopt;
+    std::vector<QString> held;
+    for (int row = 0; row < PQntuples(r.get()); ++row)
+        held.push_back(textAt(r.get(), row, 0));
+    return held;
+}
+
+std::vector<QString> PostgresJobStore::createdBefore(double secondsSinceEpoch)
+{
+    std::lock_guard lock(m_mutex);
+    const Result r = run("SELECT id FROM jobs WHERE created < $1 AND state NOT IN ('cancelled', 'expired')",
+                         {number(secondsSinceEpoch)});
+    std::vector<QString> ids;
+    for (int row = 0; r && row < PQntuples(r.get()); ++row)
+        ids.push_back(textAt(r.get(), row, 0));
+    return ids;
+}
+
+qint64 PostgresJobStore::count(State state)
+{
+    std::lock_guard lock(m_mutex);
+    const Result r = run("SELECT COUNT(*) FROM jobs WHERE state = $1", {utf8(stateName(state))});
+    return r && PQntuples(r.get()) == 1 ? rawAt(r.get(), 0, 0).toLongLong() : 0;
+}
+
+std::map<JobStore::State, qint64> PostgresJobStore::countsByState()
+{
+    std::lock_guard lock(m_mutex);
+    std::map<State, qint64> counts;
+    for (int i = 0; i <= static_cast<int>(State::expired); ++i)
+        counts[static_cast<State>(i)] = 0;
+    const Result r = run("SELECT state, COUNT(*) FROM jobs GROUP BY state");
+    for (int row = 0; r && row < PQntuples(r.get()); ++row) {
+        if (const auto state = stateFromName(rawAt(r.get(), row, 0)))
+            counts[*state] = rawAt(r.get(), row, 1).toLongLong();
+    }
+    return counts;
+}
+
+void PostgresJobStore::prune(double endedBefore)
+{
+    std::lock_guard lock(m_mutex);
+    run("DELETE FROM jobs WHERE state IN ('cancelled', 'expired') AND finished > 0 AND finished < $1",
+        {number(endedBefore)});
+}
+
+} // namespace server

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/defaults/SqliteHandle.h"
+#include "server/JobStore.h"
+
+#include <mutex>
+
+namespace server {
+
+// The job table of a single process, in SQLite in its data folder.
+class SqliteJobStore : public JobStore {
+public:
+    static std::unique_ptr<SqliteJobStore> open(const QString& path);
+    ~SqliteJobStore() override;
+
+    bool insert(const Job& job) override;
+    std::optional<Job> find(const QString& id) override;
+    std::optional<Job> claimNext() override;
+    void setState(const QString& id, State state) override;
+    void setProgress(const QString& id, std::optional<double> percent) override;
+    void setInputSize(const QString& id, qint64 bytes) override;
+    void forgetUrl(const QString& id) override;
+    bool complete(const QString& id, const QString& extension, qint64 size) override;
+    void fail(const QString& id, const QString& message) override;
+    bool end(const QString& id, State state) override;
+    int requeueRunning() override;
+    std::vector<QString> createdBefore(double secondsSinceEpoch) override;
+    qint64 count(State state) override;
+    std::map<State, qint64> countsByState() override;
+    void prune(double endedBefore) override;
+
+private:
+    explicit SqliteJobStore(sqlite3* db);
+    bool exec(const char* sql);
+    platform::SqliteStatement prepare(const char* sql);
+
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const { sqlite3_close(db); }
+    };
+    std::unique_ptr<sqlite3, DatabaseCloser> m_db;
+    std::mutex m_mutex;
+};
+
+} // namespace server

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A throwaway PostgreSQL cluster in a temporary folder, reached through a Unix socket there, with a
+// password-protected superuser. PostgreSQL refuses to run as root, so as root it runs as nobody.
+class PostgresCluster {
+public:
+    PostgresCluster();
+    ~PostgresCluster();
+
+    bool isRunning() const { return m_running; }
+    // What went wrong when it did not start.
+    QString error() const { return m_error; }
+    static QString password() { return QStringLiteral("Pg7wQ2mZtR8vLk4s"); }
+    // A libpq connection string, password included.
+    QString connectionString() const;
+    // The rows of a query, one line each with '|' between columns; nothing on failure.
+    QStringList query(const QString& sql) const;
+
+private:
+    bool runTool(const QString& tool, const QStringList& arguments);
+
+    QTemporaryDir m_root;
+    QString m_bin;
+    bool m_running = false;
+    QString m_error;
+};

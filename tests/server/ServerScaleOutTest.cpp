@@ -1,0 +1,195 @@
+#include "tests/server/PostgresCluster.h"
+#include "tests/server/ServerProcess.h"
+#include "tests/support/LoopbackS3.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <httplib.h>
+
+namespace {
+
+const char kUser[] = "zqlmrnt";
+const char kPassword[] = "#Tk7Wd2Qm9Lx4Rvp";
+
+// How often the log of a server says it started the job.
+int startsIn(const QString& log, const QString& id)
+{
+    return static_cast<int>(log.count(QStringLiteral("job %1 started").arg(id)));
+}
+
+} // namespace
+
+// Two server processes on one PostgreSQL job table, with results in the loopback S3 store.
+class ServerScaleOutTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        qputenv("VELLUMIN_SERVER_CONFIG", (scratch() + QStringLiteral("/no-server.conf")).toUtf8());
+        database = std::make_unique<PostgresCluster>();
+        ASSERT_TRUE(database->isRunning()) << database->error().toStdString();
+        s3 = std::make_unique<LoopbackS3>(scratch() + QStringLiteral("/s3"));
+        ASSERT_TRUE(s3->isRunning()) << "the loopback S3 server did not start: run scripts/setup.sh";
+    }
+    void TearDown() override
+    {
+        servers.clear();
+        s3.reset();
+        database.reset();
+        qunsetenv("VELLUMIN_SERVER_CONFIG");
+        TempHomeTest::TearDown();
+    }
+
+    ServerProcess& startServer(int leaseSeconds)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELLUMIN_SERVER_DATABASE_URL"), database->connectionString());
+        environment.insert(QStringLiteral("VELLUMIN_S3_ENDPOINT"), s3->endpoint());
+        environment.insert(QStringLiteral("VELLUMIN_S3_REGION"), QStringLiteral("us-east-1"));
+        environment.insert(QStringLiteral("VELLUMIN_S3_BUCKET"), QStringLiteral("vellumin"));
+        environment.insert(QStringLiteral("VELLUMIN_S3_ACCESS_KEY"), LoopbackS3::accessKey());
+        environment.insert(QStringLiteral("VELLUMIN_S3_SECRET_KEY"), LoopbackS3::secretKey());
+        const QString data = scratch() + QStringLiteral("/server%1").arg(servers.size());
+        servers.push_back(std::make_unique<ServerProcess>(
+            data, QStringList{QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--lease"), QString::number(leaseSeconds)},
+            environment));
+        EXPECT_TRUE(servers.back()->started()) << servers.back()->errorOutput().toStdString();
+        return *servers.back();
+    }
+
+    // A file in the app's object store, which both servers may read as a file: URL.
+    QString storedObject(const QString& name) const
+    {
+        const QString folder = home() + QStringLiteral("/objects/conversion/vellumin");
+        QDir().mkpath(folder);
+        return folder + QLatin1Char('/') + name;
+    }
+
+    static QString startJob(ServerProcess& server, const QString& file, const char* input, const char* output)
+    {
+        auto client = server.client();
+        client->set_basic_auth(kUser, kPassword);
+        const httplib::Params form{{"input_filetype", input}, {"output_filetype", output},
+                                   {"url", QUrl::fromLocalFile(file).toString().toStdString()}, {"filename", "x"},
+                                   {"filesize", "0"}};
+        const auto result = client->Post("/api/v2/conversions/", form);
+        if (!result || result->status != 200)
+            return {};
+        return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value(QStringLiteral("conversion_id")).toString();
+    }
+
+    static QJsonObject status(ServerProcess& server, const QString& id)
+    {
+        auto client = server.client();
+        client->set_basic_auth(kUser, kPassword);
+        const auto result = client->Get(QStringLiteral("/api/v2/conversions/%1/").arg(id).toStdString());
+        return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
+    }
+
+    static QString stateOf(ServerProcess& server, const QString& id)
+    {
+        return status(server, id).value(QStringLiteral("state")).toString();
+    }
+
+    // The body behind a download address and its status.
+    static std::pair<int, QByteArray> fetch(const QString& address)
+    {
+        const QUrl url(address);
+        httplib::Client client(url.host().toStdString(), url.port());
+        const auto result = client.Get(url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded).toStdString());
+        return result ? std::pair(result->status, QByteArray::fromStdString(result->body)) : std::pair(0, QByteArray());
+    }
+
+    // The description of the file a download address serves.
+    QString describeDownload(const QString& address, const QString& name)
+    {
+        const auto [code, body] = fetch(address);
+        if (code != 200)
+            return QStringLiteral("HTTP %1").arg(code);
+        QFile file(scratch() + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size())
+            return QStringLiteral("not written");
+        file.close();
+        return MediaFixture::describe(file.fileName());
+    }
+
+    std::unique_ptr<PostgresCluster> database;
+    std::unique_ptr<LoopbackS3> s3;
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+};
+
+TEST_F(ServerScaleOutTest, TwoServersRunFiftyJobsEachOnceAndHandResultsOutThroughS3)
+{
+    ServerProcess& first = startServer(30);
+    ServerProcess& second = startServer(30);
+    ASSERT_TRUE(first.started() && second.started());
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("short.wav")), 0.2, 1));
+
+    // Every job reaches the first server only: the second finds its share through the table.
+    QStringList ids;
+    for (int i = 0; i < 50; ++i)
+        ids << startJob(first, storedObject(QStringLiteral("short.wav")), "wav", "mp3");
+    ASSERT_FALSE(ids.contains(QString()));
+    QStringList unfinished = ids;
+    ASSERT_TRUE(waitUntil([&] {
+        unfinished.removeIf([&](const QString& id) { return stateOf(second, id) == QStringLiteral("complete"); });
+        return unfinished.isEmpty();
+    }, 100000)) << unfinished.size() << " unfinished, e.g. " << stateOf(first, unfinished.value(0)).toStdString();
+
+    EXPECT_EQ(database->query(QStringLiteral("SELECT claims, COUNT(*) FROM jobs GROUP BY claims")), QStringList{QStringLiteral("1|50")});
+    const QString firstLog = first.errorOutput();
+    const QString secondLog = second.errorOutput();
+    int startedBySecond = 0;
+    for (const QString& id : ids) {
+        EXPECT_EQ(startsIn(firstLog, id) + startsIn(secondLog, id), 1) << id.toStdString();
+        startedBySecond += startsIn(secondLog, id);
+    }
+    EXPECT_GT(startedBySecond, 0);
+    EXPECT_LT(startedBySecond, 50);
+    // The connection string holds the database password; no log line does.
+    EXPECT_FALSE(firstLog.contains(PostgresCluster::password()) || secondLog.contains(PostgresCluster::password()));
+
+    // The result is in the S3 store, signed for whoever has the address, and gone after confirm.
+    const QString address = status(first, ids.last()).value(QStringLiteral("download_url")).toString();
+    ASSERT_TRUE(address.startsWith(s3->endpoint() + QStringLiteral("/vellumin/"))) << address.toStdString();
+    EXPECT_FALSE(address.contains(LoopbackS3::secretKey()));
+    EXPECT_EQ(describeDownload(address, QStringLiteral("result.mp3")), QStringLiteral("mp3,audio mp3"));
+    auto client = second.client();
+    client->set_basic_auth(kUser, kPassword);
+    const auto confirmed = client->Get(QStringLiteral("/api/v2/confirm/%1").arg(ids.last()).toStdString());
+    ASSERT_TRUE(confirmed && confirmed->status == 200);
+    EXPECT_TRUE(waitUntil([&] { return fetch(address).first == 404; }));
+    EXPECT_EQ(first.jobFolders(), QStringList());
+    EXPECT_EQ(second.jobFolders(), QStringList());
+}
+
+TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRunsOut)
+{
+    ServerProcess& first = startServer(2);
+    ServerProcess& second = startServer(2);
+    ASSERT_TRUE(first.started() && second.started());
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("long.flac")), 600, 1));
+
+    const QString id = startJob(first, storedObject(QStringLiteral("long.flac")), "flac", "ogg");
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return stateOf(first, id) == QStringLiteral("converting"); }, 60000)) << stateOf(first, id).toStdString();
+    const bool firstRunsIt = startsIn(first.errorOutput(), id) == 1;
+    ServerProcess& killed = firstRunsIt ? first : second;
+    ServerProcess& survivor = firstRunsIt ? second : first;
+    ASSERT_EQ(startsIn(killed.errorOutput(), id), 1);
+    killed.kill();
+
+    // Nobody renews the lease now; once it has run out the other server takes the job from the start.
+    EXPECT_TRUE(waitUntil([&] { return stateOf(survivor, id) == QStringLiteral("complete"); }, 100000)) << stateOf(survivor, id).toStdString();
+    EXPECT_EQ(startsIn(survivor.errorOutput(), id), 1);
+    EXPECT_EQ(database->query(QStringLiteral("SELECT claims, state FROM jobs WHERE id = '%1'").arg(id)), QStringList{QStringLiteral("2|complete")});
+    EXPECT_TRUE(describeDownload(status(survivor, id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg"))
+                    .startsWith(QStringLiteral("ogg,"))) << status(survivor, id).value(QStringLiteral("download_url")).toString().toStdString();
+}

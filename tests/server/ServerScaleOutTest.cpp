@@ -190,6 +190,8 @@ TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRu
     EXPECT_TRUE(waitUntil([&] { return stateOf(survivor, id) == QStringLiteral("complete"); }, 100000)) << stateOf(survivor, id).toStdString();
     EXPECT_EQ(startsIn(survivor.errorOutput(), id), 1);
     EXPECT_EQ(database->query(QStringLiteral("SELECT claims, state FROM jobs WHERE id = '%1'").arg(id)), QStringList{QStringLiteral("2|complete")});
-    EXPECT_TRUE(describeDownload(status(survivor, id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg"))
-                    .startsWith(QStringLiteral("ogg,"))) << status(survivor, id).value(QStringLiteral("download_url")).toString().toStdString();
+    // The whole input, converted from its start.
+    EXPECT_EQ(describeDownload(status(survivor, id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
+              QStringLiteral("vorbis,audio ogg"));
+    EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
 }

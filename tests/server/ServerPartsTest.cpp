@@ -73,8 +73,11 @@ TEST_F(ServerConfigTest, OptionsThenEnvironmentThenFileThenDefaults)
     EXPECT_EQ(parsed.config->objectFolder, home() + QStringLiteral("/objects")) << "the app's own store";
     EXPECT_TRUE(parsed.config->usesPublishedCredential());
     EXPECT_TRUE(parsed.config->listensOnLoopbackOnly());
+    EXPECT_TRUE(parsed.config->databaseUrl.isEmpty()) << "one process on SQLite by default";
+    EXPECT_EQ(parsed.config->leaseSeconds, 60);
 
-    scratchFile(QStringLiteral("server.conf"), "[server]\nworkers=3\nretentionSeconds=60\nallow=10.0.0.2:9000, s3.lan\n");
+    scratchFile(QStringLiteral("server.conf"), "[server]\nworkers=3\nretentionSeconds=60\nallow=10.0.0.2:9000, s3.lan\n"
+                                               "[database]\nurl=\"host=db.lan dbname=jobs password=p=q\"\nleaseSeconds=7\n");
     qputenv("VELLUMIN_SERVER_WORKERS", "5");
     qputenv("VELLUMIN_SERVER_CREDENTIALS", "team:a-long-secret-of-ours");
     parsed = ServerConfig::fromArguments({QStringLiteral("--listen"), QStringLiteral("[::]:0"), QStringLiteral("--workers"),
@@ -88,6 +91,8 @@ TEST_F(ServerConfigTest, OptionsThenEnvironmentThenFileThenDefaults)
     EXPECT_TRUE(parsed.config->plainHttp);
     EXPECT_FALSE(parsed.config->listensOnLoopbackOnly());
     EXPECT_FALSE(parsed.config->usesPublishedCredential());
+    EXPECT_EQ(parsed.config->databaseUrl, QStringLiteral("host=db.lan dbname=jobs password=p=q"));
+    EXPECT_EQ(parsed.config->leaseSeconds, 7);
     EXPECT_EQ(ServerConfig::fromArguments({}).config->workers, 5) << "the environment beats the file";
 }
 
@@ -98,6 +103,7 @@ TEST_F(ServerConfigTest, BadOptionsAreNamed)
         {{QStringLiteral("--listen"), QStringLiteral("h:70000")}, "--listen wants HOST:PORT"},
         {{QStringLiteral("--workers"), QStringLiteral("0")}, "--workers wants a whole number"},
         {{QStringLiteral("--retention"), QStringLiteral("soon")}, "--retention wants a whole number"},
+        {{QStringLiteral("--lease"), QStringLiteral("0")}, "--lease wants a whole number"},
         {{QStringLiteral("--tls-cert"), QStringLiteral("c.pem")}, "go together"},
         {{QStringLiteral("--frobnicate")}, "unknown option"},
         {{QStringLiteral("--data")}, "needs a value"},

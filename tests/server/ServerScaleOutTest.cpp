@@ -144,8 +144,14 @@ TEST_F(ServerScaleOutTest, TwoServersRunFiftyJobsEachOnceAndHandResultsOutThroug
     }, 100000)) << unfinished.size() << " unfinished, e.g. " << stateOf(first, unfinished.value(0)).toStdString();
 
     EXPECT_EQ(database->query(QStringLiteral("SELECT claims, COUNT(*) FROM jobs GROUP BY claims")), QStringList{QStringLiteral("1|50")});
-    const QString firstLog = first.errorOutput();
-    const QString secondLog = second.errorOutput();
+    QString firstLog;
+    QString secondLog;
+    // Lines may still be on their way through the pipes.
+    waitUntil([&] {
+        firstLog = first.errorOutput();
+        secondLog = second.errorOutput();
+        return firstLog.count(QStringLiteral(" started ")) + secondLog.count(QStringLiteral(" started ")) >= 50;
+    });
     int startedBySecond = 0;
     for (const QString& id : ids) {
         EXPECT_EQ(startsIn(firstLog, id) + startsIn(secondLog, id), 1) << id.toStdString();
@@ -180,6 +186,8 @@ TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRu
     const QString id = startJob(first, storedObject(QStringLiteral("long.flac")), "flac", "ogg");
     ASSERT_FALSE(id.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return stateOf(first, id) == QStringLiteral("converting"); }, 60000)) << stateOf(first, id).toStdString();
+    // The log line may still be on its way through the pipe.
+    ASSERT_TRUE(waitUntil([&] { return startsIn(first.errorOutput(), id) + startsIn(second.errorOutput(), id) > 0; }));
     const bool firstRunsIt = startsIn(first.errorOutput(), id) == 1;
     ServerProcess& killed = firstRunsIt ? first : second;
     ServerProcess& survivor = firstRunsIt ? second : first;

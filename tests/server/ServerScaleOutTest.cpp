@@ -47,10 +47,11 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    ServerProcess& startServer(int leaseSeconds)
+    ServerProcess& startServer(int leaseSeconds, const QString& connectionString = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELLUMIN_SERVER_DATABASE_URL"), database->connectionString());
+        environment.insert(QStringLiteral("VELLUMIN_SERVER_DATABASE_URL"),
+                           connectionString.isEmpty() ? database->connectionString() : connectionString);
         environment.insert(QStringLiteral("VELLUMIN_S3_ENDPOINT"), s3->endpoint());
         environment.insert(QStringLiteral("VELLUMIN_S3_REGION"), QStringLiteral("us-east-1"));
         environment.insert(QStringLiteral("VELLUMIN_S3_BUCKET"), QStringLiteral("vellumin"));
@@ -60,7 +61,6 @@ protected:
         servers.push_back(std::make_unique<ServerProcess>(
             data, QStringList{QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--lease"), QString::number(leaseSeconds)},
             environment));
-        EXPECT_TRUE(servers.back()->started()) << servers.back()->errorOutput().toStdString();
         return *servers.back();
     }
 
@@ -129,7 +129,7 @@ TEST_F(ServerScaleOutTest, TwoServersRunFiftyJobsEachOnceAndHandResultsOutThroug
 {
     ServerProcess& first = startServer(30);
     ServerProcess& second = startServer(30);
-    ASSERT_TRUE(first.started() && second.started());
+    ASSERT_TRUE(first.started() && second.started()) << first.errorOutput().toStdString() << second.errorOutput().toStdString();
     ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("short.wav")), 0.2, 1));
 
     // Every job reaches the first server only: the second finds its share through the table.
@@ -180,7 +180,7 @@ TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRu
 {
     ServerProcess& first = startServer(2);
     ServerProcess& second = startServer(2);
-    ASSERT_TRUE(first.started() && second.started());
+    ASSERT_TRUE(first.started() && second.started()) << first.errorOutput().toStdString() << second.errorOutput().toStdString();
     ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("long.flac")), 600, 1));
 
     const QString id = startJob(first, storedObject(QStringLiteral("long.flac")), "flac", "ogg");
@@ -202,4 +202,14 @@ TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRu
     EXPECT_EQ(describeDownload(status(survivor, id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
               QStringLiteral("vorbis,audio ogg"));
     EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
+}
+
+TEST_F(ServerScaleOutTest, AWrongDatabasePasswordStopsTheStartWithoutShowingIt)
+{
+    const QString wrong = QStringLiteral("Wr0ngButSecretToo");
+    ServerProcess& server = startServer(30, QString(database->connectionString()).replace(PostgresCluster::password(), wrong));
+    EXPECT_FALSE(server.started());
+    const QString said = server.errorOutput();
+    EXPECT_TRUE(said.contains(QStringLiteral("cannot use the PostgreSQL job table"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(wrong)) << said.toStdString();
 }

@@ -115,9 +115,12 @@ void JobScheduler::finished(const QString& id, const JobRunner::Outcome& outcome
 
 void JobScheduler::completed(const QString& id, const JobRunner::Outcome& outcome)
 {
-    if (!m_store.complete(id, QFileInfo(outcome.resultPath).suffix(), outcome.resultSize)) {
+    const QString extension = QFileInfo(outcome.resultPath).suffix();
+    if (!m_store.complete(id, extension, outcome.resultSize)) {
         // Ended meanwhile, or taken over by another process after this one lost its lease.
-        removeFiles(id);
+        QDir(jobFolder(id)).removeRecursively();
+        if (m_results)
+            dropResult(id, resultObject(id, extension));
         logLine(QStringLiteral("job %1 finished here but no longer held, result dropped").arg(id));
         return;
     }
@@ -143,7 +146,7 @@ void JobScheduler::stored(const QString& id, const JobRunner::Outcome& outcome, 
     const auto runner = m_running.find(id);
     if (runner == m_running.end()) {
         // Stopped while the result went up.
-        m_results->remove(object, {});
+        dropResult(id, object);
         return;
     }
     m_running.erase(runner);
@@ -156,6 +159,14 @@ void JobScheduler::stored(const QString& id, const JobRunner::Outcome& outcome, 
         logLine(QStringLiteral("job %1 failed: the result could not be uploaded").arg(id));
     }
     wake();
+}
+
+void JobScheduler::dropResult(const QString& id, const QString& object)
+{
+    // The process that took the job over stores its result under the same name.
+    if (const auto job = m_store.find(id); job && job->state == JobStore::State::complete)
+        return;
+    m_results->remove(object, {});
 }
 
 void JobScheduler::renewLeases()

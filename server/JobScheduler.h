@@ -54,6 +54,8 @@ private:
     void store(const QString& id, const JobRunner::Outcome& outcome);
     void stored(const QString& id, const JobRunner::Outcome& outcome, const QString& object, bool ok);
     void completed(const QString& id, const JobRunner::Outcome& outcome);
+    // Deletes a result this process uploaded for a job that did not end complete.
+    void dropResult(const QString& id, const QString& object);
     static QString resultObject(const QString& id, const QString& extension);
 
     const ServerConfig& m_config;

@@ -11,6 +11,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UrlOpener.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -133,13 +134,32 @@ void BaseViewController::presentHelpSheet(const QString& screen, QWidget* anchor
     present(alert, anchor);
 }
 
-QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins)
+QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, const QString& title, const QString& details)
 {
     auto layout = std::make_unique<QVBoxLayout>(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto header = std::make_unique<GradientView>(this);
+    header->setObjectName(QStringLiteral("header"));
     auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
-    headerLayout->setContentsMargins(0, topLayoutGuide() + 16, 0, 0);
+    headerLayout->setContentsMargins(0, topLayoutGuide() + (title.isEmpty() ? 16 : 0), 0, 0);
+    if (!title.isEmpty()) {
+        headerLayout->setSpacing(4);
+        const auto addLabel = [&](const QString& text, const char* name, const QFont& font, qreal opacity, int below) {
+            auto label = std::make_unique<QLabel>(text, header.get());
+            label->setObjectName(QString::fromLatin1(name));
+            label->setFont(font);
+            label->setWordWrap(true);
+            label->setContentsMargins(24, 0, 24, below);
+            QColor color = Palette::white();
+            color.setAlphaF(float(opacity));
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, color);
+            label->setPalette(palette);
+            headerLayout->addWidget(label.release());
+        };
+        addLabel(title, "titleLabel", Fonts::bold(32), 1.0, 0);
+        addLabel(details, "detailsLabel", Fonts::regular(16), 0.75, 16);
+    }
     auto panel = std::make_unique<QWidget>(header.get());
     panel->setObjectName(QStringLiteral("containerView"));
     panel->setAttribute(Qt::WA_StyledBackground);
@@ -148,7 +168,7 @@ QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins)
     auto panelLayout = std::make_unique<QVBoxLayout>(panel.get());
     panelLayout->setContentsMargins(margins);
     QVBoxLayout* content = panelLayout.release();
-    headerLayout->addWidget(panel.release());
+    headerLayout->addWidget(panel.release(), 1);
     headerLayout.release();
     layout->addWidget(header.release());
     layout.release();

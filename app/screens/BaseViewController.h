@@ -39,8 +39,9 @@ public:
     // "cap_<screen>_help_help", "..._contact" and "..._cancel".
     void presentHelpSheet(const QString& screen, QWidget* anchor);
     // The gradient header under the bar holding the rounded white panel of the screen's content; the
-    // panel's layout, with these margins, takes the content.
-    QVBoxLayout* buildContentPanel(const QMargins& margins);
+    // panel's layout, with these margins, takes the content. With a title, the header shows it large
+    // above the panel, with its details below, as the pages without a bar title do.
+    QVBoxLayout* buildContentPanel(const QMargins& margins, const QString& title = {}, const QString& details = {});
 
 protected:
     // Subclasses call this first.

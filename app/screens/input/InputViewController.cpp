@@ -6,7 +6,6 @@
 #include "app/core/ServiceContainer.h"
 #include "app/core/Localization.h"
 #include "app/screens/ScreenRoutes.h"
-#include "app/screens/components/GradientView.h"
 #include "app/screens/components/MaskView.h"
 #include "app/screens/settings/WebVC.h"
 #include "app/storage/LocalFileManager.h"
@@ -43,13 +42,6 @@ QList<QUrl> localFiles(const QMimeData& data)
             files << url;
     }
     return files;
-}
-
-void setTextColor(QLabel* label, QColor color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -103,42 +95,11 @@ void InputViewController::viewDidLoad()
 
 void InputViewController::buildViews()
 {
-    auto layout = std::make_unique<QVBoxLayout>(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto header = std::make_unique<GradientView>(this);
-    header->setObjectName(QStringLiteral("header"));
-    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
-    headerLayout->setContentsMargins(0, topLayoutGuide(), 0, 0);
-    headerLayout->setSpacing(4);
+    QVBoxLayout* bodyLayout = buildContentPanel(QMargins(0, 0, 0, 0), Localization::text("Input File"),
+                                                Localization::text("Select the location of the input file"));
+    QWidget* body = bodyLayout->parentWidget();
 
-    auto title = std::make_unique<QLabel>(Localization::text("Input File"), header.get());
-    title->setObjectName(QStringLiteral("titleLabel"));
-    title->setFont(Fonts::bold(32));
-    title->setContentsMargins(24, 0, 24, 0);
-    setTextColor(title.get(), Palette::white());
-    m_titleLabel = title.get();
-    headerLayout->addWidget(title.release());
-
-    auto details = std::make_unique<QLabel>(Localization::text("Select the location of the input file"), header.get());
-    details->setObjectName(QStringLiteral("detailsLabel"));
-    details->setFont(Fonts::regular(16));
-    details->setWordWrap(true);
-    details->setContentsMargins(24, 0, 24, 16);
-    QColor faded = Palette::white();
-    faded.setAlphaF(0.75f);
-    setTextColor(details.get(), faded);
-    m_detailsLabel = details.get();
-    headerLayout->addWidget(details.release());
-
-    auto body = std::make_unique<QWidget>(header.get());
-    body->setObjectName(QStringLiteral("containerView"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px;"
-                                       " border-top-right-radius: 28px; }"));
-    auto bodyLayout = std::make_unique<QVBoxLayout>(body.get());
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto mask = std::make_unique<MaskView>(body.get());
+    auto mask = std::make_unique<MaskView>(body);
     mask->setVertical(true);
     mask->setLocations({0, 0.03, 0.95, 1});
     auto maskLayout = std::make_unique<QVBoxLayout>(mask.get());
@@ -158,12 +119,7 @@ void InputViewController::buildViews()
     maskLayout.release();
     m_maskView = mask.get();
     bodyLayout->addWidget(mask.release());
-    bodyLayout.release();
-    m_containerView = body.get();
-    headerLayout->addWidget(body.release(), 1);
-    headerLayout.release();
-    layout->addWidget(header.release());
-    layout.release();
+    m_containerView = body;
 }
 
 void InputViewController::viewDidAppear(bool animated)

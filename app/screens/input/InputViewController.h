@@ -76,8 +76,6 @@ private:
     DocumentPicker* m_documentPicker = nullptr;
     InputDataSource m_dataSource;
 
-    QLabel* m_titleLabel = nullptr;
-    QLabel* m_detailsLabel = nullptr;
     QWidget* m_containerView = nullptr;
     QWidget* m_collectionOption = nullptr;
     MaskView* m_maskView = nullptr;

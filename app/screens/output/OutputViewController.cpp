@@ -6,7 +6,6 @@
 #include "app/screens/ScreenRoutes.h"
 #include "app/screens/components/FileTypeView.h"
 #include "app/screens/components/GradientButton.h"
-#include "app/screens/components/GradientView.h"
 #include "app/screens/settings/SupportHelper.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/ui/AlertController.h"
@@ -117,41 +116,13 @@ void OutputViewController::viewDidLoad()
 
 void OutputViewController::buildViews()
 {
-    auto layout = std::make_unique<QVBoxLayout>(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto header = std::make_unique<GradientView>(this);
-    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
-    headerLayout->setContentsMargins(0, topLayoutGuide(), 0, 0);
-    headerLayout->setSpacing(4);
-
-    auto title = std::make_unique<QLabel>(Localization::text("Output Format"), header.get());
-    title->setObjectName(QStringLiteral("titleLabel"));
-    title->setFont(Fonts::bold(32));
-    title->setContentsMargins(24, 0, 24, 0);
-    setTextColor(title.get(), Palette::white());
-    m_titleLabel = title.get();
-    headerLayout->addWidget(title.release());
-    auto details = std::make_unique<QLabel>(Localization::text("Choose file output format"), header.get());
-    details->setObjectName(QStringLiteral("detailsLabel"));
-    details->setFont(Fonts::regular(16));
-    details->setContentsMargins(24, 0, 24, 16);
-    QColor faded = Palette::white();
-    faded.setAlphaF(0.75f);
-    setTextColor(details.get(), faded);
-    m_detailsLabel = details.get();
-    headerLayout->addWidget(details.release());
-
-    auto body = std::make_unique<QWidget>(header.get());
-    body->setObjectName(QStringLiteral("containerView"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px;"
-                                       " border-top-right-radius: 28px; }"));
-    auto bodyLayout = std::make_unique<QVBoxLayout>(body.get());
-    bodyLayout->setContentsMargins(24, 28, 24, 24);
+    QVBoxLayout* bodyLayout = buildContentPanel(QMargins(24, 28, 24, 24), Localization::text("Output Format"),
+                                                Localization::text("Choose file output format"));
+    QWidget* body = bodyLayout->parentWidget();
     bodyLayout->setSpacing(0);
 
     // Input box.
-    QWidget* input = makeBox(body.get(), QStringLiteral("containerInputView"));
+    QWidget* input = makeBox(body, QStringLiteral("containerInputView"));
     auto inputRow = std::make_unique<QHBoxLayout>(input);
     inputRow->setContentsMargins(16, 12, 12, 12);
     inputRow->setSpacing(12);
@@ -174,7 +145,7 @@ void OutputViewController::buildViews()
     bodyLayout->addWidget(input);
 
     // The arrow overlaps both boxes a little.
-    auto arrow = std::make_unique<ArrowCircle>(body.get());
+    auto arrow = std::make_unique<ArrowCircle>(body);
     arrow->setObjectName(QStringLiteral("arrowImageView"));
     arrow->setFixedSize(56, 56);
     bodyLayout->addSpacing(-14);
@@ -182,7 +153,7 @@ void OutputViewController::buildViews()
     bodyLayout->addSpacing(-14);
 
     // Output box.
-    QWidget* output = makeBox(body.get(), QStringLiteral("containerOutputView"));
+    QWidget* output = makeBox(body, QStringLiteral("containerOutputView"));
     auto outputRow = std::make_unique<QHBoxLayout>(output);
     outputRow->setContentsMargins(16, 12, 12, 12);
     outputRow->setSpacing(12);
@@ -207,7 +178,7 @@ void OutputViewController::buildViews()
     body->findChild<QWidget*>(QStringLiteral("arrowImageView"))->raise();
 
     bodyLayout->addStretch(1);
-    auto convert = std::make_unique<GradientButton>(Localization::text("Convert File"), body.get());
+    auto convert = std::make_unique<GradientButton>(Localization::text("Convert File"), body);
     convert->setObjectName(QStringLiteral("cap_output_convert"));
     convert->setFont(Fonts::bold(18));
     connect(convert.get(), &QPushButton::clicked, this, &OutputViewController::onConvert);
@@ -215,7 +186,7 @@ void OutputViewController::buildViews()
     bodyLayout->addWidget(m_converButton);
     bodyLayout->addSpacing(16);
 
-    auto disclaimer = std::make_unique<LinkLabel>(body.get());
+    auto disclaimer = std::make_unique<LinkLabel>(body);
     disclaimer->setObjectName(QStringLiteral("disclimerLabel"));
     disclaimer->setFont(Fonts::regular(12));
     disclaimer->setWordWrap(true);
@@ -230,12 +201,6 @@ void OutputViewController::buildViews()
     connect(disclaimer.get(), &LinkLabel::linkTapped, this, [] { SupportHelper::openSupportPage({SupportPage::Kind::privacy, {}}); });
     m_disclimerLabel = disclaimer.release();
     bodyLayout->addWidget(m_disclimerLabel);
-    bodyLayout.release();
-
-    headerLayout->addWidget(body.release(), 1);
-    headerLayout.release();
-    layout->addWidget(header.release());
-    layout.release();
 }
 
 void OutputViewController::viewDidAppear(bool animated)

@@ -60,8 +60,6 @@ private:
     std::unique_ptr<ConverValidator> m_converValidator;
     QPointer<FileTypeSelection> m_selection;
 
-    QLabel* m_titleLabel = nullptr;
-    QLabel* m_detailsLabel = nullptr;
     FileTypeView* m_inputFileType = nullptr;
     QLabel* m_inputFileNameLabel = nullptr;
     QPushButton* m_inputFileRenameButton = nullptr;

@@ -13,6 +13,7 @@
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/Strings.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ZipFixture.h"
 
@@ -24,17 +25,6 @@
 
 using namespace vellumin;
 using platform::ui::AlertController;
-
-namespace {
-
-class RecordingEvents : public EventManagerProtocol {
-public:
-    void logEvent(const QString& name, const QVariantMap& parameters) override { events.emplace_back(name, parameters); }
-    void setUserProperty(const QString&, const QString&) override {}
-    std::vector<std::pair<QString, QVariantMap>> events;
-};
-
-} // namespace
 
 // A generated tree under the documents folder:
 //   Imported/ (in.wav)  Output/ (song.mp3, Album/track.flac)  Notes (a plain file without extension)
@@ -151,7 +141,7 @@ protected:
 
     QString docs;
     ServiceContainer container;
-    std::shared_ptr<RecordingEvents> events = std::make_shared<RecordingEvents>();
+    std::shared_ptr<RecordedEvents> events = std::make_shared<RecordedEvents>();
     std::unique_ptr<platform::ui::Window> window;
     platform::ui::NavigationController* stack = nullptr;
     HistoryViewController* history = nullptr;

@@ -19,6 +19,7 @@
 
 #include "tests/support/MediaFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TempHome.h"
 
 #include <QAbstractButton>
@@ -35,12 +36,6 @@ using platform::ui::FileDialog;
 using platform::ui::FileDialogRequest;
 
 namespace {
-
-struct RecordedEvents : EventManagerProtocol {
-    std::vector<std::pair<QString, QVariantMap>> events;
-    void logEvent(const QString& name, const QVariantMap& parameters) override { events.emplace_back(name, parameters); }
-    void setUserProperty(const QString&, const QString&) override {}
-};
 
 struct FixedTags : AudioTagReader {
     platform::AudioFileTags tags;

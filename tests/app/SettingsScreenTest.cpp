@@ -14,6 +14,8 @@
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/Strings.h"
+#include "tests/app/SupportForms.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -23,41 +25,6 @@
 
 using namespace vellumin;
 using platform::ui::AlertController;
-
-namespace {
-
-class RecordingEvents : public EventManagerProtocol {
-public:
-    void logEvent(const QString& name, const QVariantMap& parameters) override { events.emplace_back(name, parameters); }
-    void setUserProperty(const QString&, const QString&) override {}
-    std::vector<std::pair<QString, QVariantMap>> events;
-};
-
-ConvertHistory entry(double date, const QString& input, std::optional<QString> output, ConvertStatus status,
-                     std::optional<QString> error = {})
-{
-    ConvertHistory history;
-    history.date = date;
-    history.file.inputType = FileType{input, input.toUpper()};
-    history.file.inputUrl = QUrl::fromLocalFile(QStringLiteral("/in/file.") + input);
-    if (output)
-        history.file.outputType = FileType{*output, output->toUpper()};
-    history.status = status;
-    history.error = std::move(error);
-    return history;
-}
-
-std::map<QString, QString> decodeForm(const QByteArray& body)
-{
-    std::map<QString, QString> fields;
-    for (const QByteArray& pair : body.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        fields[QUrl::fromPercentEncoding(pair.left(eq))] = QUrl::fromPercentEncoding(pair.mid(eq + 1));
-    }
-    return fields;
-}
-
-} // namespace
 
 class SettingsScreenTest : public TempHomeTest {
 protected:
@@ -89,7 +56,7 @@ protected:
     QAbstractButton* row(const QString& identifier) const { return window->findChild<QAbstractButton*>(identifier); }
 
     ServiceContainer container;
-    std::shared_ptr<RecordingEvents> events = std::make_shared<RecordingEvents>();
+    std::shared_ptr<RecordedEvents> events = std::make_shared<RecordedEvents>();
     std::unique_ptr<platform::ui::Window> window;
     platform::ui::NavigationController* stack = nullptr;
     QStringList opened;
@@ -144,8 +111,8 @@ TEST_F(SettingsScreenTest, ContactFormArrivesFieldByField)
     writeConfig(QStringLiteral("[support]\nbaseUrl=http://127.0.0.1:%1/support/\n").arg(port));
     std::vector<ConvertHistory> history;
     for (int i = 0; i < 6; ++i)
-        history.push_back(entry(100 + i, QStringLiteral("wav"), QStringLiteral("mp3"), ConvertStatus::success));
-    history.push_back(entry(500, QStringLiteral("m4a"), std::nullopt, ConvertStatus::failed, QStringLiteral("a=b&c d+é")));
+        history.push_back(historyEntry(100 + i, QStringLiteral("wav"), QStringLiteral("mp3"), ConvertStatus::success));
+    history.push_back(historyEntry(500, QStringLiteral("m4a"), std::nullopt, ConvertStatus::failed, QStringLiteral("a=b&c d+é")));
     ConvertHistoryManager::saveHistory(history);
 
     QTest::mouseClick(row(QStringLiteral("cap_settings_contact")), Qt::LeftButton);

@@ -10,6 +10,7 @@
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/Strings.h"
+#include "tests/app/SupportForms.h"
 #include "tests/support/TempHome.h"
 
 #include <QHttpServer>
@@ -17,34 +18,6 @@
 #include <QTest>
 
 using namespace vellumin;
-
-namespace {
-
-ConvertHistory entry(double date, const QString& input, std::optional<QString> output, ConvertStatus status,
-                     std::optional<QString> error = {})
-{
-    ConvertHistory history;
-    history.date = date;
-    history.file.inputType = FileType{input, input.toUpper()};
-    history.file.inputUrl = QUrl::fromLocalFile(QStringLiteral("/in/file.") + input);
-    if (output)
-        history.file.outputType = FileType{*output, output->toUpper()};
-    history.status = status;
-    history.error = std::move(error);
-    return history;
-}
-
-std::map<QString, QString> decodeForm(const QByteArray& body)
-{
-    std::map<QString, QString> fields;
-    for (const QByteArray& pair : body.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        fields[QUrl::fromPercentEncoding(pair.left(eq))] = QUrl::fromPercentEncoding(pair.mid(eq + 1));
-    }
-    return fields;
-}
-
-} // namespace
 
 class SupportTest : public TempHomeTest {
 protected:
@@ -123,8 +96,8 @@ TEST_F(SupportTest, UsageSummaryKeepsTheFiveNewest)
     EXPECT_EQ(SupportHelper::usageSummary({}), QString());
     std::vector<ConvertHistory> history;
     for (int i = 0; i < 7; ++i)
-        history.push_back(entry(1000 + i, QStringLiteral("wav"), QStringLiteral("mp3"), ConvertStatus::success));
-    history.push_back(entry(2000, QStringLiteral("mp3"), std::nullopt, ConvertStatus::failed, QStringLiteral("Server busy")));
+        history.push_back(historyEntry(1000 + i, QStringLiteral("wav"), QStringLiteral("mp3"), ConvertStatus::success));
+    history.push_back(historyEntry(2000, QStringLiteral("mp3"), std::nullopt, ConvertStatus::failed, QStringLiteral("Server busy")));
     const QStringList lines = SupportHelper::usageSummary(history).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines.front(), QStringLiteral("MP3 to UNKNOWN: Error-Server busy"));
@@ -146,8 +119,8 @@ TEST_F(SupportTest, HelpFormReachesTheSiteFieldByField)
     const quint16 port = site.listen(QHostAddress::LocalHost, 0);
     ASSERT_GT(port, 0);
     writeConfig(QStringLiteral("[support]\nbaseUrl=http://127.0.0.1:%1/support/\n").arg(port));
-    ConvertHistoryManager::saveHistory({entry(10, QStringLiteral("wav"), QStringLiteral("flac"), ConvertStatus::success),
-                                        entry(20, QStringLiteral("mp3"), std::nullopt, ConvertStatus::failed,
+    ConvertHistoryManager::saveHistory({historyEntry(10, QStringLiteral("wav"), QStringLiteral("flac"), ConvertStatus::success),
+                                        historyEntry(20, QStringLiteral("mp3"), std::nullopt, ConvertStatus::failed,
                                               QStringLiteral("Upload failed: 50% & more"))});
 
     std::optional<WebRequest> request;

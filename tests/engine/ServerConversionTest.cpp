@@ -7,6 +7,7 @@
 
 #include "platform/objectstore/S3Store.h"
 #include "tests/support/LoopbackS3.h"
+#include "tests/support/RecordedEvents.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestConversionServer.h"
 
@@ -18,12 +19,6 @@
 using namespace vellumin;
 
 namespace {
-
-struct RecordedEvents : EventManagerProtocol {
-    std::vector<std::pair<QString, QVariantMap>> events;
-    void logEvent(const QString& name, const QVariantMap& parameters) override { events.emplace_back(name, parameters); }
-    void setUserProperty(const QString&, const QString&) override {}
-};
 
 // The convert screen's side, recorded; it can cancel the moment a given phase begins.
 struct Screen : ConvertManagerProtocol {

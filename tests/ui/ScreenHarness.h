@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/EventManager.h"
+#include "tests/support/RecordedEvents.h"
 #include "app/core/ServiceContainer.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/ui/NavigationController.h"
@@ -11,20 +11,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-// The analytics events a screen logs, in order.
-struct RecordedEvents : vellumin::EventManagerProtocol {
-    std::vector<std::pair<QString, QVariantMap>> events;
-    void logEvent(const QString& name, const QVariantMap& parameters) override { events.emplace_back(name, parameters); }
-    void setUserProperty(const QString&, const QString&) override {}
-    QStringList names() const
-    {
-        QStringList list;
-        for (const auto& event : events)
-            list << event.first;
-        return list;
-    }
-};
 
 // Notification requests, recorded; permission is granted at once.
 struct RecordedNotifications : platform::NotificationCenter {

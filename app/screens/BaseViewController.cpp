@@ -134,31 +134,40 @@ void BaseViewController::presentHelpSheet(const QString& screen, QWidget* anchor
     present(alert, anchor);
 }
 
-QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, const QString& title, const QString& details)
+QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, const ScreenHeading& heading)
 {
+    using Style = ScreenHeading::Style;
     auto layout = std::make_unique<QVBoxLayout>(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto header = std::make_unique<GradientView>(this);
     header->setObjectName(QStringLiteral("header"));
     auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
-    headerLayout->setContentsMargins(0, topLayoutGuide() + (title.isEmpty() ? 16 : 0), 0, 0);
-    if (!title.isEmpty()) {
-        headerLayout->setSpacing(4);
-        const auto addLabel = [&](const QString& text, const char* name, const QFont& font, qreal opacity, int below) {
+    const int below = heading.style == Style::none ? 16 : heading.style == Style::centred ? 4 : 0;
+    headerLayout->setContentsMargins(0, topLayoutGuide() + below, 0, 0);
+    headerLayout->setSpacing(4);
+    if (heading.style != Style::none) {
+        const bool page = heading.style == Style::page;
+        const auto addLabel = [&](const QString& text, const char* name, const QFont& font, qreal opacity) {
             auto label = std::make_unique<QLabel>(text, header.get());
             label->setObjectName(QString::fromLatin1(name));
             label->setFont(font);
             label->setWordWrap(true);
-            label->setContentsMargins(24, 0, 24, below);
+            label->setAlignment(page ? Qt::AlignLeft : Qt::AlignHCenter);
+            if (page)
+                label->setContentsMargins(24, 0, 24, 0);
             QColor color = Palette::white();
             color.setAlphaF(float(opacity));
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, color);
             label->setPalette(palette);
+            QLabel* made = label.get();
             headerLayout->addWidget(label.release());
+            return made;
         };
-        addLabel(title, "titleLabel", Fonts::bold(32), 1.0, 0);
-        addLabel(details, "detailsLabel", Fonts::regular(16), 0.75, 16);
+        const qreal scale = page ? 1.0 : 0.75;
+        m_headingTitle = addLabel(heading.title, "titleLabel", Fonts::bold(32 * scale), 1.0);
+        m_headingDetails = addLabel(heading.details, "detailsLabel", Fonts::regular(16 * scale), 0.75);
+        headerLayout->addSpacing(page ? 12 : 20);
     }
     auto panel = std::make_unique<QWidget>(header.get());
     panel->setObjectName(QStringLiteral("containerView"));

@@ -4,13 +4,24 @@
 #include "platform/ui/ViewController.h"
 
 #include <QMargins>
+#include <QString>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace vellumin {
 
 struct SupportPage;
+
+// What a screen's header shows above its panel: nothing (the bar carries the title), a page title set
+// large on the left, or a smaller title centred under the bar's buttons.
+struct ScreenHeading {
+    enum class Style { none, page, centred };
+    Style style = Style::none;
+    QString title;
+    QString details;
+};
 
 // The base of every screen: the navigation bar's look over the screens' gradient header, icon
 // buttons for the bar, and the presentation of alerts, overlay texts and outside addresses.
@@ -39,13 +50,19 @@ public:
     // "cap_<screen>_help_help", "..._contact" and "..._cancel".
     void presentHelpSheet(const QString& screen, QWidget* anchor);
     // The gradient header under the bar holding the rounded white panel of the screen's content; the
-    // panel's layout, with these margins, takes the content. With a title, the header shows it large
-    // above the panel, with its details below, as the pages without a bar title do.
-    QVBoxLayout* buildContentPanel(const QMargins& margins, const QString& title = {}, const QString& details = {});
+    // panel's layout, with these margins, takes the content.
+    QVBoxLayout* buildContentPanel(const QMargins& margins, const ScreenHeading& heading = {});
+    // The heading's labels ("titleLabel", "detailsLabel"); nothing without a heading.
+    QLabel* headingTitleLabel() const { return m_headingTitle; }
+    QLabel* headingDetailsLabel() const { return m_headingDetails; }
 
 protected:
     // Subclasses call this first.
     void viewDidLoad() override;
+
+private:
+    QLabel* m_headingTitle = nullptr;
+    QLabel* m_headingDetails = nullptr;
 };
 
 } // namespace vellumin

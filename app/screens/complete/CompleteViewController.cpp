@@ -8,7 +8,6 @@
 #include "app/screens/complete/ReviewPrompt.h"
 #include "app/screens/components/FileTypeView.h"
 #include "app/screens/components/GradientButton.h"
-#include "app/screens/components/GradientView.h"
 #include "app/screens/ScreenRoutes.h"
 #include "app/screens/settings/SupportHelper.h"
 #include "app/storage/ConvertHistoryManager.h"
@@ -88,30 +87,15 @@ void CompleteViewController::buildView()
         made->setPalette(palette);
         return made.release();
     };
-    auto layout = std::make_unique<QVBoxLayout>(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto header = std::make_unique<GradientView>(this);
-    header->setObjectName(QStringLiteral("header"));
-    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
-    headerLayout->setContentsMargins(0, topLayoutGuide() + 4, 0, 0);
-    QColor faded = Palette::white();
-    faded.setAlphaF(0.75);
-    m_titleLabel = label(header.get(), QStringLiteral("titleLabel"), Fonts::bold(32 * 0.75), Palette::white(), Localization::text("Complete"));
-    m_detailsLabel = label(header.get(), QStringLiteral("detailsLabel"), Fonts::regular(16 * 0.75), faded,
-                           Localization::text("Your file has been converted"));
-    headerLayout->addWidget(m_titleLabel);
-    headerLayout->addWidget(m_detailsLabel);
-    headerLayout->addSpacing(20);
-
-    auto body = std::make_unique<QWidget>(header.get());
-    body->setObjectName(QStringLiteral("containerView"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
-    auto bodyLayout = std::make_unique<QVBoxLayout>(body.get());
-    bodyLayout->setContentsMargins(24, 32, 24, 24);
+    QVBoxLayout* bodyLayout = buildContentPanel(
+        QMargins(24, 32, 24, 24),
+        {ScreenHeading::Style::centred, Localization::text("Complete"), Localization::text("Your file has been converted")});
+    QWidget* body = bodyLayout->parentWidget();
+    m_titleLabel = headingTitleLabel();
+    m_detailsLabel = headingDetailsLabel();
     bodyLayout->setSpacing(20);
 
-    auto output = std::make_unique<QWidget>(body.get());
+    auto output = std::make_unique<QWidget>(body);
     output->setObjectName(QStringLiteral("containerOutputView"));
     output->setAttribute(Qt::WA_StyledBackground);
     output->setStyleSheet(QStringLiteral("#containerOutputView { background: %1; border-radius: 14px; }").arg(Palette::lightBox().name()));
@@ -157,22 +141,17 @@ void CompleteViewController::buildView()
     outputLayout.release();
     bodyLayout->addWidget(output.release());
 
-    m_collectionView = new QWidget(body.get());
+    m_collectionView = new QWidget(body);
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
     bodyLayout->addWidget(m_collectionView);
     bodyLayout->addStretch();
 
-    m_homeButton = new GradientButton(Localization::text("Convert Another"), body.get());
+    m_homeButton = new GradientButton(Localization::text("Convert Another"), body);
     m_homeButton->setObjectName(QStringLiteral("cap_complete_home"));
     m_homeButton->setFont(Fonts::bold(18 * 0.75));
     m_homeButton->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::white()));
     connect(m_homeButton, &QPushButton::clicked, this, &CompleteViewController::onHome);
     bodyLayout->addWidget(m_homeButton);
-    bodyLayout.release();
-    headerLayout->addWidget(body.release(), 1);
-    headerLayout.release();
-    layout->addWidget(header.release());
-    layout.release();
 
 }
 

@@ -10,7 +10,6 @@
 #include "app/engine/ConvertManager.h"
 #include "app/screens/complete/CompleteViewController.h"
 #include "app/screens/components/GradientButton.h"
-#include "app/screens/components/GradientView.h"
 #include "app/screens/components/StrokedButton.h"
 #include "app/screens/convert/ConvertingProgress.h"
 #include "app/screens/convert/ConvertingProgressSlider.h"
@@ -213,41 +212,24 @@ void ConvertViewController::askBeforeQuitting()
 
 void ConvertViewController::buildView()
 {
-    auto layout = std::make_unique<QVBoxLayout>(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto header = std::make_unique<GradientView>(this);
-    header->setObjectName(QStringLiteral("header"));
-    auto headerLayout = std::make_unique<QVBoxLayout>(header.get());
-    headerLayout->setContentsMargins(0, topLayoutGuide() + 4, 0, 0);
-    headerLayout->setSpacing(4);
-    m_titleLabel = makeLabel(header.get(), QStringLiteral("titleLabel"), Fonts::bold(32 * 0.75), Palette::white(),
-                             Localization::text("Converting"));
-    QColor faded = Palette::white();
-    faded.setAlphaF(0.75);
-    m_detailsLabel = makeLabel(header.get(), QStringLiteral("detailsLabel"), Fonts::regular(16 * 0.75), faded,
-                               Localization::text("Converting your file"));
-    headerLayout->addWidget(m_titleLabel);
-    headerLayout->addWidget(m_detailsLabel);
-    headerLayout->addSpacing(20);
-
-    auto body = std::make_unique<QWidget>(header.get());
-    body->setObjectName(QStringLiteral("containerView"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
-    auto bodyLayout = std::make_unique<QVBoxLayout>(body.get());
-    bodyLayout->setContentsMargins(24, 32, 24, 24);
+    QVBoxLayout* bodyLayout = buildContentPanel(
+        QMargins(24, 32, 24, 24),
+        {ScreenHeading::Style::centred, Localization::text("Converting"), Localization::text("Converting your file")});
+    QWidget* body = bodyLayout->parentWidget();
+    m_titleLabel = headingTitleLabel();
+    m_detailsLabel = headingDetailsLabel();
     bodyLayout->setSpacing(12);
 
-    m_progressView = new ConvertingProgress(body.get());
+    m_progressView = new ConvertingProgress(body);
     bodyLayout->addWidget(m_progressView, 0, Qt::AlignHCenter);
     bodyLayout->addSpacing(12);
-    m_statusTitleLabel = makeLabel(body.get(), QStringLiteral("statusTitleLabel"), Fonts::bold(20 * 0.75), Palette::darkText());
-    m_statusDetailsLabel = makeLabel(body.get(), QStringLiteral("statusDetailsLabel"), Fonts::regular(14 * 0.75),
+    m_statusTitleLabel = makeLabel(body, QStringLiteral("statusTitleLabel"), Fonts::bold(20 * 0.75), Palette::darkText());
+    m_statusDetailsLabel = makeLabel(body, QStringLiteral("statusDetailsLabel"), Fonts::regular(14 * 0.75),
                                      Palette::secondaryText(), Localization::text("Your file will be ready shortly"));
     bodyLayout->addWidget(m_statusTitleLabel);
     bodyLayout->addWidget(m_statusDetailsLabel);
 
-    m_statusContainer = new QWidget(body.get());
+    m_statusContainer = new QWidget(body);
     m_statusContainer->setObjectName(QStringLiteral("statusContainer"));
     auto statusLayout = std::make_unique<QVBoxLayout>(m_statusContainer);
     statusLayout->setContentsMargins(40, 8, 40, 8);
@@ -256,7 +238,7 @@ void ConvertViewController::buildView()
     statusLayout.release();
     bodyLayout->addWidget(m_statusContainer);
 
-    m_localConvertingContainer = new QWidget(body.get());
+    m_localConvertingContainer = new QWidget(body);
     m_localConvertingContainer->setObjectName(QStringLiteral("localConvertingContainer"));
     auto localLayout = std::make_unique<QVBoxLayout>(m_localConvertingContainer);
     localLayout->setContentsMargins(0, 0, 0, 0);
@@ -267,7 +249,7 @@ void ConvertViewController::buildView()
     m_localConvertingContainer->hide();
     bodyLayout->addWidget(m_localConvertingContainer);
 
-    m_errorContainer = new QWidget(body.get());
+    m_errorContainer = new QWidget(body);
     m_errorContainer->setObjectName(QStringLiteral("errorContainer"));
     auto errorLayout = std::make_unique<QVBoxLayout>(m_errorContainer);
     errorLayout->setContentsMargins(0, 0, 0, 0);
@@ -280,7 +262,7 @@ void ConvertViewController::buildView()
     m_errorContainer->hide();
     bodyLayout->addWidget(m_errorContainer);
 
-    m_moreInfoButton = new QPushButton(body.get());
+    m_moreInfoButton = new QPushButton(body);
     m_moreInfoButton->setObjectName(QStringLiteral("cap_convert_more_info"));
     m_moreInfoButton->setFlat(true);
     m_moreInfoButton->setCursor(Qt::PointingHandCursor);
@@ -289,7 +271,7 @@ void ConvertViewController::buildView()
     bodyLayout->addWidget(m_moreInfoButton, 0, Qt::AlignHCenter);
     bodyLayout->addStretch();
 
-    m_disclimerLabel = new LinkLabel(body.get());
+    m_disclimerLabel = new LinkLabel(body);
     m_disclimerLabel->setObjectName(QStringLiteral("disclimerLabel"));
     m_disclimerLabel->setFont(Fonts::regular(12 * 0.75));
     m_disclimerLabel->setWordWrap(true);
@@ -310,7 +292,7 @@ void ConvertViewController::buildView()
 
     auto buttons = std::make_unique<QHBoxLayout>();
     buttons->setSpacing(12);
-    m_homeButton = new StrokedButton(body.get());
+    m_homeButton = new StrokedButton(body);
     m_homeButton->setObjectName(QStringLiteral("cap_convert_home"));
     m_homeButton->setAccessibleName(Localization::text("Home"));
     m_homeButton->setToolTip(Localization::text("Home"));
@@ -318,7 +300,7 @@ void ConvertViewController::buildView()
     m_homeButton->setIconSize(QSize(24, 24));
     m_homeButton->setFixedWidth(72);
     connect(m_homeButton, &QPushButton::clicked, this, &ConvertViewController::onHomeButton);
-    m_helpButton = new GradientButton(Localization::text("Help & Support"), body.get());
+    m_helpButton = new GradientButton(Localization::text("Help & Support"), body);
     m_helpButton->setObjectName(QStringLiteral("cap_convert_help"));
     m_helpButton->setFont(Fonts::bold(18 * 0.75));
     connect(m_helpButton, &QPushButton::clicked, this, &ConvertViewController::onHelp);
@@ -326,11 +308,6 @@ void ConvertViewController::buildView()
     buttons->addWidget(m_helpButton, 1);
     bodyLayout->addLayout(buttons.release());
 
-    bodyLayout.release();
-    headerLayout->addWidget(body.release(), 1);
-    headerLayout.release();
-    layout->addWidget(header.release());
-    layout.release();
 }
 
 QString ConvertViewController::statusTitle() const

@@ -95,8 +95,9 @@ void InputViewController::viewDidLoad()
 
 void InputViewController::buildViews()
 {
-    QVBoxLayout* bodyLayout = buildContentPanel(QMargins(0, 0, 0, 0), Localization::text("Input File"),
-                                                Localization::text("Select the location of the input file"));
+    QVBoxLayout* bodyLayout = buildContentPanel(
+        QMargins(0, 0, 0, 0),
+        {ScreenHeading::Style::page, Localization::text("Input File"), Localization::text("Select the location of the input file")});
     QWidget* body = bodyLayout->parentWidget();
 
     auto mask = std::make_unique<MaskView>(body);

@@ -116,8 +116,9 @@ void OutputViewController::viewDidLoad()
 
 void OutputViewController::buildViews()
 {
-    QVBoxLayout* bodyLayout = buildContentPanel(QMargins(24, 28, 24, 24), Localization::text("Output Format"),
-                                                Localization::text("Choose file output format"));
+    QVBoxLayout* bodyLayout = buildContentPanel(
+        QMargins(24, 28, 24, 24),
+        {ScreenHeading::Style::page, Localization::text("Output Format"), Localization::text("Choose file output format")});
     QWidget* body = bodyLayout->parentWidget();
     bodyLayout->setSpacing(0);
 

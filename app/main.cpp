@@ -3,12 +3,14 @@
 #include "app/core/RemoteConfigManager.h"
 #include "cli/CommandLine.h"
 #include "platform/AppPaths.h"
+#include "platform/ChromiumSetup.h"
 #include "platform/Console.h"
 #include "platform/SharedNetwork.h"
 #include "platform/SingleInstance.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/http/FileDownload.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
+#include "platform/ui/SharedGlContext.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -127,7 +129,7 @@ int runWindow(int& argc, char** argv, const QString& message)
         return 0;
     prepareRuntimeFolder();
     platform::HtmlPdfPrinting::prepareEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::ChromiumSetup::setBeforeFirstLoad(&platform::ui::SharedGlContext::ensure);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vellumin"));

@@ -1,5 +1,6 @@
 #include "platform/pdf/HtmlPdfPrinting.h"
 
+#include "platform/ChromiumSetup.h"
 #include "platform/EngineModules.h"
 
 #include <unistd.h>
@@ -8,6 +9,7 @@ namespace platform {
 
 std::unique_ptr<HtmlPdfPrinting> HtmlPdfPrinting::make()
 {
+    ChromiumSetup::beforeLoad();
     using Entry = std::unique_ptr<HtmlPdfPrinting> (*)();
     const auto entry = reinterpret_cast<Entry>(EngineModules::entryPoint(QStringLiteral(VELLUMIN_PAGES_MODULE),
                                                                          "vellumin_make_html_printer"));

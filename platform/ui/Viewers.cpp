@@ -1,5 +1,6 @@
 #include "platform/ui/Viewers.h"
 
+#include "platform/ChromiumSetup.h"
 #include "platform/EngineModules.h"
 
 #include <QString>
@@ -10,6 +11,7 @@ Viewers* Viewers::shared()
 {
     // Widgets live on the main thread only, so a plain static will do.
     static Viewers* const viewers = [] {
+        ChromiumSetup::beforeLoad();
         using Entry = Viewers* (*)();
         const auto entry = reinterpret_cast<Entry>(
             EngineModules::entryPoint(QStringLiteral(VELLUMIN_VIEWERS_MODULE), "vellumin_viewers"));

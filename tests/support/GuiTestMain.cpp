@@ -1,3 +1,6 @@
+#include "platform/ChromiumSetup.h"
+#include "platform/ui/SharedGlContext.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,7 +10,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the window does: Chromium's shared OpenGL context is made when Chromium is first needed.
+    platform::ChromiumSetup::setBeforeFirstLoad(&platform::ui::SharedGlContext::ensure);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,32 +1,25 @@
-#include "app/AppDelegate.h"
 #include "app/AppLaunch.h"
 #include "app/core/RemoteConfigManager.h"
+#include "app/core/ServiceContainer.h"
 #include "cli/CommandLine.h"
 #include "platform/AppPaths.h"
-#include "platform/ChromiumSetup.h"
 #include "platform/Console.h"
+#include "platform/EngineModules.h"
 #include "platform/SharedNetwork.h"
 #include "platform/SingleInstance.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/http/FileDownload.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
-#include "platform/ui/SharedGlContext.h"
-#include "platform/ui/Window.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QFile>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -55,41 +48,7 @@ void waitWhile(const std::function<bool()>& busy, int timeoutMs)
     loop.exec();
 }
 
-// For the start-up benchmark: prints "first frame" once the window has painted, then quits.
-class FirstFrameReport : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_reported) {
-            m_reported = true;
-            // Posted: the paint this event asks for happens first.
-            QTimer::singleShot(0, [] {
-                std::fputs("first frame\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_reported = false;
-};
-
-void prepareRuntimeFolder()
-{
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // What Qt would pick itself, made here so that it does not warn about it.
-        const QString runtime = QStringLiteral("/tmp/runtime-%1").arg(::getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    }
-}
-
+// A command that prints pages needs Qt's graphical side, which only the graphics module links.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool gui)
 {
     if (!gui)
@@ -98,10 +57,15 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool g
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    prepareRuntimeFolder();
+    platform::AppPaths::ensureRuntimeFolder();
     platform::HtmlPdfPrinting::prepareEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return std::make_unique<QGuiApplication>(argc, argv);
+    using Entry = QCoreApplication* (*)(int*, char**);
+    const auto entry = reinterpret_cast<Entry>(
+        platform::EngineModules::entryPoint(QStringLiteral(VELLUMIN_GRAPHICS_MODULE), "vellumin_gui_application"));
+    // Without the module the pages' jobs fail one by one; the command itself still runs.
+    if (!entry)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    return std::unique_ptr<QCoreApplication>(entry(&argc, argv));
 }
 
 // `vellumin URL_OR_PATH`: what the desktop files pass. Commands and options are not.
@@ -121,44 +85,29 @@ QString urlText(const QString& argument)
     return QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
-// The window: hands the URL to a running instance, or becomes the instance.
+// The window: hands the URL to a running instance, or loads the window module and becomes the instance.
 int runWindow(int& argc, char** argv, const QString& message)
 {
     const QString name = platform::SingleInstance::serverName(platform::AppPaths::home());
     if (platform::SingleInstance::sendToRunning(name, message))
         return 0;
-    prepareRuntimeFolder();
-    platform::HtmlPdfPrinting::prepareEnvironment();
-    platform::ChromiumSetup::setBeforeFirstLoad(&platform::ui::SharedGlContext::ensure);
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vellumin"));
-    platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
-    platform::SingleInstance instance(name);
-    if (!instance.listen())
-        platform::Console::line(QStringLiteral("Could not take messages from later starts: ") + name);
-
-    vellumin::AppDelegate delegate;
-    FirstFrameReport firstFrame;
-    if (qEnvironmentVariableIsSet("VELLUMIN_REPORT_FIRST_FRAME"))
-        app.installEventFilter(&firstFrame);
-    delegate.didFinishLaunching();
-    const auto open = [&delegate](const QString& text) {
-        if (text.isEmpty())
-            delegate.window()->makeKeyAndVisible();
-        else
-            delegate.openUrl(QUrl(text, QUrl::TolerantMode));
-    };
-    QObject::connect(&instance, &platform::SingleInstance::messageReceived, &app, open);
-    if (!message.isEmpty())
-        open(message);
-    return app.exec();
+    using Entry = int (*)(int*, char**, const char*);
+    QString error;
+    const auto entry = reinterpret_cast<Entry>(
+        platform::EngineModules::entryPoint(QStringLiteral(VELLUMIN_WINDOW_MODULE), "vellumin_run_window", &error));
+    if (!entry) {
+        std::fprintf(stderr, "vellumin: the window cannot open: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return entry(&argc, argv, message.toUtf8().constData());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The engines' diagnostics (FFmpeg's log among them) would bury the command's own output.
+    platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
     QStringList raw;
     for (int i = 1; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
@@ -177,8 +126,6 @@ int main(int argc, char** argv)
     const auto app = makeApplication(argc, argv, vellumin::CommandLine::needsGui(raw));
     QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
     const QStringList args = QCoreApplication::arguments().mid(1);
-    // The engine's diagnostics (FFmpeg's log among them) would bury the command's own output.
-    platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
 
     vellumin::ServiceContainer container;
     vellumin::AppLaunch::startServices(container);

@@ -27,6 +27,8 @@ endfunction()
 function(vellumin_add_library target)
     add_library(${target} STATIC ${ARGN})
     vellumin_target_policy(${target})
+    # Linked into the modules as well as the executables.
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 

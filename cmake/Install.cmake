@@ -3,7 +3,7 @@ include(GNUInstallDirs)
 
 install(TARGETS vellumin zerazoz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The engines loaded on demand, where the executables look for them: lib/vellumin beside bin/.
-install(TARGETS vellumin-media vellumin-pages vellumin-viewers vellumin-pdf-pages LIBRARY DESTINATION lib/vellumin RUNTIME DESTINATION lib/vellumin)
+install(TARGETS vellumin-media vellumin-pages vellumin-viewers vellumin-graphics vellumin-window vellumin-pdf-pages LIBRARY DESTINATION lib/vellumin RUNTIME DESTINATION lib/vellumin)
 if(TARGET vellumin-server)
     install(TARGETS vellumin-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     # The user unit names the server where this installation puts it: the prefix is known at install
@@ -47,6 +47,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Dependencies come from the libraries the binaries link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcurl is loaded at the first download rather than linked, so the libraries do not name it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-writer-nogui, xdg-utils")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -56,6 +59,16 @@ QString AppPaths::sharedContainer(const QString& groupIdentifier)
         groupIdentifier == QStringLiteral("..") || groupIdentifier.contains(QLatin1Char('/')))
         return {};
     return userDataFolder() + QLatin1Char('/') + groupIdentifier;
+}
+
+void AppPaths::ensureRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString runtime = QStringLiteral("/tmp/runtime-%1").arg(::getuid());
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
 }
 
 } // namespace platform

@@ -20,6 +20,9 @@ public:
     // $VELLUMIN_GROUP_HOME, else a folder named after the group identifier in the user's data folder.
     // Empty when the identifier is not a single safe path component.
     static QString sharedContainer(const QString& groupIdentifier);
+    // Sets XDG_RUNTIME_DIR to the folder Qt would pick itself when the session has none, made here so
+    // that a graphical start does not warn about it.
+    static void ensureRuntimeFolder();
 };
 
 } // namespace platform

@@ -18,10 +18,14 @@ QString EngineModules::folder()
     if (!configured.isEmpty())
         return configured;
     const QString built = QStringLiteral(VELLUMIN_ENGINE_DIR);
-    if (QFileInfo(built).isDir() || !QCoreApplication::instance())
+    if (QFileInfo(built).isDir())
         return built;
-    // Installed: beside the executables' own library folder.
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vellumin");
+    // Installed: beside the executables' own library folder. The window's module is loaded before
+    // there is an application object to ask.
+    const QString programFolder = QCoreApplication::instance()
+                                      ? QCoreApplication::applicationDirPath()
+                                      : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+    return programFolder + QStringLiteral("/../lib/vellumin");
 }
 
 QString EngineModules::path(const QString& fileName)
@@ -29,7 +33,7 @@ QString EngineModules::path(const QString& fileName)
     return folder() + QLatin1Char('/') + fileName;
 }
 
-QFunctionPointer EngineModules::entryPoint(const QString& fileName, const char* symbol)
+QFunctionPointer EngineModules::entryPoint(const QString& fileName, const char* symbol, QString* error)
 {
     static std::mutex mutex;
     static QMap<QString, std::shared_ptr<QLibrary>> loaded;
@@ -40,13 +44,12 @@ QFunctionPointer EngineModules::entryPoint(const QString& fileName, const char* 
         library = std::make_shared<QLibrary>(file);
         library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     }
-    if (!library->isLoaded() && !library->load()) {
+    const QFunctionPointer entry = library->isLoaded() || library->load() ? library->resolve(symbol) : nullptr;
+    if (!entry) {
         Console::line(QStringLiteral("Engine not available: ") + library->errorString());
-        return nullptr;
+        if (error)
+            *error = library->errorString();
     }
-    const QFunctionPointer entry = library->resolve(symbol);
-    if (!entry)
-        Console::line(QStringLiteral("Engine not available: ") + library->errorString());
     return entry;
 }
 

@@ -14,8 +14,8 @@ public:
     // The path of a helper program or module in that folder.
     static QString path(const QString& fileName);
     // Loads the module once per process (modules are never unloaded) and resolves its entry point;
-    // nullptr when the module is missing or broken, after a console line that says why.
-    static QFunctionPointer entryPoint(const QString& fileName, const char* symbol);
+    // nullptr when the module is missing or broken, after a console line (and into `error`) that says why.
+    static QFunctionPointer entryPoint(const QString& fileName, const char* symbol, QString* error = nullptr);
 };
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include "platform/desktop/SleepInhibitor.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 namespace vellumin {
 
@@ -24,14 +24,19 @@ BackgroundPlayer::BackgroundPlayer(PlayerFactory factory, QObject* parent)
     : QObject(parent)
     , m_factory(std::move(factory))
 {
-    if (qGuiApp) {
-        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive)
-                didBecomeActiveNotification();
-            else
-                onWillResignActiveNotification();
-        });
+    // By the signal's name: the graphical application is not linked where there is no window.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && app->inherits("QGuiApplication")) {
+        connect(app, SIGNAL(applicationStateChanged(Qt::ApplicationState)), this,
+                SLOT(applicationStateChanged(Qt::ApplicationState)));
     }
+}
+
+void BackgroundPlayer::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        didBecomeActiveNotification();
+    else
+        onWillResignActiveNotification();
 }
 
 BackgroundPlayer::~BackgroundPlayer() = default;

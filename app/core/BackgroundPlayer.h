@@ -35,6 +35,9 @@ public:
 
     static std::unique_ptr<LoopPlayer> makeSilentLoop();
 
+private Q_SLOTS:
+    void applicationStateChanged(Qt::ApplicationState state);
+
 private:
     PlayerFactory m_factory;
     std::unique_ptr<LoopPlayer> m_player;

@@ -2,6 +2,7 @@
 
 #include "app/core/DecimalText.h"
 #include "app/core/EventManager.h"
+#include "app/core/HtmlText.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
 #include "app/storage/LocalFileManager.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
-#include <QTextDocument>
 
 namespace vellumin {
 
@@ -24,9 +24,7 @@ std::optional<QString> plainText(const std::optional<QString>& html)
 {
     if (!html)
         return std::nullopt;
-    QTextDocument document;
-    document.setHtml(*html);
-    return document.toPlainText();
+    return HtmlText::plain(*html);
 }
 
 } // namespace

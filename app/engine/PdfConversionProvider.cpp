@@ -4,16 +4,14 @@
 #include "app/storage/LocalFileManager.h"
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
-#include "platform/image/ImageDecoder.h"
+#include "platform/image/ImageEngine.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
-#include "platform/pdf/ImagePdfWriter.h"
 #include "platform/pdf/PdfPageRenderer.h"
 #include "platform/zip/ZipWriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QUuid>
@@ -35,21 +33,6 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
-int exifOrientation(const QString& path)
-{
-    QImageReader reader(path);
-    switch (reader.transformation()) {
-    case QImageIOHandler::TransformationMirror: return 2;
-    case QImageIOHandler::TransformationRotate180: return 3;
-    case QImageIOHandler::TransformationFlip: return 4;
-    case QImageIOHandler::TransformationFlipAndRotate90: return 5;
-    case QImageIOHandler::TransformationRotate90: return 6;
-    case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
-    case QImageIOHandler::TransformationRotate270: return 8;
-    default: return 1;
-    }
 }
 
 } // namespace
@@ -145,26 +128,11 @@ void PdfConversionProvider::convertDoc(const File& file)
 
 void PdfConversionProvider::convertImage(const File& file)
 {
-    const QString input = file.inputUrl.toLocalFile();
-    QFile source(input);
-    const QByteArray head = source.open(QIODevice::ReadOnly) ? source.peek(3) : QByteArray();
-    std::optional<QByteArray> pdf;
-    if (head.startsWith("\xFF\xD8\xFF")) {
-        // A JPEG keeps its own bytes: no second compression. They must still be a picture.
-        if (!platform::ImageDecoder::jpegDecodes(input)) {
-            report(std::nullopt);
-            return;
-        }
-        pdf = platform::ImagePdfWriter::fromJpeg(source.readAll(), exifOrientation(input));
-    }
-    source.close();
+    const platform::ImageEngine* images = platform::ImageEngine::shared();
+    const auto pdf = images ? images->pdfPage(file.inputUrl.toLocalFile()) : std::nullopt;
     if (!pdf) {
-        const auto image = platform::ImageDecoder::decode(input);
-        if (!image) {
-            report(std::nullopt);
-            return;
-        }
-        pdf = platform::ImagePdfWriter::fromImage(*image);
+        report(std::nullopt);
+        return;
     }
     const QString path = temporaryFolder() + QLatin1Char('/') + file.outputDisplayName();
     report(writeAtomically(path, *pdf) ? std::optional(QUrl::fromLocalFile(path)) : std::nullopt);

@@ -3,9 +3,8 @@
 #include "app/core/Localization.h"
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
-#include "platform/image/ImageDecoder.h"
+#include "platform/image/ImageEngine.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QSaveFile>
 
@@ -13,6 +12,8 @@ namespace vellumin {
 
 namespace {
 constexpr char kNotSupported[] = "Export failed, file content not supported by local conversion.";
+// The largest picture converted here, in pixels, as the image decoder allows.
+constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
 }
 
 UIKitConversionProvider::UIKitConversionProvider()
@@ -27,16 +28,16 @@ bool UIKitConversionProvider::canConvert(const File& file)
     if (!file.outputType || !m_supportedFileTypes.contains(file.outputType->type.toLower()))
         return false;
     const QString path = file.inputUrl.toLocalFile();
-    if (!file.inputUrl.isLocalFile() || !platform::ImageDecoder::looksLikeImage(path))
+    const platform::ImageEngine* images = platform::ImageEngine::shared();
+    if (!images || !file.inputUrl.isLocalFile() || !images->looksLikeImage(path))
         return false;
-    if (const auto size = platform::ImageDecoder::declaredSize(path);
-        size && qint64(size->width()) * size->height() > platform::ImageDecoder::kMaxPixels) {
+    if (const auto size = images->declaredSize(path); size && qint64(size->width()) * size->height() > kMaxPixels) {
         platform::Console::line(QStringLiteral("Image of %1 x %2 pixels is too large to convert on this device")
                                     .arg(size->width())
                                     .arg(size->height()));
         return false;
     }
-    return platform::ImageDecoder::decode(path).has_value();
+    return images->decodes(path);
 }
 
 void UIKitConversionProvider::convert(const File& file)
@@ -45,22 +46,12 @@ void UIKitConversionProvider::convert(const File& file)
     QDir().mkpath(folder);
     const QUrl outputUrl = QUrl::fromLocalFile(folder + QLatin1Char('/') + file.outputDisplayName());
 
-    const auto image = platform::ImageDecoder::decode(file.inputUrl.toLocalFile());
-    if (!image) {
-        fail(Localization::text(kNotSupported));
-        return;
-    }
     const QString format = file.outputType ? file.outputType->type.toUpper() : QString();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (format == QStringLiteral("PNG")) {
-        image->save(&buffer, "PNG");
-    } else if (format == QStringLiteral("JPG") || format == QStringLiteral("JPEG")) {
-        image->save(&buffer, "JPEG", 100);
-    } else {
+    if (format != QStringLiteral("PNG") && format != QStringLiteral("JPG") && format != QStringLiteral("JPEG"))
         return; // never let through by canConvert
-    }
+    const platform::ImageEngine* images = platform::ImageEngine::shared();
+    const QByteArray bytes =
+        images ? images->encoded(file.inputUrl.toLocalFile(), format == QStringLiteral("PNG") ? "PNG" : "JPEG") : QByteArray();
     if (bytes.isEmpty()) {
         fail(Localization::text(kNotSupported));
         return;

@@ -2,15 +2,13 @@
 
 #include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
+#include "platform/http/CurlLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -20,17 +18,11 @@ namespace {
 std::atomic<int> gRunning{0};
 
 struct CurlEasyCleanup {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* curl) const { CurlLibrary::shared()->easyCleanup(curl); }
 };
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-void initializeCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t writeBody(char* data, size_t size, size_t count, void* userData)
 {
@@ -61,7 +53,6 @@ bool FileDownload::waitForAll(int timeoutMs)
 std::shared_ptr<FileDownload> FileDownload::start(const QUrl& url, const QString& path, Progress progress,
                                                   Completion completion)
 {
-    initializeCurl();
     auto download = std::shared_ptr<FileDownload>(new FileDownload(url, path, std::move(progress), std::move(completion)));
     ++gRunning;
     std::thread([download] {
@@ -75,9 +66,12 @@ void FileDownload::run()
 {
     std::optional<QString> error;
     bool wrote = false;
-    {
+    const CurlLibrary* lib = CurlLibrary::shared();
+    if (!lib) {
+        error = QStringLiteral("The download could not be started: ") + CurlLibrary::error();
+    } else {
         std::unique_ptr<std::FILE, FileCloser> file(std::fopen(QFile::encodeName(m_path).constData(), "wb"));
-        std::unique_ptr<CURL, CurlEasyCleanup> curl(curl_easy_init());
+        std::unique_ptr<CURL, CurlEasyCleanup> curl(lib->easyInit());
         if (!file) {
             error = QStringLiteral("The file “%1” couldn’t be created.").arg(m_path);
         } else if (!curl) {
@@ -87,30 +81,30 @@ void FileDownload::run()
             const QByteArray extraAuthorities =
                 QFile::encodeName(DeploymentSettings::value(DeploymentSettings::Key::ServerCaCertificates));
             CURL* c = curl.get();
-            curl_easy_setopt(c, CURLOPT_URL, url.constData());
+            lib->easySetopt(c, CURLOPT_URL, url.constData());
             // Web addresses only, however the server redirects: a file: or gopher: address would copy
             // a private file into the results or speak raw bytes to a local service.
-            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+            lib->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+            lib->easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            lib->easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+            lib->easySetopt(c, CURLOPT_MAXREDIRS, 10L);
             // A server that goes silent ends the download instead of stalling it for good.
             const long timeout = DeploymentSettings::networkTimeoutSeconds();
-            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
-            curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
-            curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
-            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
-            curl_easy_setopt(c, CURLOPT_WRITEDATA, file.get());
+            lib->easySetopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+            lib->easySetopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            lib->easySetopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
+            lib->easySetopt(c, CURLOPT_FAILONERROR, 1L);
+            lib->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+            lib->easySetopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
+            lib->easySetopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+            lib->easySetopt(c, CURLOPT_WRITEDATA, file.get());
             if (!extraAuthorities.isEmpty() && QFileInfo::exists(QFile::decodeName(extraAuthorities))) {
-                curl_easy_setopt(c, CURLOPT_CAINFO, extraAuthorities.constData());
-                curl_easy_setopt(c, CURLOPT_CAPATH, "/etc/ssl/certs");
+                lib->easySetopt(c, CURLOPT_CAINFO, extraAuthorities.constData());
+                lib->easySetopt(c, CURLOPT_CAPATH, "/etc/ssl/certs");
             }
-            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION,
+            lib->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+            lib->easySetopt(c, CURLOPT_XFERINFODATA, this);
+            lib->easySetopt(c, CURLOPT_XFERINFOFUNCTION,
                              +[](void* self, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) -> int {
                                  auto* download = static_cast<FileDownload*>(self);
                                  if (download->m_cancelled)
@@ -125,14 +119,14 @@ void FileDownload::run()
                                  }
                                  return 0;
                              });
-            const CURLcode code = curl_easy_perform(c);
+            const CURLcode code = lib->easyPerform(c);
             curl_off_t downloaded = 0;
-            curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
+            lib->easyGetinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
             wrote = downloaded > 0;
             if (code == CURLE_ABORTED_BY_CALLBACK)
                 error = QStringLiteral("cancelled");
             else if (code != CURLE_OK)
-                error = QString::fromUtf8(curl_easy_strerror(code));
+                error = QString::fromUtf8(lib->easyStrerror(code));
             else if (std::fflush(file.get()) != 0)
                 error = QStringLiteral("The file “%1” couldn’t be written.").arg(m_path);
         }

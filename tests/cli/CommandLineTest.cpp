@@ -490,7 +490,10 @@ TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
         const char* program;
         std::vector<const char*> engines;
     } programs[] = {
-        {VELLUMIN_BIN, {"libQt6WebEngine", "libQt6Pdf", "libQt6Multimedia", "libavfilter", "libavformat", "libavcodec"}},
+        // Listing the types maps Qt Core, Network, D-Bus, SQLite and libzip only: the window, Qt's graphical
+        // side, libheif and libcurl are loaded by the jobs that use them.
+        {VELLUMIN_BIN, {"libQt6WebEngine", "libQt6Pdf", "libQt6Multimedia", "libavfilter", "libavformat", "libavcodec",
+                        "libQt6Gui", "libQt6Widgets", "libQt6Svg", "libheif", "libcurl"}},
         {ZERAZOZ_BIN, {"libQt6WebEngine", "libQt6Pdf", "libQt6Multimedia", "libavfilter", "libavformat", "libavcodec"}},
     };
     for (const auto& p : programs) {
@@ -505,12 +508,15 @@ TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
 
     ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 1));
     ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Report.pdf")), 2));
+    ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(path(QStringLiteral("Report.png"))));
     const QString empty = path(QStringLiteral("no-engines"));
     ASSERT_TRUE(QDir().mkpath(empty));
     qputenv("VELLUMIN_ENGINE_DIR", QFile::encodeName(empty));
     const ProcessRun types = vellumin({QStringLiteral("types")});
     const ProcessRun song = vellumin({QStringLiteral("convert"), QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
     const ProcessRun pages = vellumin({QStringLiteral("convert"), QStringLiteral("Report.pdf"), QStringLiteral("--to"), QStringLiteral("png")});
+    const ProcessRun picture = vellumin({QStringLiteral("convert"), QStringLiteral("Report.png"), QStringLiteral("--to"), QStringLiteral("jpg")});
+    const ProcessRun window = vellumin({});
     qunsetenv("VELLUMIN_ENGINE_DIR");
     EXPECT_EQ(types.status, 0) << types.err.toStdString();
     EXPECT_TRUE(types.out.startsWith(QStringLiteral("mp3"))) << types.out.toStdString();
@@ -518,9 +524,17 @@ TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
     EXPECT_TRUE(song.err.contains(QStringLiteral("on this device: Encode failed"))) << song.err.toStdString();
     EXPECT_NE(pages.status, 0);
     EXPECT_TRUE(pages.err.contains(QStringLiteral("on this device: Export failed"))) << pages.err.toStdString();
+    EXPECT_NE(picture.status, 0);
+    EXPECT_TRUE(picture.err.contains(QStringLiteral("vellumin: "))) << picture.err.toStdString();
+    EXPECT_EQ(window.status, 1);
+    EXPECT_TRUE(window.err.startsWith(QStringLiteral("vellumin: the window cannot open: "))) << window.err.toStdString();
     EXPECT_TRUE(outputFiles().isEmpty());
 
     const ProcessRun again = vellumin({QStringLiteral("convert"), QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_EQ(again.out, output() + QStringLiteral("/song.mp3"));
+    const ProcessRun pictureAgain =
+        vellumin({QStringLiteral("convert"), QStringLiteral("Report.png"), QStringLiteral("--to"), QStringLiteral("jpg")});
+    EXPECT_EQ(pictureAgain.status, 0) << pictureAgain.err.toStdString();
+    EXPECT_EQ(pictureAgain.out, output() + QStringLiteral("/Report.jpg"));
 }

@@ -1,0 +1,85 @@
+// The graphics module: Qt's graphical side and libheif, loaded by the executables on demand. It
+// decodes and encodes pictures, writes them as PDF pages, and makes the graphical application that
+// Chromium's printing needs.
+#include "platform/image/ImageDecoder.h"
+#include "platform/image/ImageEngine.h"
+#include "platform/pdf/ImagePdfWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+
+namespace {
+
+int exifOrientation(const QString& path)
+{
+    QImageReader reader(path);
+    switch (reader.transformation()) {
+    case QImageIOHandler::TransformationMirror: return 2;
+    case QImageIOHandler::TransformationRotate180: return 3;
+    case QImageIOHandler::TransformationFlip: return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90: return 5;
+    case QImageIOHandler::TransformationRotate90: return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
+    case QImageIOHandler::TransformationRotate270: return 8;
+    default: return 1;
+    }
+}
+
+class QtImageEngine final : public platform::ImageEngine {
+public:
+    bool looksLikeImage(const QString& path) const override { return platform::ImageDecoder::looksLikeImage(path); }
+    std::optional<QSize> declaredSize(const QString& path) const override
+    {
+        return platform::ImageDecoder::declaredSize(path);
+    }
+    bool decodes(const QString& path) const override { return platform::ImageDecoder::decode(path).has_value(); }
+
+    QByteArray encoded(const QString& path, const char* format) const override
+    {
+        const auto image = platform::ImageDecoder::decode(path);
+        if (!image)
+            return {};
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image->save(&buffer, format, qstrcmp(format, "JPEG") == 0 ? 100 : -1))
+            return {};
+        return bytes;
+    }
+
+    std::optional<QByteArray> pdfPage(const QString& path) const override
+    {
+        QFile source(path);
+        const QByteArray head = source.open(QIODevice::ReadOnly) ? source.peek(3) : QByteArray();
+        if (head.startsWith("\xFF\xD8\xFF")) {
+            // A JPEG keeps its own bytes: no second compression. They must still be a picture.
+            if (!platform::ImageDecoder::jpegDecodes(path))
+                return std::nullopt;
+            if (auto pdf = platform::ImagePdfWriter::fromJpeg(source.readAll(), exifOrientation(path)))
+                return pdf;
+        }
+        source.close();
+        const auto image = platform::ImageDecoder::decode(path);
+        if (!image)
+            return std::nullopt;
+        return platform::ImagePdfWriter::fromImage(*image);
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT platform::ImageEngine* vellumin_image_engine()
+{
+    static QtImageEngine engine;
+    return &engine;
+}
+
+// The application object of a command that prints pages with Chromium: graphical, sharing OpenGL
+// contexts as Chromium needs when it is loaded after the application is made.
+extern "C" Q_DECL_EXPORT QCoreApplication* vellumin_gui_application(int* argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return std::make_unique<QGuiApplication>(*argc, argv).release();
+}

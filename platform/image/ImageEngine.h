@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// Pictures as the graphics module offers them: decoding (Qt's image readers, HEIC and HEIF through
+// libheif), encoding and one-page PDFs. Qt's graphical side and libheif live in that module, loaded
+// the first time a picture is converted.
+class ImageEngine {
+public:
+    virtual ~ImageEngine() = default;
+    // As ImageDecoder: the header only, whether decoding has a chance.
+    virtual bool looksLikeImage(const QString& path) const = 0;
+    // The size the header claims, or nothing when there is no readable header.
+    virtual std::optional<QSize> declaredSize(const QString& path) const = 0;
+    // Whether the whole picture decodes.
+    virtual bool decodes(const QString& path) const = 0;
+    // The picture, upright, as "PNG" or "JPEG" (at full quality); empty when it does not decode.
+    virtual QByteArray encoded(const QString& path, const char* format) const = 0;
+    // A one-page PDF that shows the picture at its own size; a JPEG keeps its own bytes. Nothing when
+    // the file holds no picture.
+    virtual std::optional<QByteArray> pdfPage(const QString& path) const = 0;
+
+    // The module's engine, loaded at the first call; nullptr when the module is missing or broken.
+    static ImageEngine* shared();
+};
+
+} // namespace platform

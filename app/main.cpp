@@ -62,7 +62,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool g
     using Entry = QCoreApplication* (*)(int*, char**);
     const auto entry = reinterpret_cast<Entry>(
         platform::EngineModules::entryPoint(QStringLiteral(VELLUMIN_GRAPHICS_MODULE), "vellumin_gui_application"));
-    // Without the module the pages' jobs fail one by one; the command itself still runs.
+    // Without the module the pictures' and pages' jobs fail one by one; the command itself still runs.
     if (!entry)
         return std::make_unique<QCoreApplication>(argc, argv);
     return std::unique_ptr<QCoreApplication>(entry(&argc, argv));

@@ -6,14 +6,16 @@
 #include "platform/image/ImageEngine.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace vellumin {
 
 namespace {
 constexpr char kNotSupported[] = "Export failed, file content not supported by local conversion.";
-// The largest picture converted here, in pixels, as the image decoder allows.
-constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
+// The pictures that are this provider's by their names alone.
+const QStringList kPictureTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("heic"),
+                                   QStringLiteral("heif")};
 }
 
 UIKitConversionProvider::UIKitConversionProvider()
@@ -28,10 +30,15 @@ bool UIKitConversionProvider::canConvert(const File& file)
     if (!file.outputType || !m_supportedFileTypes.contains(file.outputType->type.toLower()))
         return false;
     const QString path = file.inputUrl.toLocalFile();
-    const platform::ImageEngine* images = platform::ImageEngine::shared();
-    if (!images || !file.inputUrl.isLocalFile() || !images->looksLikeImage(path))
+    if (!file.inputUrl.isLocalFile())
         return false;
-    if (const auto size = images->declaredSize(path); size && qint64(size->width()) * size->height() > kMaxPixels) {
+    const platform::ImageEngine* images = platform::ImageEngine::shared();
+    if (!images) // without the graphics module a picture's job fails here rather than leave the device
+        return kPictureTypes.contains(QFileInfo(path).suffix().toLower());
+    if (!images->looksLikeImage(path))
+        return false;
+    if (const auto size = images->declaredSize(path);
+        size && qint64(size->width()) * size->height() > platform::ImageEngine::kMaxPixels) {
         platform::Console::line(QStringLiteral("Image of %1 x %2 pixels is too large to convert on this device")
                                     .arg(size->width())
                                     .arg(size->height()));

@@ -84,8 +84,9 @@ void FileDownload::run()
             lib->easySetopt(c, CURLOPT_URL, url.constData());
             // Web addresses only, however the server redirects: a file: or gopher: address would copy
             // a private file into the results or speak raw bytes to a local service.
-            lib->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-            lib->easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            // A libcurl that cannot hold to that downloads nothing.
+            const bool webOnly = lib->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                                 lib->easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
             lib->easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
             lib->easySetopt(c, CURLOPT_MAXREDIRS, 10L);
             // A server that goes silent ends the download instead of stalling it for good.
@@ -119,7 +120,7 @@ void FileDownload::run()
                                  }
                                  return 0;
                              });
-            const CURLcode code = lib->easyPerform(c);
+            const CURLcode code = webOnly ? lib->easyPerform(c) : CURLE_UNSUPPORTED_PROTOCOL;
             curl_off_t downloaded = 0;
             lib->easyGetinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
             wrote = downloaded > 0;

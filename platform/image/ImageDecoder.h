@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/image/ImageEngine.h"
+
 #include <QImage>
 #include <QString>
 
@@ -12,9 +14,9 @@ namespace platform {
 // formats (SVG, PDF) are not images here.
 class ImageDecoder {
 public:
-    // The largest picture decoded here, in pixels: about 268 megapixels, well above the photos of
-    // today's phones. Qt's own allocation limit is raised to match (its default stops near 33 MP).
-    static constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
+    // The largest picture decoded; Qt's own allocation limit is raised to match (its default stops
+    // near 33 MP).
+    static constexpr qint64 kMaxPixels = ImageEngine::kMaxPixels;
 
     static std::optional<QImage> decode(const QString& path);
     // Checks the header only: whether decode has a chance.

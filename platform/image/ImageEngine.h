@@ -13,6 +13,10 @@ namespace platform {
 // the first time a picture is converted.
 class ImageEngine {
 public:
+    // The largest picture decoded, in pixels: about 268 megapixels, well above the photos of today's
+    // phones.
+    static constexpr qint64 kMaxPixels = 256LL * 1024 * 1024;
+
     virtual ~ImageEngine() = default;
     // As ImageDecoder: the header only, whether decoding has a chance.
     virtual bool looksLikeImage(const QString& path) const = 0;

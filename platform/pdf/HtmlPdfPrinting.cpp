@@ -3,12 +3,17 @@
 #include "platform/ChromiumSetup.h"
 #include "platform/EngineModules.h"
 
+#include <QCoreApplication>
+
 #include <unistd.h>
 
 namespace platform {
 
 std::unique_ptr<HtmlPdfPrinting> HtmlPdfPrinting::make()
 {
+    // Chromium draws through Qt's graphical application; loaded into any other, it crashes.
+    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QGuiApplication"))
+        return nullptr;
     ChromiumSetup::beforeLoad();
     using Entry = std::unique_ptr<HtmlPdfPrinting> (*)();
     const auto entry = reinterpret_cast<Entry>(EngineModules::entryPoint(QStringLiteral(VELLUMIN_PAGES_MODULE),

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPdfDocument>
 #include <QProcess>
@@ -517,6 +518,12 @@ TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
     const ProcessRun pages = vellumin({QStringLiteral("convert"), QStringLiteral("Report.pdf"), QStringLiteral("--to"), QStringLiteral("png")});
     const ProcessRun picture = vellumin({QStringLiteral("convert"), QStringLiteral("Report.png"), QStringLiteral("--to"), QStringLiteral("jpg")});
     const ProcessRun window = vellumin({});
+    // Chromium's module without the graphics module: the page's job fails, the program does not crash.
+    ASSERT_TRUE(QFile::link(QStringLiteral(PAGES_MODULE), empty + QLatin1Char('/') + QFileInfo(QStringLiteral(PAGES_MODULE)).fileName()));
+    QFile page(path(QStringLiteral("page.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly) && page.write("<p>Words</p>") > 0);
+    page.close();
+    const ProcessRun printed = vellumin({QStringLiteral("convert"), QStringLiteral("page.html"), QStringLiteral("--to"), QStringLiteral("pdf")});
     qunsetenv("VELLUMIN_ENGINE_DIR");
     EXPECT_EQ(types.status, 0) << types.err.toStdString();
     EXPECT_TRUE(types.out.startsWith(QStringLiteral("mp3"))) << types.out.toStdString();
@@ -525,7 +532,9 @@ TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
     EXPECT_NE(pages.status, 0);
     EXPECT_TRUE(pages.err.contains(QStringLiteral("on this device: Export failed"))) << pages.err.toStdString();
     EXPECT_NE(picture.status, 0);
-    EXPECT_TRUE(picture.err.contains(QStringLiteral("vellumin: "))) << picture.err.toStdString();
+    EXPECT_TRUE(picture.err.contains(QStringLiteral("on this device: Export failed"))) << picture.err.toStdString();
+    EXPECT_EQ(printed.status, 1) << printed.err.toStdString();
+    EXPECT_TRUE(printed.err.contains(QStringLiteral("on this device: Export failed"))) << printed.err.toStdString();
     EXPECT_EQ(window.status, 1);
     EXPECT_TRUE(window.err.startsWith(QStringLiteral("vellumin: the window cannot open: "))) << window.err.toStdString();
     EXPECT_TRUE(outputFiles().isEmpty());

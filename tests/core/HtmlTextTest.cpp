@@ -24,6 +24,11 @@ TEST(HtmlTextTest, ShowsWhatAPageShows)
         {"<html><head><title>T</title><style>p { color: red }</style></head><body><p>Body</p></body></html>", "Body"},
         {"<p>A <a href=\"https://x.example/?a=1&amp;b=2\">link</a>.</p>", "A link."},
         {"&lt;script&gt;alert(1)&lt;/script&gt;", "<script>alert(1)</script>"},
+        {"Can&rsquo;t &eacute;l&egrave;ve &copy; 2024&hellip; &AMP; &Omega;", "Can\u2019t \u00E9l\u00E8ve \u00A9 2024\u2026 & \u03A9"},
+        {"<table><tr><td>Name</td><td>Size</td></tr><tr><td>a.mp3</td><td>3 MB</td></tr></table>", "Name\nSize\na.mp3\n3 MB"},
+        {"<dl><dt>Term</dt><dd>Meaning</dd></dl>", "Term\nMeaning"},
+        {"<pre>line one\n  indented</pre>after", "line one\n  indented\nafter"},
+        {"a&nbsp;&nbsp;b<br>c", "a  b\nc"},
     };
     for (const auto& c : cases) {
         const QString html = QString::fromUtf8(c.html);

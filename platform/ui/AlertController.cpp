@@ -97,7 +97,8 @@ QLineEdit* AlertController::addTextField(const QString& placeholder, const QStri
 
 QPushButton* AlertController::addAction(Action action)
 {
-    auto button = std::make_unique<QPushButton>(action.title, m_card);
+    // A title's "&" is shown as written, not taken as a keyboard mnemonic ("Help & FAQs").
+    auto button = std::make_unique<QPushButton>(QString(action.title).replace(QLatin1Char('&'), QStringLiteral("&&")), m_card);
     button->setObjectName(action.identifier);
     button->setAccessibleName(action.title);
     button->setMinimumHeight(40);

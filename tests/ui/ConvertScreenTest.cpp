@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocumentFragment>
@@ -373,7 +374,11 @@ TEST_F(ConvertScreenTest, HelpSheetOffersThePages)
     platform::ui::AlertController* sheet = platform::ui::AlertController::presented();
     ASSERT_NE(sheet, nullptr);
     Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("help"));
-    EXPECT_NE(sheet->button(QStringLiteral("cap_convert_help_help")), nullptr);
+    QPushButton* help = sheet->button(QStringLiteral("cap_convert_help_help"));
+    ASSERT_NE(help, nullptr);
+    // Shown as "Help & FAQs": the ampersand is no mnemonic that would draw "Help _FAQs".
+    EXPECT_EQ(help->accessibleName(), QStringLiteral("Help & FAQs"));
+    EXPECT_TRUE(QKeySequence::mnemonic(help->text()).isEmpty()) << help->text().toStdString();
     EXPECT_NE(sheet->button(QStringLiteral("cap_convert_help_contact")), nullptr);
     sheet->button(QStringLiteral("cap_convert_help_cancel"))->click();
 }

@@ -171,7 +171,10 @@ void JobScheduler::dropResult(const QString& id, const QString& object)
 
 void JobScheduler::renewLeases()
 {
-    const auto held = m_store.renewLeases();
+    std::vector<QString> running;
+    for (const auto& entry : m_running)
+        running.push_back(entry.first);
+    const auto held = m_store.renewLeases(running);
     if (!held)
         return;
     std::vector<QString> lost;

@@ -33,8 +33,6 @@ public:
         double finished = 0;
     };
 
-    // The table of one process in an SQLite file; nothing when the file cannot be used.
-    static std::unique_ptr<JobStore> open(const QString& path);
     virtual ~JobStore() = default;
 
     static QString stateName(State state);
@@ -49,8 +47,6 @@ public:
     virtual void setState(const QString& id, State state) = 0;
     virtual void setProgress(const QString& id, std::optional<double> percent) = 0;
     virtual void setInputSize(const QString& id, qint64 bytes) = 0;
-    // The source address is forgotten once the input is here.
-    virtual void forgetUrl(const QString& id) = 0;
     // False when the job was no longer running here (ended, or taken over by another process).
     virtual bool complete(const QString& id, const QString& extension, qint64 size) = 0;
     virtual void fail(const QString& id, const QString& message) = 0;
@@ -68,9 +64,9 @@ public:
     // True when other processes take jobs from the same table: new jobs may appear without a
     // request to this process, and running jobs are held by a lease.
     virtual bool isShared() const { return false; }
-    // Extends the lease on every job this store runs; the ids still held, or nothing when the
-    // table could not be reached.
-    virtual std::optional<std::vector<QString>> renewLeases() { return std::vector<QString>(); }
+    // Extends the lease on those of the running jobs (ids) that this store still holds; the ids still
+    // held, or nothing when the table could not be reached.
+    virtual std::optional<std::vector<QString>> renewLeases(const std::vector<QString>& running) { return running; }
 
     static double now();
 };

@@ -109,22 +109,21 @@ PostgresJobStore::Result PostgresJobStore::run(const char* sql, const std::vecto
     values.reserve(parameters.size());
     for (const Parameter& parameter : parameters)
         values.push_back(parameter ? parameter->constData() : nullptr);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (PQstatus(m_connection.get()) != CONNECTION_OK)
-            PQreset(m_connection.get());
-        Result result(PQexecParams(m_connection.get(), sql, static_cast<int>(values.size()), nullptr, values.data(),
-                                   nullptr, nullptr, 0));
-        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-            return result;
-        // A dropped connection is tried once more on a new one; any other failure is final.
-        if (PQstatus(m_connection.get()) == CONNECTION_OK) {
-            const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-            logLine(QStringLiteral("job table: statement failed (SQLSTATE %1)").arg(QLatin1String(state ? state : "?")));
-            return nullptr;
-        }
+    // A connection lost since the last statement is made again first. A statement lost on its way is
+    // not sent again: the database may have carried it out (a claim twice, an insert reported failed).
+    if (PQstatus(m_connection.get()) != CONNECTION_OK)
+        PQreset(m_connection.get());
+    Result result(PQexecParams(m_connection.get(), sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                               nullptr, 0));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return result;
+    if (PQstatus(m_connection.get()) != CONNECTION_OK) {
+        logLine(QStringLiteral("job table: the database cannot be reached"));
+    } else {
+        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        logLine(QStringLiteral("job table: statement failed (SQLSTATE %1)").arg(QLatin1String(state ? state : "?")));
     }
-    logLine(QStringLiteral("job table: the database cannot be reached"));
     return nullptr;
 }
 
@@ -187,12 +186,6 @@ void PostgresJobStore::setInputSize(const QString& id, qint64 bytes)
     run("UPDATE jobs SET input_size = $1 WHERE id = $2 AND owner = $3", {QByteArray::number(bytes), utf8(id), m_owner});
 }
 
-void PostgresJobStore::forgetUrl(const QString& id)
-{
-    std::lock_guard lock(m_mutex);
-    run("UPDATE jobs SET url = NULL WHERE id = $1", {utf8(id)});
-}
-
 bool PostgresJobStore::complete(const QString& id, const QString& extension, qint64 size)
 {
     std::lock_guard lock(m_mutex);
@@ -232,12 +225,19 @@ int PostgresJobStore::requeueRunning()
     return r ? QByteArray(PQcmdTuples(r.get())).toInt() : 0;
 }
 
-std::optional<std::vector<QString>> PostgresJobStore::renewLeases()
+std::optional<std::vector<QString>> PostgresJobStore::renewLeases(const std::vector<QString>& running)
 {
+    if (running.empty())
+        return std::vector<QString>();
+    QStringList ids(running.begin(), running.end());
     std::lock_guard lock(m_mutex);
+    // Only the jobs with a runner here: a row held without one (a claim whose answer was lost) must
+    // run out so that another process takes it.
     const Result r = run((QByteArray("UPDATE jobs SET lease_until = now() + make_interval(secs => $2::double precision) "
-                                     "WHERE owner = $1 AND state IN ") + kRunning + " RETURNING id").constData(),
-                         {m_owner, m_leaseSeconds});
+                                     "WHERE owner = $1 AND id = ANY(string_to_array($3, ',')) AND state IN ") +
+                          kRunning + " RETURNING id")
+                             .constData(),
+                         {m_owner, m_leaseSeconds, utf8(ids.join(QLatin1Char(',')))});
     if (!r)
         return std::nullopt;
     std::vector<QString> held;

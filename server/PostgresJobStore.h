@@ -27,7 +27,6 @@ public:
     void setState(const QString& id, State state) override;
     void setProgress(const QString& id, std::optional<double> percent) override;
     void setInputSize(const QString& id, qint64 bytes) override;
-    void forgetUrl(const QString& id) override;
     bool complete(const QString& id, const QString& extension, qint64 size) override;
     void fail(const QString& id, const QString& message) override;
     bool end(const QString& id, State state) override;
@@ -37,10 +36,7 @@ public:
     std::map<State, qint64> countsByState() override;
     void prune(double endedBefore) override;
     bool isShared() const override { return true; }
-    std::optional<std::vector<QString>> renewLeases() override;
-
-    // This process's name in the owner column.
-    QString owner() const { return QString::fromLatin1(m_owner); }
+    std::optional<std::vector<QString>> renewLeases(const std::vector<QString>& running) override;
 
 private:
     struct ConnectionCloser {

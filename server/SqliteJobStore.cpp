@@ -51,11 +51,6 @@ JobStore::Job jobFrom(sqlite3_stmt* s)
 
 } // namespace
 
-std::unique_ptr<JobStore> JobStore::open(const QString& path)
-{
-    return SqliteJobStore::open(path);
-}
-
 std::unique_ptr<SqliteJobStore> SqliteJobStore::open(const QString& path)
 {
     sqlite3* raw = nullptr;
@@ -168,14 +163,6 @@ void SqliteJobStore::setInputSize(const QString& id, qint64 bytes)
     auto s = prepare("UPDATE jobs SET input_size = ? WHERE id = ?");
     sqlite3_bind_int64(s.get(), 1, bytes);
     bindText(s.get(), 2, id);
-    sqlite3_step(s.get());
-}
-
-void SqliteJobStore::forgetUrl(const QString& id)
-{
-    std::lock_guard lock(m_mutex);
-    auto s = prepare("UPDATE jobs SET url = NULL WHERE id = ?");
-    bindText(s.get(), 1, id);
     sqlite3_step(s.get());
 }
 

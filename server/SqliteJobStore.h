@@ -19,7 +19,6 @@ public:
     void setState(const QString& id, State state) override;
     void setProgress(const QString& id, std::optional<double> percent) override;
     void setInputSize(const QString& id, qint64 bytes) override;
-    void forgetUrl(const QString& id) override;
     bool complete(const QString& id, const QString& extension, qint64 size) override;
     void fail(const QString& id, const QString& message) override;
     bool end(const QString& id, State state) override;

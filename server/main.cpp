@@ -9,6 +9,7 @@
 #include "server/JobStore.h"
 #include "server/Metrics.h"
 #include "server/PostgresJobStore.h"
+#include "server/SqliteJobStore.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
 #include "server/TlsIdentity.h"
@@ -101,9 +102,12 @@ int main(int argc, char** argv)
     std::unique_ptr<server::JobStore> store;
     std::shared_ptr<platform::S3Store> results;
     if (config.databaseUrl.isEmpty()) {
-        store = server::JobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"));
+        store = server::SqliteJobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"));
         if (!store)
             return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
+        // A job that this table held when its last process ended starts again from its input. (A
+        // shared table's jobs go back by their leases instead.)
+        store->requeueRunning();
     } else {
         // Results must be reachable through whichever process a client asks: they go to the S3 store.
         using Key = platform::DeploymentSettings::Key;
@@ -123,8 +127,6 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("cannot use the PostgreSQL job table: %1").arg(error));
         server::logLine(QStringLiteral("job table shared in PostgreSQL, lease %1 s").arg(config.leaseSeconds));
     }
-    // A job that this store held when its last process ended starts again from its input.
-    store->requeueRunning();
 
     server::Metrics metrics;
     server::JobScheduler scheduler(config, *store, metrics, results);

@@ -1,6 +1,7 @@
 #include "server/AddressPolicy.h"
 #include "server/BasicAuthorization.h"
 #include "server/JobStore.h"
+#include "server/SqliteJobStore.h"
 #include "server/ServerConfig.h"
 
 #include "tests/support/TempHome.h"
@@ -9,6 +10,7 @@
 
 using server::AddressPolicy;
 using server::JobStore;
+using server::SqliteJobStore;
 using server::ServerConfig;
 
 TEST(AddressPolicyTest, RefusesWhatIsNotPublicUnlessAllowed)
@@ -120,7 +122,7 @@ class JobStoreTest : public TempHomeTest {};
 
 TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
 {
-    auto store = JobStore::open(scratch() + QStringLiteral("/jobs.sqlite"));
+    auto store = SqliteJobStore::open(scratch() + QStringLiteral("/jobs.sqlite"));
     ASSERT_TRUE(store);
     for (int i = 0; i < 3; ++i) {
         JobStore::Job job;

@@ -191,7 +191,8 @@ TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRu
     const bool firstRunsIt = startsIn(first.errorOutput(), id) == 1;
     ServerProcess& killed = firstRunsIt ? first : second;
     ServerProcess& survivor = firstRunsIt ? second : first;
-    ASSERT_EQ(startsIn(killed.errorOutput(), id), 1);
+    // One start in all before the kill: a second would be a job run twice at once.
+    ASSERT_EQ(startsIn(first.errorOutput(), id) + startsIn(second.errorOutput(), id), 1);
     killed.kill();
 
     // Nobody renews the lease now; once it has run out the other server takes the job from the start.

@@ -157,9 +157,7 @@ QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, cons
                 label->setContentsMargins(24, 0, 24, 0);
             QColor color = Palette::white();
             color.setAlphaF(float(opacity));
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, color);
-            label->setPalette(palette);
+            Palette::setTextColor(label.get(), color);
             QLabel* made = label.get();
             headerLayout->addWidget(label.release());
             return made;

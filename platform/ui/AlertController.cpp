@@ -67,9 +67,7 @@ AlertController::AlertController(const QString& title, const QString& message, S
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(bold ? Fonts::bold(16) : Fonts::regular(14));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, bold ? Palette::darkText() : Palette::secondaryText());
-        label->setPalette(palette);
+        Palette::setTextColor(label.get(), bold ? Palette::darkText() : Palette::secondaryText());
         m_layout->addWidget(label.release());
     };
     addLabel(title, "alert_title", true);

@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,9 +49,7 @@ void NavigationBar::setAppearance(const NavigationBarAppearance& appearance)
 {
     m_appearance = appearance;
     m_title->setFont(appearance.titleFont);
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, appearance.titleColor);
-    m_title->setPalette(palette);
+    Palette::setTextColor(m_title, appearance.titleColor);
     QPalette own = this->palette();
     own.setColor(QPalette::ButtonText, appearance.tintColor);
     own.setColor(QPalette::WindowText, appearance.tintColor);

@@ -3,8 +3,16 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace platform::ui {
+
+void Palette::setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
 
 QFont Fonts::named(const QString& family, qreal pointSize)
 {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+class QWidget;
+
 namespace platform::ui {
 
 // The application's colours.
@@ -16,6 +18,9 @@ public:
     static QColor secondaryText() { return QColor(0x9A, 0x99, 0xA2); }
     static QColor white() { return QColor(0xFF, 0xFF, 0xFF); }
     static QColor linkBlue() { return QColor(0x00, 0x85, 0xFF); }
+
+    // The colour a label or other widget draws its text in.
+    static void setTextColor(QWidget* widget, const QColor& color);
 };
 
 // Named fonts; a family that is not installed gives the system font of the same size.

@@ -5,6 +5,7 @@
 #include "app/core/EventManager.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
+#include "app/engine/ConversionRecorder.h"
 #include "app/screens/complete/ReviewPrompt.h"
 #include "app/screens/components/FileTypeView.h"
 #include "app/screens/components/GradientButton.h"
@@ -46,11 +47,6 @@ QUrl CompleteViewController::sharedItem() const
     return m_unpackedFolder.value_or(m_url);
 }
 
-bool CompleteViewController::isZip() const
-{
-    return QFileInfo(m_url.path()).suffix().toLower() == QStringLiteral("zip");
-}
-
 void CompleteViewController::logEvent(const char* name)
 {
     if (m_eventManager)
@@ -70,7 +66,7 @@ void CompleteViewController::viewDidLoad()
     m_dataSource->configure(m_collectionView, this);
     m_outputFileType->setFileType(m_file && m_file->outputType ? m_file->outputType->type : QString());
     m_outputFileName->setText(QFileInfo(m_url.path()).fileName());
-    m_outputFileNavigationButton->setVisible(isZip());
+    m_outputFileNavigationButton->setVisible(ConversionRecorder::isZip(m_url));
     requestReviewIfDeserved();
 }
 
@@ -82,9 +78,7 @@ void CompleteViewController::buildView()
         made->setFont(font);
         made->setAlignment(Qt::AlignHCenter);
         made->setWordWrap(true);
-        QPalette palette = made->palette();
-        palette.setColor(QPalette::WindowText, color);
-        made->setPalette(palette);
+        Palette::setTextColor(made.get(), color);
         return made.release();
     };
     QVBoxLayout* bodyLayout = buildContentPanel(
@@ -173,7 +167,7 @@ void CompleteViewController::didSelectCompleteOption(FileCompleteOption option, 
 {
     if (option == FileCompleteOption::openIn) {
         logEvent(AnalyticsEvents::completeViewOpenInSelected);
-        if (FilePreview::canPreview(sharedItem()) && FilePreview::present(sharedItem(), this))
+        if (FilePreview::present(sharedItem(), this))
             return;
         openShareSheet(cell);
         return;
@@ -198,7 +192,7 @@ void CompleteViewController::openShareSheet(QWidget* source)
 void CompleteViewController::onFile()
 {
     logEvent(AnalyticsEvents::completeViewFileSelected);
-    if (!isZip()) {
+    if (!ConversionRecorder::isZip(m_url)) {
         openShareSheet(m_outputFileNameButton);
         return;
     }

@@ -53,7 +53,6 @@ private:
     void requestReviewIfDeserved();
     void openShareSheet(QWidget* source);
     void logEvent(const char* name);
-    bool isZip() const;
 
     ServiceContainer& m_container;
     std::shared_ptr<File> m_file;

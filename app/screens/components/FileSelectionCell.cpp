@@ -73,13 +73,6 @@ void fit(QLabel* label, const QFont& base, const QString& text, int room)
     label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
 }
 
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
 } // namespace
 
 FileSelectionCell::FileSelectionCell(QWidget* parent)
@@ -102,12 +95,12 @@ FileSelectionCell::FileSelectionCell(QWidget* parent)
     layout->addStretch();
 
     auto title = std::make_unique<QLabel>(container.get());
-    setTextColor(title.get(), Palette::darkText());
+    Palette::setTextColor(title.get(), Palette::darkText());
     m_titleLabel = title.get();
     layout->addWidget(title.release());
 
     auto details = std::make_unique<QLabel>(container.get());
-    setTextColor(details.get(), Palette::secondaryText());
+    Palette::setTextColor(details.get(), Palette::secondaryText());
     m_detailsLabel = details.get();
     layout->addWidget(details.release());
 

@@ -84,9 +84,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const
     label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    Palette::setTextColor(label.get(), color);
     return label.release();
 }
 
@@ -277,11 +275,7 @@ void ConvertViewController::buildView()
     m_disclimerLabel->setWordWrap(true);
     m_disclimerLabel->setAlignment(Qt::AlignHCenter);
     m_disclimerLabel->setLinkColor(Palette::accent());
-    {
-        QPalette palette = m_disclimerLabel->palette();
-        palette.setColor(QPalette::WindowText, Palette::secondaryText());
-        m_disclimerLabel->setPalette(palette);
-    }
+    Palette::setTextColor(m_disclimerLabel, Palette::secondaryText());
     const QString link = Localization::text("Privacy Policy");
     m_disclimerLabel->setLinkedText(
         Localization::text("Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy"),

@@ -4,6 +4,7 @@
 #include "app/core/EventManager.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
+#include "app/engine/ConversionRecorder.h"
 #include "app/screens/history/HistoryCell.h"
 #include "app/screens/history/HistoryDataSource.h"
 #include "app/screens/history/HistoryListView.h"
@@ -252,7 +253,7 @@ void HistoryViewController::showOptions(const QModelIndex& index)
                              QStringLiteral("cap_history_option_share"), [this, url, anchor] { share(url, anchor); }});
     sheet.actions.push_back({Localization::text("Open"), AlertAction::Style::defaultStyle,
                              QStringLiteral("cap_history_option_open"), [this, url] { open(url); }});
-    if (QFileInfo(url.toLocalFile()).suffix().toLower() == QLatin1String("zip"))
+    if (ConversionRecorder::isZip(url))
         sheet.actions.push_back({Localization::text("Unzip"), AlertAction::Style::defaultStyle,
                                  QStringLiteral("cap_history_option_unzipe"), [this, url] { unzip(url); }});
     sheet.actions.push_back({Localization::text("Convert"), AlertAction::Style::defaultStyle,

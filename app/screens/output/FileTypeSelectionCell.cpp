@@ -13,17 +13,6 @@ namespace vellumin {
 
 using namespace platform::ui;
 
-namespace {
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-} // namespace
-
 FileTypeSelectionCell::FileTypeSelectionCell(QWidget* parent)
     : QAbstractButton(parent)
 {
@@ -60,8 +49,8 @@ void FileTypeSelectionCell::configure(const FileType& type, bool selected)
     m_fileTypeView->setFileType(type.type);
     m_fileNameLable->setText(type.name);
     m_fileNameExtensionLable->setText(QStringLiteral(".") + type.type.toUpper());
-    setTextColor(m_fileNameLable, selected ? Palette::accent() : Palette::secondaryText());
-    setTextColor(m_fileNameExtensionLable, selected ? Palette::accent() : Palette::darkText());
+    Palette::setTextColor(m_fileNameLable, selected ? Palette::accent() : Palette::secondaryText());
+    Palette::setTextColor(m_fileNameExtensionLable, selected ? Palette::accent() : Palette::darkText());
     if (selected)
         m_iconView->setPixmap(ImageAsset::pixmap(QStringLiteral("square_check_icon"), QSize(24, 24), devicePixelRatioF(), Palette::accent()));
     else

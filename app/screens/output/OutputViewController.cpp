@@ -27,13 +27,6 @@ using namespace platform::ui;
 
 namespace {
 
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
 // The circle between the two boxes: a white ring around a downward arrow in the accent.
 class ArrowCircle : public QWidget {
 public:
@@ -135,7 +128,7 @@ void OutputViewController::buildViews()
     inputName->setFont(Fonts::bold(18));
     inputName->setTextFormat(Qt::PlainText);
     inputName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextColor(inputName.get(), Palette::darkText());
+    Palette::setTextColor(inputName.get(), Palette::darkText());
     m_inputFileNameLabel = inputName.release();
     inputRow->addWidget(m_inputFileNameLabel, 1);
     m_inputFileRenameButton = makeTextButton(input, Localization::text("Rename"), QStringLiteral("cap_input_file_rename"));
@@ -192,7 +185,7 @@ void OutputViewController::buildViews()
     disclaimer->setFont(Fonts::regular(12));
     disclaimer->setWordWrap(true);
     disclaimer->setAlignment(Qt::AlignHCenter);
-    setTextColor(disclaimer.get(), Palette::secondaryText());
+    Palette::setTextColor(disclaimer.get(), Palette::secondaryText());
     disclaimer->setLinkColor(Palette::accent());
     const QString privacy = Localization::text("Privacy Policy");
     disclaimer->setLinkedText(

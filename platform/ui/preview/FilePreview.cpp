@@ -1,8 +1,8 @@
 #include "platform/ui/preview/FilePreview.h"
 
+#include "platform/ui/UrlOpener.h"
 #include "platform/ui/preview/PreviewWindow.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -39,14 +39,6 @@ QString FilePreview::defaultApplication(const QUrl& item)
     return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
 }
 
-bool FilePreview::canPreview(const QUrl& item)
-{
-    const Kind kind = kindOf(item);
-    if (kind == Kind::image || kind == Kind::pdf || kind == Kind::text || kind == Kind::media)
-        return true;
-    return QFileInfo::exists(item.toLocalFile()) && !defaultApplication(item).isEmpty();
-}
-
 bool FilePreview::present(const QUrl& item, QWidget* parent)
 {
     const Kind kind = kindOf(item);
@@ -57,9 +49,9 @@ bool FilePreview::present(const QUrl& item, QWidget* parent)
             return true;
         }
     }
-    if (defaultApplication(item).isEmpty())
+    if (!QFileInfo::exists(item.toLocalFile()) || defaultApplication(item).isEmpty())
         return false;
-    return QDesktopServices::openUrl(item);
+    return UrlOpener::open(item);
 }
 
 } // namespace platform::ui

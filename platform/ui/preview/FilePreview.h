@@ -14,8 +14,6 @@ public:
     enum class Kind { image, pdf, text, media, folder, other };
 
     static Kind kindOf(const QUrl& item);
-    // Whether the preview window shows it, or a default application opens it.
-    static bool canPreview(const QUrl& item);
     // Shows the item; false when nothing can show it. The window belongs to parent's window.
     static bool present(const QUrl& item, QWidget* parent);
     // The application the desktop opens files of this kind with, or "" when there is none.

@@ -1,5 +1,7 @@
 #include "platform/ui/share/ShareMenu.h"
 
+#include "platform/ui/UrlOpener.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -7,7 +9,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -75,7 +76,7 @@ bool showInFileManager(const QUrl& item)
         if (QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage)
             return true;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(item.toLocalFile()).absolutePath()));
+    return UrlOpener::open(QUrl::fromLocalFile(QFileInfo(item.toLocalFile()).absolutePath()));
 }
 
 } // namespace
@@ -165,7 +166,7 @@ bool ShareMenu::perform(const QString& activity, const QUrl& item, const QString
 {
     const QString path = item.toLocalFile();
     if (activity == QLatin1String(kOpenWith))
-        return openWithPortal(path) || QDesktopServices::openUrl(item);
+        return openWithPortal(path) || UrlOpener::open(item);
     if (activity == QLatin1String(kShowInFolder))
         return showInFileManager(item);
     if (activity == QLatin1String(kCopy)) {

@@ -105,19 +105,11 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        TestConversionServer::trust();
         server = std::make_unique<TestConversionServer>();
-        qputenv("VELLUMIN_SERVER_URL", server->baseUrl().toUtf8());
-        qputenv("VELLUMIN_SERVER_CA", QByteArray(TEST_DATA_DIR "/loopback-cert.pem"));
+        server->serveThisProcess();
         events = std::make_shared<RecordedEvents>();
         container.registerInstance<EventManagerProtocol>(events);
         QDir().mkpath(home() + QStringLiteral("/Documents/Output"));
-    }
-    void TearDown() override
-    {
-        qunsetenv("VELLUMIN_SERVER_URL");
-        qunsetenv("VELLUMIN_SERVER_CA");
-        TempHomeTest::TearDown();
     }
     QString input(const QString& name, const QByteArray& content)
     {

@@ -67,7 +67,21 @@ TestConversionServer::TestConversionServer()
     m_filesPort = m_files.serverPort();
 }
 
-TestConversionServer::~TestConversionServer() = default;
+TestConversionServer::~TestConversionServer()
+{
+    if (m_servesThisProcess) {
+        qunsetenv("VELLUMIN_SERVER_URL");
+        qunsetenv("VELLUMIN_SERVER_CA");
+    }
+}
+
+void TestConversionServer::serveThisProcess()
+{
+    trust();
+    qputenv("VELLUMIN_SERVER_URL", baseUrl().toUtf8());
+    qputenv("VELLUMIN_SERVER_CA", QByteArray(TEST_DATA_DIR "/loopback-cert.pem"));
+    m_servesThisProcess = true;
+}
 
 void TestConversionServer::serveFile(QSslSocket* socket)
 {

@@ -27,6 +27,9 @@ public:
 
     // Adds the loopback certificate to this process's trusted authorities.
     static void trust();
+    // Makes this the conversion server of the application code in this process (the server URL and
+    // its authority in the environment), until this server is destroyed.
+    void serveThisProcess();
 
     QString baseUrl() const;
     QString tlsOrigin() const;
@@ -47,6 +50,7 @@ public:
     QByteArray lastServed; // the body of the last download answered
 
 private:
+    bool m_servesThisProcess = false;
     struct Job {
         QMap<QString, QString> form;
         int polls = 0;

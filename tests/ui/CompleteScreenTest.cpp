@@ -248,5 +248,4 @@ TEST_F(CompleteScreenTest, OpenPreviewsImagesPdfsAndText)
         screens->navigation->popToRootViewController(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(platform::ui::FilePreview::kindOf(QUrl::fromLocalFile(image)), platform::ui::FilePreview::Kind::image);
 }

@@ -33,10 +33,8 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        TestConversionServer::trust();
         server = std::make_unique<TestConversionServer>();
-        qputenv("VELLUMIN_SERVER_URL", server->baseUrl().toUtf8());
-        qputenv("VELLUMIN_SERVER_CA", QByteArray(TEST_DATA_DIR "/loopback-cert.pem"));
+        server->serveThisProcess();
         container.registerInstance<EventManagerProtocol>(events);
         container.registerInstance<platform::NotificationCenter>(notifications);
         QDir().mkpath(LocalFileManager::outputFolder().toLocalFile());
@@ -51,8 +49,6 @@ protected:
     {
         screens.reset();
         platform::ui::UrlOpener::setHandlerForTesting(nullptr);
-        qunsetenv("VELLUMIN_SERVER_URL");
-        qunsetenv("VELLUMIN_SERVER_CA");
         TempHomeTest::TearDown();
     }
 
@@ -323,7 +319,6 @@ TEST_F(ConvertScreenTest, ArchiveThatDoesNotUnpackIsAFailure)
     EXPECT_EQ(ConvertHistoryManager::loadHistory().at(0).status, ConvertStatus::failed);
 }
 
-// Does not reach the download phase within its wait on a loaded machine yet.
 TEST_F(ConvertScreenTest, CloseDuringDownloadCancelsAndRecordsIt)
 {
     // Large enough that the download is still running when the close arrives; a pair that only the

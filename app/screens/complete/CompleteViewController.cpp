@@ -10,7 +10,6 @@
 #include "app/screens/components/FileTypeView.h"
 #include "app/screens/components/GradientButton.h"
 #include "app/screens/ScreenRoutes.h"
-#include "app/screens/settings/SupportHelper.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/NavigationController.h"

@@ -39,18 +39,6 @@ QList<double> decode(const std::optional<platform::UserDefaults::Value>& value)
 
 } // namespace
 
-int ReviewPrompt::shownRecently(const QDateTime& now)
-{
-    const auto store = platform::UserDefaults::standard();
-    if (!store)
-        return 0;
-    const double since = static_cast<double>(now.addDays(-kWindowDays).toSecsSinceEpoch());
-    int count = 0;
-    for (double time : decode(store->value(kShownKey)))
-        count += time > since ? 1 : 0;
-    return count;
-}
-
 bool ReviewPrompt::requestReview(QWidget* parent, const QDateTime& now)
 {
     const auto store = platform::UserDefaults::standard();

@@ -15,8 +15,6 @@ public:
 
     // Shows the dialog unless the limit is reached; true when shown.
     static bool requestReview(QWidget* parent, const QDateTime& now = QDateTime::currentDateTimeUtc());
-    // The times it was shown within the window before now.
-    static int shownRecently(const QDateTime& now);
     // The dialog on screen now, if any.
     static ReviewPrompt* presented();
 

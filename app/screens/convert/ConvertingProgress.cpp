@@ -65,8 +65,6 @@ ConvertingProgress::ConvertingProgress(QWidget* parent)
     m_statusImageView->setObjectName(QStringLiteral("statusImageView"));
     m_statusImageView->setAlignment(Qt::AlignCenter);
     m_ringAnimation = new QPropertyAnimation(m_ring, "progress", this);
-    setMinimumSize(160, 160);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(sizeHint());
     place();
 }

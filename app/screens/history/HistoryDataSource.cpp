@@ -17,8 +17,11 @@ void HistoryDataSource::setUrls(const QList<QUrl>& urls)
         const FileName name = FileName::of(url);
         HistoryItem item(url, name.extension.isEmpty());
         const QString component = url.fileName();
-        m_dataSource.push_back({item, component, name.base.normalized(QString::NormalizationForm_C).toUcs4(),
-                                item.creationDate(), LocalFileManager::fileSizeInMegabytes(url)});
+        // Worked out once here: rows are painted far more often than the folder is read.
+        const QDateTime date = item.creationDate();
+        m_dataSource.push_back({item, component, name.base.normalized(QString::NormalizationForm_C).toUcs4(), date,
+                                LocalFileManager::fileSizeInMegabytes(url), name.extension,
+                                item.isFolder() ? QString() : dateText(date)});
     }
     endResetModel();
 }
@@ -38,8 +41,8 @@ QVariant HistoryDataSource::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole: return e.name;
     case UrlRole: return e.item.url();
     case IsFolderRole: return e.item.isFolder();
-    case ExtensionRole: return FileName::of(e.item.url()).extension;
-    case DateTextRole: return e.item.isFolder() ? QString() : dateText(e.date);
+    case ExtensionRole: return e.extension;
+    case DateTextRole: return e.dateText;
     default: return {};
     }
 }

@@ -26,6 +26,8 @@ public:
         QList<uint> nameKey; // the name without extension as NFC scalar values
         QDateTime date;
         qint64 sizeInMegabytes = 0;
+        QString extension; // as the badge shows it
+        QString dateText;  // as the row shows it; empty for a folder
     };
 
     using QAbstractListModel::QAbstractListModel;

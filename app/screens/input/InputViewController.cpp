@@ -7,11 +7,9 @@
 #include "app/core/Localization.h"
 #include "app/screens/ScreenRoutes.h"
 #include "app/screens/components/MaskView.h"
-#include "app/screens/settings/WebVC.h"
 #include "app/storage/LocalFileManager.h"
 #include "handoff/ShareFileManager.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Palette.h"
 #include "platform/ui/ProgressOverlay.h"
 
 #include <QApplication>
@@ -19,7 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -127,7 +124,6 @@ void InputViewController::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
     takeSharedFile();
-    m_dataSource.reloadData();
 }
 
 void InputViewController::onSetting()

@@ -4,7 +4,6 @@
 #include "app/core/EventManager.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
-#include "app/screens/settings/WebVC.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/ui/NavigationController.h"
 
@@ -37,15 +36,11 @@ void SettingsViewController::viewDidLoad()
     containerLayout->addWidget(table.release());
 
     m_dataSource = std::make_unique<SettingsViewDataSource>(*this, m_tableView);
-    if (m_eventManager)
-        m_eventManager->logEvent(QString::fromLatin1(AnalyticsEvents::screenSettings), {});
-}
-
-void SettingsViewController::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
+    // The rows are fixed: built once, not at every appearance.
     m_dataSource->setItems(SettingItem::all());
     m_dataSource->reloadData();
+    if (m_eventManager)
+        m_eventManager->logEvent(QString::fromLatin1(AnalyticsEvents::screenSettings), {});
 }
 
 void SettingsViewController::didSelectSettingItem(const SettingItem& item, QWidget* cell)

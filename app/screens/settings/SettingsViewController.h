@@ -24,7 +24,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
 private:
     void confirmDeleteAll(QWidget* cell);

@@ -94,7 +94,7 @@ PreviewWindow::PreviewWindow(const QUrl& item, QWidget* parent)
         layout->addWidget(m_content, 1);
     layout.release();
     if (m_image)
-        showImage();
+        scaleImage();
     current() = this;
 }
 
@@ -108,11 +108,6 @@ void PreviewWindow::setFitToWindow(bool fit)
     m_fit = fit;
     if (m_scroll)
         m_scroll->setWidgetResizable(false);
-    scaleImage();
-}
-
-void PreviewWindow::showImage()
-{
     scaleImage();
 }
 

@@ -29,7 +29,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showImage();
     void scaleImage();
 
     QUrl m_item;

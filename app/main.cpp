@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/http/FileDownload.h"
+#include "platform/image/ImageEngine.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
 
 #include <QCoreApplication>
@@ -59,13 +60,10 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool g
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::AppPaths::ensureRuntimeFolder();
     platform::HtmlPdfPrinting::prepareEnvironment();
-    using Entry = QCoreApplication* (*)(int*, char**);
-    const auto entry = reinterpret_cast<Entry>(
-        platform::EngineModules::entryPoint(QStringLiteral(VELLUMIN_GRAPHICS_MODULE), "vellumin_gui_application"));
     // Without the module the pictures' and pages' jobs fail one by one; the command itself still runs.
-    if (!entry)
-        return std::make_unique<QCoreApplication>(argc, argv);
-    return std::unique_ptr<QCoreApplication>(entry(&argc, argv));
+    if (auto app = platform::ImageEngine::makeGuiApplication(argc, argv))
+        return app;
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 // `vellumin URL_OR_PATH`: what the desktop files pass. Commands and options are not.
@@ -91,10 +89,9 @@ int runWindow(int& argc, char** argv, const QString& message)
     const QString name = platform::SingleInstance::serverName(platform::AppPaths::home());
     if (platform::SingleInstance::sendToRunning(name, message))
         return 0;
-    using Entry = int (*)(int*, char**, const char*);
     QString error;
-    const auto entry = reinterpret_cast<Entry>(
-        platform::EngineModules::entryPoint(QStringLiteral(VELLUMIN_WINDOW_MODULE), "vellumin_run_window", &error));
+    const auto entry = platform::EngineModules::entry<int (*)(int*, char**, const char*)>(
+        QStringLiteral(VELLUMIN_WINDOW_MODULE), "vellumin_run_window", &error);
     if (!entry) {
         std::fprintf(stderr, "vellumin: the window cannot open: %s\n", error.toLocal8Bit().constData());
         return 1;

@@ -229,15 +229,15 @@ void ConversionJob::onState(ConvertingState state)
     m_progress->phase(phaseName(state));
 }
 
-void ConversionJob::record(ConvertStatus status, const std::optional<QString>& error, const char* result, bool onDevice)
+void ConversionJob::record(ConvertStatus status, const std::optional<QString>& error, bool onDevice)
 {
-    ConversionRecorder::record(m_container.resolve<EventManagerProtocol>().get(), *m_file, status, error, result, onDevice);
+    ConversionRecorder::record(m_container.resolve<EventManagerProtocol>().get(), *m_file, status, error, onDevice);
 }
 
 void ConversionJob::onFailed(const std::optional<QString>& message)
 {
     const bool onDevice = m_state == ConvertingState::localConverting;
-    record(ConvertStatus::failed, message, "error", false);
+    record(ConvertStatus::failed, message, false);
     if (onDevice) {
         // As the convert screen does: the same job goes to the server.
         m_deviceFailure = message.value_or(QStringLiteral("the conversion failed"));
@@ -268,13 +268,13 @@ void ConversionJob::onCompleted(const QUrl& url, bool isLocal)
     const auto placed = ConversionRecorder::placeResult(url);
     if (!placed) {
         const QString error = ConversionRecorder::unpackFailure();
-        record(ConvertStatus::failed, error, "error", isLocal);
+        record(ConvertStatus::failed, error, isLocal);
         LocalFileManager::clearTemporaryFolder();
         finish(Outcome{false, {}, error, false});
         return;
     }
     const QString result = placed->toLocalFile();
-    record(ConvertStatus::success, std::nullopt, "success", isLocal);
+    record(ConvertStatus::success, std::nullopt, isLocal);
     LocalFileManager::clearTemporaryFolder();
     finish(Outcome{true, result, {}, false});
 }
@@ -283,7 +283,7 @@ void ConversionJob::onInterrupted()
 {
     if (m_outcome)
         return;
-    record(ConvertStatus::canceled, std::nullopt, "cancelled", false);
+    record(ConvertStatus::canceled, std::nullopt, false);
     if (m_manager)
         m_manager->cancelConversion(m_state);
     finish(Outcome{false, {}, QStringLiteral("cancelled"), true});
@@ -304,7 +304,7 @@ void ConversionJob::validationDidPass(const std::shared_ptr<File>&)
 
 void ConversionJob::validationDidFindUnconvertable(ConverValidatorType, const std::shared_ptr<File>&)
 {
-    record(ConvertStatus::unconvertable, std::nullopt, "unconvertable", false);
+    record(ConvertStatus::unconvertable, std::nullopt, false);
     m_refusal = QStringLiteral("%1 cannot be converted to %2")
                     .arg(m_file->inputType.type.toUpper(), m_file->outputType ? m_file->outputType->type.toUpper() : QString());
 }

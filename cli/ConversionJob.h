@@ -68,7 +68,7 @@ private:
     void onFailed(const std::optional<QString>& message);
     void onCompleted(const QUrl& url, bool isLocal);
     void onInterrupted();
-    void record(ConvertStatus status, const std::optional<QString>& error, const char* result, bool onDevice);
+    void record(ConvertStatus status, const std::optional<QString>& error, bool onDevice);
     void finish(Outcome outcome);
     QString failureText(const std::optional<QString>& message) const;
 

@@ -32,6 +32,16 @@ function(vellumin_add_library target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# A module that the executables load on demand, in the engines folder (VELLUMIN_ENGINE_DIR).
+function(vellumin_add_module target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${target} MODULE ${ARG_SOURCES})
+    vellumin_target_policy(${target})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VELLUMIN_ENGINE_DIR})
+endfunction()
+
 # One GoogleTest executable registered with CTest.
 function(vellumin_add_test target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

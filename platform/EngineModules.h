@@ -16,6 +16,12 @@ public:
     // Loads the module once per process (modules are never unloaded) and resolves its entry point;
     // nullptr when the module is missing or broken, after a console line (and into `error`) that says why.
     static QFunctionPointer entryPoint(const QString& fileName, const char* symbol, QString* error = nullptr);
+    // The entry point as the function type it has.
+    template <typename Function>
+    static Function entry(const QString& fileName, const char* symbol, QString* error = nullptr)
+    {
+        return reinterpret_cast<Function>(entryPoint(fileName, symbol, error));
+    }
 };
 
 } // namespace platform

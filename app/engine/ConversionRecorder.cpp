@@ -10,13 +10,13 @@
 namespace vellumin {
 
 void ConversionRecorder::record(EventManagerProtocol* events, const File& file, ConvertStatus status,
-                                const std::optional<QString>& error, const char* result, bool onDevice)
+                                const std::optional<QString>& error, bool onDevice)
 {
     if (events) {
         const QString input = file.inputType.type;
         const QString output = file.outputType ? file.outputType->type : QStringLiteral("unknown");
         events->logEvent(onDevice ? QString::fromLatin1(AnalyticsEvents::localConversion) : QString::fromLatin1(AnalyticsEvents::conversion),
-                         {{QStringLiteral("result"), QString::fromLatin1(result)},
+                         {{QStringLiteral("result"), statusWord(status).toLower()},
                           {QStringLiteral("input_type"), input},
                           {QStringLiteral("output_type"), output},
                           {QStringLiteral("input_output"), input + QLatin1Char('_') + output},

@@ -15,9 +15,10 @@ class EventManagerProtocol;
 // history entry, and unpacking a ZIP result before its success is recorded.
 class ConversionRecorder {
 public:
-    // result: "success", "error", "cancelled" or "unconvertable". The history append is atomic.
+    // The event's result is the status's word in lower case ("success", "error", "cancelled",
+    // "unconvertable"). The history append is atomic.
     static void record(EventManagerProtocol* events, const File& file, ConvertStatus status,
-                       const std::optional<QString>& error, const char* result, bool onDevice);
+                       const std::optional<QString>& error, bool onDevice);
     // A ZIP result (any case of the extension) unpacked into Output: the folder; else the result itself.
     // Nothing when the archive does not unpack.
     static std::optional<QUrl> placeResult(const QUrl& result);

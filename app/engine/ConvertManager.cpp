@@ -5,6 +5,7 @@
 #include "app/core/HtmlText.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
+#include "app/engine/ConversionRecorder.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
@@ -239,7 +240,7 @@ void ConvertManager::didFinishLocalConversion(const QUrl& convertedFile)
         QFile::remove(convertedFile.toLocalFile());
         return;
     }
-    if (FileName::of(convertedFile).extension.toLower() == QStringLiteral("zip")) {
+    if (ConversionRecorder::isZip(convertedFile)) {
         if (const auto r = receiver())
             r->didCompleteConversion(convertedFile, true);
         return;

@@ -12,13 +12,14 @@ std::atomic<FFmpegEngine*> loadedEngine{nullptr};
 
 FFmpegEngine* FFmpegEngine::shared()
 {
-    if (FFmpegEngine* engine = loadedEngine.load())
-        return engine;
-    using Entry = FFmpegEngine* (*)();
-    const auto entry = reinterpret_cast<Entry>(EngineModules::entryPoint(QStringLiteral(VELLUMIN_MEDIA_MODULE),
-                                                                         "vellumin_ffmpeg_engine"));
-    FFmpegEngine* engine = entry ? entry() : nullptr;
-    loadedEngine.store(engine);
+    // Loaded once, as the other modules are: a module that is missing stays missing for this process.
+    static FFmpegEngine* const engine = [] {
+        const auto entry =
+            EngineModules::entry<FFmpegEngine* (*)()>(QStringLiteral(VELLUMIN_MEDIA_MODULE), "vellumin_ffmpeg_engine");
+        FFmpegEngine* loaded = entry ? entry() : nullptr;
+        loadedEngine.store(loaded);
+        return loaded;
+    }();
     return engine;
 }
 

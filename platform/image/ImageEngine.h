@@ -4,7 +4,10 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QCoreApplication;
 
 namespace platform {
 
@@ -32,6 +35,9 @@ public:
 
     // The module's engine, loaded at the first call; nullptr when the module is missing or broken.
     static ImageEngine* shared();
+    // The graphical application of a command that prints pages with Chromium, made by the module;
+    // nullptr when the module is missing or broken.
+    static std::unique_ptr<QCoreApplication> makeGuiApplication(int& argc, char** argv);
 };
 
 } // namespace platform

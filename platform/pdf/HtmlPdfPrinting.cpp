@@ -15,9 +15,8 @@ std::unique_ptr<HtmlPdfPrinting> HtmlPdfPrinting::make()
     if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QGuiApplication"))
         return nullptr;
     ChromiumSetup::beforeLoad();
-    using Entry = std::unique_ptr<HtmlPdfPrinting> (*)();
-    const auto entry = reinterpret_cast<Entry>(EngineModules::entryPoint(QStringLiteral(VELLUMIN_PAGES_MODULE),
-                                                                         "vellumin_make_html_printer"));
+    const auto entry = EngineModules::entry<std::unique_ptr<HtmlPdfPrinting> (*)()>(QStringLiteral(VELLUMIN_PAGES_MODULE),
+                                                                                   "vellumin_make_html_printer");
     return entry ? entry() : nullptr;
 }
 

@@ -12,9 +12,8 @@ Viewers* Viewers::shared()
     // Widgets live on the main thread only, so a plain static will do.
     static Viewers* const viewers = [] {
         ChromiumSetup::beforeLoad();
-        using Entry = Viewers* (*)();
-        const auto entry = reinterpret_cast<Entry>(
-            EngineModules::entryPoint(QStringLiteral(VELLUMIN_VIEWERS_MODULE), "vellumin_viewers"));
+        const auto entry =
+            EngineModules::entry<Viewers* (*)()>(QStringLiteral(VELLUMIN_VIEWERS_MODULE), "vellumin_viewers");
         return entry ? entry() : nullptr;
     }();
     return viewers;

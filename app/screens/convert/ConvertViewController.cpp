@@ -397,12 +397,12 @@ void ConvertViewController::notifyIfInactive(const QString& body)
     });
 }
 
-void ConvertViewController::record(ConvertStatus status, const std::optional<QString>& error, const char* result, bool onDevice)
+void ConvertViewController::record(ConvertStatus status, const std::optional<QString>& error, bool onDevice)
 {
     m_backgroundPlayer->enabled = false;
     // Nothing is left to keep going once the outcome is known.
     m_backgroundPlayer->didBecomeActiveNotification();
-    ConversionRecorder::record(m_eventManager.get(), *m_file, status, error, result, onDevice);
+    ConversionRecorder::record(m_eventManager.get(), *m_file, status, error, onDevice);
 }
 
 void ConvertViewController::allowIdle()
@@ -465,7 +465,7 @@ void ConvertViewController::didFailConversion(const std::optional<QString>& mess
         m_errorDescriptionLabel->setText(message.value_or(QString()));
         refresh();
     }
-    record(ConvertStatus::failed, message, "error", false);
+    record(ConvertStatus::failed, message, false);
     if (restart) {
         // The server attempt is the same conversion: it keeps going in the background too.
         m_backgroundPlayer->enabled = true;
@@ -486,12 +486,12 @@ void ConvertViewController::didCompleteConversion(const QUrl& url, bool isLocal)
         m_state = ConvertingState::error;
         m_errorDescriptionLabel->setText(error);
         refresh();
-        record(ConvertStatus::failed, error, "error", isLocal);
+        record(ConvertStatus::failed, error, isLocal);
         notifyIfInactive(error);
         LocalFileManager::clearTemporaryFolder();
         return;
     }
-    record(ConvertStatus::success, std::nullopt, "success", isLocal);
+    record(ConvertStatus::success, std::nullopt, isLocal);
     notifyIfInactive(Localization::text("Conversion Done!"));
     if (NavigationController* navigation = navigationController()) {
         const std::optional<QUrl> folder = ConversionRecorder::isZip(url) ? placed : std::nullopt;
@@ -505,9 +505,9 @@ void ConvertViewController::onCloseButton()
     allowIdle();
     if (!m_finished) {
         if (m_state == ConvertingState::unconvertable)
-            record(ConvertStatus::unconvertable, std::nullopt, "unconvertable", false);
+            record(ConvertStatus::unconvertable, std::nullopt, false);
         else
-            record(ConvertStatus::canceled, std::nullopt, "cancelled", false);
+            record(ConvertStatus::canceled, std::nullopt, false);
     }
     m_finished = true;
     if (m_manager)

@@ -96,7 +96,7 @@ private:
     void startManager(bool forceServer);
     void requestNotificationPermission();
     void notifyIfInactive(const QString& body);
-    void record(ConvertStatus status, const std::optional<QString>& error, const char* result, bool onDevice);
+    void record(ConvertStatus status, const std::optional<QString>& error, bool onDevice);
     void allowIdle();
     void askBeforeQuitting();
     void watchWindow();

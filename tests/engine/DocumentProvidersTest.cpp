@@ -3,6 +3,7 @@
 #include "app/engine/UIKitConversionProvider.h"
 #include "platform/AppPaths.h"
 #include "platform/office/OfficeConverter.h"
+#include "platform/pdf/PdfPageRenderer.h"
 
 #include "tests/support/ImageFixture.h"
 #include "tests/support/MediaFixture.h"
@@ -294,12 +295,14 @@ TEST_F(DocumentProvidersTest, PdfPagesBecomeImagesOrAnArchive)
     EXPECT_EQ(names.mid(1), (QStringList{folder + QStringLiteral("Report_0.png"), folder + QStringLiteral("Report_1.png"),
                                          folder + QStringLiteral("Report_2.png")}));
 
-    // A page that cannot be written fails the whole conversion, whichever worker has it; no archive.
-    File unwritable = job(path(QStringLiteral("Three.pdf")), QStringLiteral("pdf"), QStringLiteral("png"));
-    unwritable.outputName = QStringLiteral("no-such-folder/Report");
-    auto failed = run(unwritable);
-    EXPECT_EQ(failed->failed, kNotSupported);
-    EXPECT_FALSE(QFileInfo::exists(temp(QStringLiteral("no-such-folder"))));
+    // One page that cannot be written fails the whole document, whichever worker has it: a folder
+    // stands where the last page would go.
+    ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Eleven.pdf")), 11));
+    const QString pages = path(QStringLiteral("pages"));
+    ASSERT_TRUE(QDir().mkpath(pages + QStringLiteral("/Report_10.png")));
+    EXPECT_EQ(platform::PdfPageRenderer::renderPages(path(QStringLiteral("Eleven.pdf")), 11, QStringLiteral("png"), pages,
+                                                     QStringLiteral("Report")),
+              std::nullopt);
 
     QFile empty(path(QStringLiteral("Empty.pdf")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));

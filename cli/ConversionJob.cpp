@@ -52,13 +52,6 @@ QString kindOf(const QMimeType& type)
     return {};
 }
 
-// The record's input type as the input screen finds it: a listed type, or one made up from the name.
-FileType inputTypeFor(const FileName& name)
-{
-    return FileTypeCatalog::inputType(name.extension)
-        .value_or(FileType{name.extension.isEmpty() ? QStringLiteral("file") : name.extension, name.base});
-}
-
 bool isWebAddress(const QString& input)
 {
     return input.startsWith(QStringLiteral("http://")) || input.startsWith(QStringLiteral("https://"));
@@ -141,7 +134,7 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
             return QStringLiteral("not a valid web address");
         const FileName name = FileName::of(url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment));
         m_inputBaseName.reset();
-        m_file = std::make_shared<File>(File{inputTypeFor(name), url, std::nullopt, std::nullopt, false});
+        m_file = std::make_shared<File>(File{FileTypeCatalog::inputTypeFor(name), url, std::nullopt, std::nullopt, false});
         return std::nullopt;
     }
     QString path = input.startsWith(QStringLiteral("file:")) ? QUrl(input).toLocalFile() : input;
@@ -178,7 +171,7 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
     if (events)
         events->logEvent(QString::fromLatin1(AnalyticsEvents::filePicked),
                          {{QStringLiteral("source"), QStringLiteral("files")}, {QStringLiteral("file_extension"), extension}});
-    m_file = std::make_shared<File>(File{inputTypeFor(name), *imported, std::nullopt, std::nullopt, true});
+    m_file = std::make_shared<File>(File{FileTypeCatalog::inputTypeFor(name), *imported, std::nullopt, std::nullopt, true});
     return std::nullopt;
 }
 

@@ -55,4 +55,10 @@ std::optional<FileType> FileTypeCatalog::inputType(const QString& extension)
     return std::nullopt;
 }
 
+FileType FileTypeCatalog::inputTypeFor(const FileName& name)
+{
+    return inputType(name.extension)
+        .value_or(FileType{name.extension.isEmpty() ? QStringLiteral("file") : name.extension, name.base});
+}
+
 } // namespace vellumin

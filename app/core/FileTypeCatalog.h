@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/File.h"
 #include "app/core/FileType.h"
 
 #include <vector>
@@ -16,6 +17,9 @@ public:
     static const std::vector<FileType>& inputTypes();
     // Looks an extension up in inputTypes, letter case counting.
     static std::optional<FileType> inputType(const QString& extension);
+    // The input type of a named file: the catalog's entry for its extension, else a type named after
+    // the extension ("file" when there is none).
+    static FileType inputTypeFor(const FileName& name);
 };
 
 } // namespace vellumin

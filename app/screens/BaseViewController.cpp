@@ -6,6 +6,7 @@
 #include "app/screens/settings/WebVC.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -180,6 +181,25 @@ QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, cons
     layout->addWidget(header.release());
     layout.release();
     return content;
+}
+
+LinkLabel* BaseViewController::addPrivacyDisclaimer(QVBoxLayout* layout, qreal pointSize)
+{
+    auto disclaimer = std::make_unique<LinkLabel>(layout->parentWidget());
+    disclaimer->setObjectName(QStringLiteral("disclimerLabel"));
+    disclaimer->setFont(Fonts::regular(pointSize));
+    disclaimer->setWordWrap(true);
+    disclaimer->setAlignment(Qt::AlignHCenter);
+    Palette::setTextColor(disclaimer.get(), Palette::secondaryText());
+    disclaimer->setLinkColor(Palette::accent());
+    disclaimer->setLinkedText(
+        Localization::text("Files are uploaded over an encrypted connection, and immediately deleted from the server after "
+                           "conversion. No identifiable records are kept of the conversion. Privacy Policy"),
+        {{Localization::text("Privacy Policy"), QStringLiteral("privacy")}});
+    connect(disclaimer.get(), &LinkLabel::linkTapped, this, [] { SupportHelper::openSupportPage({SupportPage::Kind::privacy, {}}); });
+    LinkLabel* made = disclaimer.release();
+    layout->addWidget(made);
+    return made;
 }
 
 } // namespace vellumin

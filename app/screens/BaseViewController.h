@@ -10,6 +10,10 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+namespace platform::ui {
+class LinkLabel;
+}
+
 namespace vellumin {
 
 struct SupportPage;
@@ -52,6 +56,9 @@ public:
     // The gradient header under the bar holding the rounded white panel of the screen's content; the
     // panel's layout, with these margins, takes the content.
     QVBoxLayout* buildContentPanel(const QMargins& margins, const ScreenHeading& heading = {});
+    // The note under the output and convert screens that files are deleted after conversion, with its
+    // Privacy Policy link ("disclimerLabel"), added to the layout's widget.
+    platform::ui::LinkLabel* addPrivacyDisclaimer(QVBoxLayout* layout, qreal pointSize);
     // The heading's labels ("titleLabel", "detailsLabel"); nothing without a heading.
     QLabel* headingTitleLabel() const { return m_headingTitle; }
     QLabel* headingDetailsLabel() const { return m_headingDetails; }

@@ -269,20 +269,7 @@ void ConvertViewController::buildView()
     bodyLayout->addWidget(m_moreInfoButton, 0, Qt::AlignHCenter);
     bodyLayout->addStretch();
 
-    m_disclimerLabel = new LinkLabel(body);
-    m_disclimerLabel->setObjectName(QStringLiteral("disclimerLabel"));
-    m_disclimerLabel->setFont(Fonts::regular(12 * 0.75));
-    m_disclimerLabel->setWordWrap(true);
-    m_disclimerLabel->setAlignment(Qt::AlignHCenter);
-    m_disclimerLabel->setLinkColor(Palette::accent());
-    Palette::setTextColor(m_disclimerLabel, Palette::secondaryText());
-    const QString link = Localization::text("Privacy Policy");
-    m_disclimerLabel->setLinkedText(
-        Localization::text("Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy"),
-        {{link, QStringLiteral("privacy")}});
-    connect(m_disclimerLabel, &LinkLabel::linkTapped, this,
-            [] { SupportHelper::openSupportPage(SupportPage{SupportPage::Kind::privacy, {}}); });
-    bodyLayout->addWidget(m_disclimerLabel);
+    m_disclimerLabel = addPrivacyDisclaimer(bodyLayout, 12 * 0.75);
 
     auto buttons = std::make_unique<QHBoxLayout>();
     buttons->setSpacing(12);

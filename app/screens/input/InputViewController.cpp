@@ -58,10 +58,7 @@ std::shared_ptr<File> InputViewController::makeFile(const QUrl& url, bool isLoca
 {
     const FileName name = FileName::of(url);
     auto file = std::make_shared<File>();
-    if (auto known = FileTypeCatalog::inputType(name.extension); known && !name.extension.isEmpty())
-        file->inputType = *known;
-    else
-        file->inputType = FileType{name.extension.isEmpty() ? QStringLiteral("file") : name.extension, name.base};
+    file->inputType = FileTypeCatalog::inputTypeFor(name);
     file->inputUrl = url;
     file->isLocalFile = isLocalFile;
     return file;

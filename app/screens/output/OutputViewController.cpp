@@ -6,11 +6,9 @@
 #include "app/screens/ScreenRoutes.h"
 #include "app/screens/components/FileTypeView.h"
 #include "app/screens/components/GradientButton.h"
-#include "app/screens/settings/SupportHelper.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageAsset.h"
-#include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Palette.h"
 
@@ -180,21 +178,7 @@ void OutputViewController::buildViews()
     bodyLayout->addWidget(m_converButton);
     bodyLayout->addSpacing(16);
 
-    auto disclaimer = std::make_unique<LinkLabel>(body);
-    disclaimer->setObjectName(QStringLiteral("disclimerLabel"));
-    disclaimer->setFont(Fonts::regular(12));
-    disclaimer->setWordWrap(true);
-    disclaimer->setAlignment(Qt::AlignHCenter);
-    Palette::setTextColor(disclaimer.get(), Palette::secondaryText());
-    disclaimer->setLinkColor(Palette::accent());
-    const QString privacy = Localization::text("Privacy Policy");
-    disclaimer->setLinkedText(
-        Localization::text("Files are uploaded over an encrypted connection, and immediately deleted from the server after "
-                           "conversion. No identifiable records are kept of the conversion. Privacy Policy"),
-        {{privacy, QStringLiteral("privacy")}});
-    connect(disclaimer.get(), &LinkLabel::linkTapped, this, [] { SupportHelper::openSupportPage({SupportPage::Kind::privacy, {}}); });
-    m_disclimerLabel = disclaimer.release();
-    bodyLayout->addWidget(m_disclimerLabel);
+    m_disclimerLabel = addPrivacyDisclaimer(bodyLayout, 12);
 }
 
 void OutputViewController::viewDidAppear(bool animated)

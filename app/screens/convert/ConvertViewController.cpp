@@ -23,11 +23,14 @@
 #include "platform/ui/Palette.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace vellumin {
 
@@ -236,29 +239,28 @@ void ConvertViewController::buildView()
     statusLayout.release();
     bodyLayout->addWidget(m_statusContainer);
 
-    m_localConvertingContainer = new QWidget(body);
-    m_localConvertingContainer->setObjectName(QStringLiteral("localConvertingContainer"));
-    auto localLayout = std::make_unique<QVBoxLayout>(m_localConvertingContainer);
-    localLayout->setContentsMargins(0, 0, 0, 0);
-    m_localConvertingLabel = makeLabel(m_localConvertingContainer, QStringLiteral("localConvertingLabel"), Fonts::regular(14 * 0.75),
-                                       Palette::secondaryText(), Localization::text("This file is being converted locally on your device."));
-    localLayout->addWidget(m_localConvertingLabel);
-    localLayout.release();
-    m_localConvertingContainer->hide();
-    bodyLayout->addWidget(m_localConvertingContainer);
-
-    m_errorContainer = new QWidget(body);
-    m_errorContainer->setObjectName(QStringLiteral("errorContainer"));
-    auto errorLayout = std::make_unique<QVBoxLayout>(m_errorContainer);
-    errorLayout->setContentsMargins(0, 0, 0, 0);
-    m_errorDescriptionLabel = makeLabel(
-        m_errorContainer, QStringLiteral("errorDescriptionLabel"), Fonts::regular(14 * 0.75), Palette::secondaryText(),
-        Localization::text("This type of conversion is either impossible or not yet supported by the app. Please try a different input file or output type."));
+    // A hidden container of one note in small secondary text.
+    const auto addNote = [body, bodyLayout](const QString& name, const QString& labelName, const QString& text) {
+        auto container = std::make_unique<QWidget>(body);
+        container->setObjectName(name);
+        auto layout = std::make_unique<QVBoxLayout>(container.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        QLabel* label = makeLabel(container.get(), labelName, Fonts::regular(14 * 0.75), Palette::secondaryText(), text);
+        layout->addWidget(label);
+        layout.release();
+        container->hide();
+        QWidget* made = container.release();
+        bodyLayout->addWidget(made);
+        return std::pair{made, label};
+    };
+    std::tie(m_localConvertingContainer, m_localConvertingLabel) =
+        addNote(QStringLiteral("localConvertingContainer"), QStringLiteral("localConvertingLabel"),
+                Localization::text("This file is being converted locally on your device."));
+    std::tie(m_errorContainer, m_errorDescriptionLabel) =
+        addNote(QStringLiteral("errorContainer"), QStringLiteral("errorDescriptionLabel"),
+                Localization::text("This type of conversion is either impossible or not yet supported by the app. Please "
+                                   "try a different input file or output type."));
     m_errorDescriptionLabel->setTextFormat(Qt::PlainText);
-    errorLayout->addWidget(m_errorDescriptionLabel);
-    errorLayout.release();
-    m_errorContainer->hide();
-    bodyLayout->addWidget(m_errorContainer);
 
     m_moreInfoButton = new QPushButton(body);
     m_moreInfoButton->setObjectName(QStringLiteral("cap_convert_more_info"));

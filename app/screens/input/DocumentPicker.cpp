@@ -1,6 +1,5 @@
 #include "app/screens/input/DocumentPicker.h"
 
-#include "app/core/File.h"
 #include "app/core/Localization.h"
 #include "app/screens/input/PickedFileCopy.h"
 #include "platform/ui/FileDialog.h"
@@ -52,13 +51,7 @@ void DocumentPicker::take(const QUrl& url)
 {
     const QUrl plain = url.adjusted(QUrl::RemoveQuery);
     const QUrl source = plain.isValid() ? plain : url;
-    if (!source.isLocalFile() || !QFileInfo(source.toLocalFile()).isFile())
-        return;
-    const FileName name = FileName::of(source);
-    PickedFileCopy::start(source, name.base, name.extension, this, [this](std::optional<QUrl> copied) {
-        if (copied)
-            m_delegate.didPickFile(*copied, QStringLiteral("files"));
-    });
+    PickedFileCopy::take(source, this, [this](const QUrl& copied) { m_delegate.didPickFile(copied, QStringLiteral("files")); });
 }
 
 } // namespace vellumin

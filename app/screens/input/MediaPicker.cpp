@@ -1,11 +1,9 @@
 #include "app/screens/input/MediaPicker.h"
 
-#include "app/core/File.h"
 #include "app/core/Localization.h"
 #include "app/screens/input/PickedFileCopy.h"
 #include "platform/ui/FileDialog.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -35,13 +33,7 @@ void MediaPicker::present()
 
 void MediaPicker::take(const QUrl& url)
 {
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
-        return;
-    const FileName name = FileName::of(url);
-    PickedFileCopy::start(url, name.base, name.extension, this, [this](std::optional<QUrl> copied) {
-        if (copied)
-            m_delegate.didPickFile(*copied, QStringLiteral("photos"));
-    });
+    PickedFileCopy::take(url, this, [this](const QUrl& copied) { m_delegate.didPickFile(copied, QStringLiteral("photos")); });
 }
 
 } // namespace vellumin

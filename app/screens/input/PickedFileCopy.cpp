@@ -1,5 +1,6 @@
 #include "app/screens/input/PickedFileCopy.h"
 
+#include "app/core/File.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/MainThread.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -25,6 +26,17 @@ void PickedFileCopy::start(const QUrl& source, const QString& baseName, const QS
             if (guard)
                 done(copied);
         });
+    });
+}
+
+void PickedFileCopy::take(const QUrl& source, QObject* context, std::function<void(const QUrl&)> picked)
+{
+    if (!source.isLocalFile() || !QFileInfo(source.toLocalFile()).isFile())
+        return;
+    const FileName name = FileName::of(source);
+    start(source, name.base, name.extension, context, [picked = std::move(picked)](std::optional<QUrl> copied) {
+        if (copied)
+            picked(*copied);
     });
 }
 

@@ -17,6 +17,8 @@ public:
 
     static void start(const QUrl& source, const QString& baseName, const QString& extension, QObject* context,
                       std::function<void(std::optional<QUrl>)> done);
+    // A picked file under its own name: nothing happens unless it is a local file; picked gets the copy.
+    static void take(const QUrl& source, QObject* context, std::function<void(const QUrl&)> picked);
 };
 
 } // namespace vellumin

@@ -10,6 +10,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/Palette.h"
 
 #include <QHBoxLayout>

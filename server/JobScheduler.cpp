@@ -118,7 +118,7 @@ void JobScheduler::completed(const QString& id, const JobRunner::Outcome& outcom
     const QString extension = QFileInfo(outcome.resultPath).suffix();
     if (!m_store.complete(id, extension, outcome.resultSize)) {
         // Ended meanwhile, or taken over by another process after this one lost its lease.
-        QDir(jobFolder(id)).removeRecursively();
+        removeFolder(id);
         if (m_results)
             dropResult(id, resultObject(id, extension));
         logLine(QStringLiteral("job %1 finished here but no longer held, result dropped").arg(id));
@@ -142,7 +142,7 @@ void JobScheduler::store(const QString& id, const JobRunner::Outcome& outcome)
 void JobScheduler::stored(const QString& id, const JobRunner::Outcome& outcome, const QString& object, bool ok)
 {
     m_uploads.erase(id);
-    QDir(jobFolder(id)).removeRecursively();
+    removeFolder(id);
     const auto runner = m_running.find(id);
     if (runner == m_running.end()) {
         // Stopped while the result went up.
@@ -185,7 +185,7 @@ void JobScheduler::renewLeases()
     // Cancelled through another process, or taken over by one after a lease ran out.
     for (const QString& id : lost) {
         stopRunner(id);
-        QDir(jobFolder(id)).removeRecursively();
+        removeFolder(id);
         logLine(QStringLiteral("job %1 no longer held here, stopped").arg(id));
     }
     wake();
@@ -209,9 +209,14 @@ void JobScheduler::stopRunner(const QString& id)
     stopping->cancel([this, id] { m_stopping.erase(id); });
 }
 
-void JobScheduler::removeFiles(const QString& id)
+void JobScheduler::removeFolder(const QString& id)
 {
     QDir(jobFolder(id)).removeRecursively();
+}
+
+void JobScheduler::removeFiles(const QString& id)
+{
+    removeFolder(id);
     if (!m_results)
         return;
     if (const auto job = m_store.find(id); job && !job->resultExtension.isEmpty())
@@ -258,7 +263,7 @@ void JobScheduler::stop()
     const auto uploads = std::exchange(m_uploads, {});
     for (auto& [id, runner] : m_running) {
         runner->cancel();
-        removeFiles(id);
+        removeFolder(id); // a running job has no result yet
     }
     m_running.clear();
     for (const auto& [id, upload] : uploads)

@@ -48,6 +48,8 @@ public:
 
 private:
     void finished(const QString& id, const JobRunner::Outcome& outcome);
+    void removeFolder(const QString& id);
+    // The job's folder and its stored result.
     void removeFiles(const QString& id);
     void stopRunner(const QString& id);
     void renewLeases();

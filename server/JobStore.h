@@ -69,6 +69,12 @@ public:
     virtual std::optional<std::vector<QString>> renewLeases(const std::vector<QString>& running) { return running; }
 
     static double now();
+
+protected:
+    // The columns a Job is read from, in its order, and the running states, as SQL text.
+    static constexpr char kColumns[] = "id, token, state, input_type, output_type, url, input_size, result_size, "
+                                       "result_extension, progress, error, created, started, finished";
+    static constexpr char kRunning[] = "('importing', 'converting', 'exporting')";
 };
 
 } // namespace server

@@ -10,9 +10,6 @@ namespace server {
 
 namespace {
 
-constexpr char kColumns[] = "id, token, state, input_type, output_type, url, input_size, result_size, result_extension, "
-                            "progress, error, created, started, finished";
-constexpr char kRunning[] = "('importing', 'converting', 'exporting')";
 
 QByteArray number(double value)
 {

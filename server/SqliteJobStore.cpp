@@ -25,8 +25,6 @@ void bindText(sqlite3_stmt* statement, int index, const QString& text)
     sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-constexpr char kColumns[] = "id, token, state, input_type, output_type, url, input_size, result_size, result_extension, "
-                            "progress, error, created, started, finished";
 
 JobStore::Job jobFrom(sqlite3_stmt* s)
 {
@@ -169,8 +167,10 @@ void SqliteJobStore::setInputSize(const QString& id, qint64 bytes)
 bool SqliteJobStore::complete(const QString& id, const QString& extension, qint64 size)
 {
     std::lock_guard lock(m_mutex);
-    auto s = prepare("UPDATE jobs SET state = 'complete', result_extension = ?, result_size = ?, progress = 100, "
-                     "url = NULL, finished = ? WHERE id = ? AND state IN ('importing', 'converting', 'exporting')");
+    auto s = prepare((QByteArray("UPDATE jobs SET state = 'complete', result_extension = ?, result_size = ?, "
+                                 "progress = 100, url = NULL, finished = ? WHERE id = ? AND state IN ") +
+                      kRunning)
+                         .constData());
     bindText(s.get(), 1, extension);
     sqlite3_bind_int64(s.get(), 2, size);
     sqlite3_bind_double(s.get(), 3, now());
@@ -205,7 +205,7 @@ bool SqliteJobStore::end(const QString& id, State state)
 int SqliteJobStore::requeueRunning()
 {
     std::lock_guard lock(m_mutex);
-    exec("UPDATE jobs SET state = 'queued', progress = NULL WHERE state IN ('importing', 'converting', 'exporting')");
+    exec((QByteArray("UPDATE jobs SET state = 'queued', progress = NULL WHERE state IN ") + kRunning).constData());
     return sqlite3_changes(m_db.get());
 }
 

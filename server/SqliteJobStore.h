@@ -33,10 +33,7 @@ private:
     bool exec(const char* sql);
     platform::SqliteStatement prepare(const char* sql);
 
-    struct DatabaseCloser {
-        void operator()(sqlite3* db) const { sqlite3_close(db); }
-    };
-    std::unique_ptr<sqlite3, DatabaseCloser> m_db;
+    platform::SqliteDatabase m_db;
     std::mutex m_mutex;
 };
 

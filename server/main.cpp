@@ -110,13 +110,7 @@ int main(int argc, char** argv)
         store->requeueRunning();
     } else {
         // Results must be reachable through whichever process a client asks: they go to the S3 store.
-        using Key = platform::DeploymentSettings::Key;
-        const platform::S3Store::Settings s3{QUrl(platform::DeploymentSettings::value(Key::S3Endpoint)),
-                                             platform::DeploymentSettings::value(Key::S3Region),
-                                             platform::DeploymentSettings::value(Key::S3Bucket),
-                                             platform::DeploymentSettings::value(Key::S3AccessKey),
-                                             platform::DeploymentSettings::value(Key::S3SecretKey),
-                                             config.retentionSeconds};
+        const auto s3 = platform::S3Store::Settings::fromDeployment(config.retentionSeconds);
         if (!s3.endpoint.isValid() || s3.endpoint.host().isEmpty() || s3.bucket.isEmpty())
             return fail(QStringLiteral("a shared job table needs the S3 store for results: set storage/s3Endpoint, "
                                        "storage/s3Bucket and their keys in vellumin.conf (or VELLUMIN_S3_*)"));

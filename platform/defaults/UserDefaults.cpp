@@ -39,11 +39,6 @@ bool exec(sqlite3* db, const char* sql)
 
 } // namespace
 
-void SqliteCloser::operator()(sqlite3* db) const
-{
-    sqlite3_close_v2(db);
-}
-
 UserDefaults::UserDefaults(QString path, sqlite3* db)
     : m_path(std::move(path))
     , m_db(db)
@@ -58,7 +53,7 @@ std::shared_ptr<UserDefaults> UserDefaults::open(const QString& path)
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
-    std::unique_ptr<sqlite3, SqliteCloser> db(raw);
+    SqliteDatabase db(raw);
     if (rc != SQLITE_OK) {
         qWarning().noquote() << "Cannot open the settings store" << path << ":" << sqlite3_errstr(rc);
         return nullptr;

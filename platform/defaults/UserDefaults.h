@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/defaults/SqliteHandle.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,13 +10,7 @@
 #include <optional>
 #include <variant>
 
-struct sqlite3;
-
 namespace platform {
-
-struct SqliteCloser {
-    void operator()(sqlite3* db) const;
-};
 
 // A persistent key-value store (one file per suite). Values are text, integers or data; an absent key
 // is told apart from any stored value. Several processes may use one suite at once: every write is a
@@ -53,7 +49,7 @@ private:
     std::optional<T> typed(const QString& key) const;
 
     QString m_path;
-    std::unique_ptr<sqlite3, SqliteCloser> m_db;
+    SqliteDatabase m_db;
 };
 
 } // namespace platform

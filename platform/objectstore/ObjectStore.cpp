@@ -9,13 +9,8 @@ namespace platform {
 
 std::shared_ptr<ObjectStore> ObjectStore::fromSettings()
 {
-    using Key = DeploymentSettings::Key;
-    if (DeploymentSettings::value(Key::StorageBackend) == QStringLiteral("s3")) {
-        return std::make_shared<S3Store>(S3Store::Settings{
-            QUrl(DeploymentSettings::value(Key::S3Endpoint)), DeploymentSettings::value(Key::S3Region),
-            DeploymentSettings::value(Key::S3Bucket), DeploymentSettings::value(Key::S3AccessKey),
-            DeploymentSettings::value(Key::S3SecretKey), 3600});
-    }
+    if (DeploymentSettings::value(DeploymentSettings::Key::StorageBackend) == QStringLiteral("s3"))
+        return std::make_shared<S3Store>(S3Store::Settings::fromDeployment(3600));
     return std::make_shared<LocalFolderStore>(AppPaths::home() + QStringLiteral("/objects"));
 }
 

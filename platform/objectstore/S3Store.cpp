@@ -1,5 +1,6 @@
 #include "platform/objectstore/S3Store.h"
 
+#include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
 #include "platform/SharedNetwork.h"
 
@@ -10,6 +11,17 @@
 #include <QRegularExpression>
 
 namespace platform {
+
+S3Store::Settings S3Store::Settings::fromDeployment(int downloadUrlLifetimeSeconds)
+{
+    using Key = DeploymentSettings::Key;
+    return {QUrl(DeploymentSettings::value(Key::S3Endpoint)),
+            DeploymentSettings::value(Key::S3Region),
+            DeploymentSettings::value(Key::S3Bucket),
+            DeploymentSettings::value(Key::S3AccessKey),
+            DeploymentSettings::value(Key::S3SecretKey),
+            downloadUrlLifetimeSeconds};
+}
 
 namespace {
 

@@ -23,6 +23,9 @@ public:
         QString accessKey;
         QString secretKey;
         int downloadUrlLifetimeSeconds = 3600;
+
+        // The deployment's storage/s3* settings.
+        static Settings fromDeployment(int downloadUrlLifetimeSeconds);
     };
 
     explicit S3Store(Settings settings);

@@ -179,7 +179,8 @@ void JobRunner::succeed(const QString& producedFile) {
                     result,
                     m_inputSize,
                     QFileInfo(result).size(),
-                    static_cast<double>(m_clock.elapsed()) / 1000.0};
+                    static_cast<double>(m_clock.elapsed()) / 1000.0,
+                    m_job.started};
     if (m_finished)
         m_finished(m_job.id, outcome);
 }
@@ -188,7 +189,7 @@ void JobRunner::fail(const QString& message) {
     if (m_done)
         return;
     stopWork();
-    Outcome outcome{false, message, {}, m_inputSize, 0, static_cast<double>(m_clock.elapsed()) / 1000.0};
+    Outcome outcome{false, message, {}, m_inputSize, 0, static_cast<double>(m_clock.elapsed()) / 1000.0, m_job.started};
     if (m_finished)
         m_finished(m_job.id, outcome);
 }

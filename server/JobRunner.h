@@ -35,6 +35,7 @@ public:
         qint64 inputSize = 0;
         qint64 resultSize = 0;
         double seconds = 0;
+        double claimed = 0; // the job's start time of this claim: names its stored result
     };
     using Finished = std::function<void(const QString& id, const Outcome& outcome)>;
 

@@ -53,15 +53,17 @@ QString JobScheduler::jobFolder(const QString& id) const
     return m_config.jobsFolder() + QLatin1Char('/') + id;
 }
 
-QString JobScheduler::resultObject(const QString& id, const QString& extension)
+QString JobScheduler::resultObject(const QString& id, double claimed, const QString& extension)
 {
-    return QStringLiteral("vellumin-server/%1/result.%2").arg(id, extension);
+    // One name per claim: a process that lost the job uploads, and deletes, only its own result.
+    return QStringLiteral("vellumin-server/%1/%2/result.%3")
+        .arg(id, QString::number(qint64(claimed * 1000)), extension);
 }
 
 QString JobScheduler::downloadUrl(const JobStore::Job& job, const QString& downloadBase) const
 {
     if (m_results)
-        return m_results->presignedGet(resultObject(job.id, job.resultExtension)).toString(QUrl::FullyEncoded);
+        return m_results->presignedGet(resultObject(job.id, job.started, job.resultExtension)).toString(QUrl::FullyEncoded);
     return downloadBase + QStringLiteral("files/%1/%2/result.%3").arg(job.id, job.token, job.resultExtension);
 }
 
@@ -120,7 +122,7 @@ void JobScheduler::completed(const QString& id, const JobRunner::Outcome& outcom
         // Ended meanwhile, or taken over by another process after this one lost its lease.
         removeFolder(id);
         if (m_results)
-            dropResult(id, resultObject(id, extension));
+            dropResult(resultObject(id, outcome.claimed, extension));
         logLine(QStringLiteral("job %1 finished here but no longer held, result dropped").arg(id));
         return;
     }
@@ -131,7 +133,7 @@ void JobScheduler::completed(const QString& id, const JobRunner::Outcome& outcom
 
 void JobScheduler::store(const QString& id, const JobRunner::Outcome& outcome)
 {
-    const QString object = resultObject(id, QFileInfo(outcome.resultPath).suffix());
+    const QString object = resultObject(id, outcome.claimed, QFileInfo(outcome.resultPath).suffix());
     m_uploads[id] = m_results->upload(outcome.resultPath, object, {},
                                       [self = QPointer(this), id, outcome, object](platform::ObjectStore::UploadResult result) {
                                           if (self)
@@ -146,7 +148,7 @@ void JobScheduler::stored(const QString& id, const JobRunner::Outcome& outcome, 
     const auto runner = m_running.find(id);
     if (runner == m_running.end()) {
         // Stopped while the result went up.
-        dropResult(id, object);
+        dropResult(object);
         return;
     }
     m_running.erase(runner);
@@ -161,11 +163,8 @@ void JobScheduler::stored(const QString& id, const JobRunner::Outcome& outcome, 
     wake();
 }
 
-void JobScheduler::dropResult(const QString& id, const QString& object)
+void JobScheduler::dropResult(const QString& object)
 {
-    // The process that took the job over stores its result under the same name.
-    if (const auto job = m_store.find(id); job && job->state == JobStore::State::complete)
-        return;
     m_results->remove(object, {});
 }
 
@@ -220,7 +219,7 @@ void JobScheduler::removeFiles(const QString& id)
     if (!m_results)
         return;
     if (const auto job = m_store.find(id); job && !job->resultExtension.isEmpty())
-        m_results->remove(resultObject(id, job->resultExtension), {});
+        m_results->remove(resultObject(id, job->started, job->resultExtension), {});
 }
 
 void JobScheduler::cancel(const QString& id)

@@ -56,9 +56,10 @@ private:
     void store(const QString& id, const JobRunner::Outcome& outcome);
     void stored(const QString& id, const JobRunner::Outcome& outcome, const QString& object, bool ok);
     void completed(const QString& id, const JobRunner::Outcome& outcome);
-    // Deletes a result this process uploaded for a job that did not end complete.
-    void dropResult(const QString& id, const QString& object);
-    static QString resultObject(const QString& id, const QString& extension);
+    // Deletes a result this process uploaded under a claim that it no longer holds, or for a job
+    // that was stopped meanwhile: the name is this claim's own, so no other process's result goes.
+    void dropResult(const QString& object);
+    static QString resultObject(const QString& id, double claimed, const QString& extension);
 
     const ServerConfig& m_config;
     JobStore& m_store;

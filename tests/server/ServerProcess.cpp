@@ -57,6 +57,7 @@ QString ServerProcess::errorOutput()
 int ServerProcess::terminate()
 {
     ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+    resume(); // a paused process hears it only once it goes on
     waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 30000);
     errorOutput();
     if (m_process.state() != QProcess::NotRunning) {
@@ -72,6 +73,16 @@ void ServerProcess::kill()
     m_process.kill();
     m_process.waitForFinished();
     errorOutput();
+}
+
+void ServerProcess::pause()
+{
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+}
+
+void ServerProcess::resume()
+{
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
 }
 
 std::unique_ptr<httplib::Client> ServerProcess::client() const

@@ -31,6 +31,9 @@ public:
     int terminate();
     // SIGKILL: the process ends at once, leaving whatever it held as it was.
     void kill();
+    // SIGSTOP and SIGCONT: the process stands still, holding what it held, and goes on later.
+    void pause();
+    void resume();
 
     // A client for the API that trusts the server's certificate.
     std::unique_ptr<httplib::Client> client() const;

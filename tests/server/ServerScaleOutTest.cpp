@@ -13,6 +13,8 @@
 
 #include <httplib.h>
 
+#include <functional>
+
 namespace {
 
 const char kUser[] = "zqlmrnt";
@@ -26,9 +28,20 @@ int startsIn(const QString& log, const QString& id)
 
 } // namespace
 
+// A job that one server took over from another: the server that left and the one that finished it.
+struct TakeOver {
+    QString id;
+    ServerProcess* left = nullptr;
+    ServerProcess* survivor = nullptr;
+};
+
 // Two server processes on one PostgreSQL job table, with results in the loopback S3 store.
 class ServerScaleOutTest : public TempHomeTest {
 protected:
+    // A 600 s FLAC-to-OGG job started on one of two servers with a 2 s lease; the server that runs it
+    // is then taken away by `leave`, and the other must finish the job from its start.
+    void takeOver(const std::function<void(ServerProcess&)>& leave, TakeOver& result);
+
     void SetUp() override
     {
         TempHomeTest::SetUp();
@@ -176,7 +189,7 @@ TEST_F(ServerScaleOutTest, TwoServersRunFiftyJobsEachOnceAndHandResultsOutThroug
     EXPECT_EQ(second.jobFolders(), QStringList());
 }
 
-TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRunsOut)
+void ServerScaleOutTest::takeOver(const std::function<void(ServerProcess&)>& leave, TakeOver& result)
 {
     ServerProcess& first = startServer(2);
     ServerProcess& second = startServer(2);
@@ -189,18 +202,40 @@ TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRu
     // The log line may still be on its way through the pipe.
     ASSERT_TRUE(waitUntil([&] { return startsIn(first.errorOutput(), id) + startsIn(second.errorOutput(), id) > 0; }));
     const bool firstRunsIt = startsIn(first.errorOutput(), id) == 1;
-    ServerProcess& killed = firstRunsIt ? first : second;
+    ServerProcess& left = firstRunsIt ? first : second;
     ServerProcess& survivor = firstRunsIt ? second : first;
-    // One start in all before the kill: a second would be a job run twice at once.
+    // One start in all before it goes: a second would be a job run twice at once.
     ASSERT_EQ(startsIn(first.errorOutput(), id) + startsIn(second.errorOutput(), id), 1);
-    killed.kill();
+    leave(left);
 
     // Nobody renews the lease now; once it has run out the other server takes the job from the start.
-    EXPECT_TRUE(waitUntil([&] { return stateOf(survivor, id) == QStringLiteral("complete"); }, 100000)) << stateOf(survivor, id).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return stateOf(survivor, id) == QStringLiteral("complete"); }, 100000)) << stateOf(survivor, id).toStdString();
     EXPECT_EQ(startsIn(survivor.errorOutput(), id), 1);
     EXPECT_EQ(database->query(QStringLiteral("SELECT claims, state FROM jobs WHERE id = '%1'").arg(id)), QStringList{QStringLiteral("2|complete")});
+    result = {id, &left, &survivor};
+}
+
+TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRunsOut)
+{
+    TakeOver job;
+    ASSERT_NO_FATAL_FAILURE(takeOver([](ServerProcess& server) { server.kill(); }, job));
     // The whole input, converted from its start.
-    EXPECT_EQ(describeDownload(status(survivor, id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
+    EXPECT_EQ(describeDownload(status(*job.survivor, job.id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
+              QStringLiteral("vorbis,audio ogg"));
+    EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
+}
+
+TEST_F(ServerScaleOutTest, AServerThatWakesAfterItsJobWasTakenOverStopsItAndLeavesTheResultAlone)
+{
+    TakeOver job;
+    ASSERT_NO_FATAL_FAILURE(takeOver([](ServerProcess& server) { server.pause(); }, job));
+    job.left->resume();
+    EXPECT_TRUE(waitUntil([&] {
+        return job.left->errorOutput().contains(QStringLiteral("job %1 no longer held here").arg(job.id));
+    }, 30000)) << job.left->errorOutput().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return job.left->jobFolders().isEmpty(); }));
+    // The survivor's result is still there, whole.
+    EXPECT_EQ(describeDownload(status(*job.survivor, job.id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
               QStringLiteral("vorbis,audio ogg"));
     EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
 }

@@ -15,7 +15,7 @@ packages=(
     # DOC to PDF, and fonts for rendered documents
     libreoffice-writer-nogui fonts-dejavu-core
     # tests and comparisons
-    libgtest-dev ffmpeg poppler-utils xvfb xauth
+    libgtest-dev ffmpeg poppler-utils xvfb xauth python3
     # a throwaway PostgreSQL cluster for the tests of several servers on one job table
     postgresql
 )

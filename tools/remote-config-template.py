@@ -3,11 +3,24 @@
 pairs of types that no engine can convert (so the validator refuses them before any upload).
 
 Run it again after an engine learns a type: python3 tools/remote-config-template.py
+With --check it writes nothing and fails when the file is not what it would write.
 """
 import json
 import pathlib
+import re
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+
+def cxx_list(path, name):
+    """The strings of a QStringList initialised in a C++ source: the engines' own type lists."""
+    text = (ROOT / path).read_text()
+    found = re.search(name + r"\s*=\s*\{(.*?)\};", text, re.S)
+    if not found:
+        sys.exit(f"{name} not found in {path}")
+    return set(re.findall(r'QStringLiteral\("([^"]+)"\)', found.group(1)))
+
 
 AUDIO = [("mp3", "MP3 Audio"), ("m4a", "M4A Audio"), ("aac", "AAC Audio"), ("flac", "FLAC Audio"),
          ("oga", "OGA Audio"), ("ogg", "OGG Audio"), ("wav", "Windows Audio"), ("wma", "Windows Media"),
@@ -20,13 +33,12 @@ DOCUMENT = [("pdf", "PDF Document"), ("docx", "Word Document"), ("odt", "OpenDoc
             ("rtf", "Rich Text"), ("txt", "Plain Text")]
 
 # What the engines take, as the providers and the server decide it.
-FFMPEG = {"mp4", "mp3", "aac", "avi", "flac", "flv", "m4a", "ogg", "wav", "wma", "aiff", "mkv", "ogv", "oga",
-          "mpeg", "web", "webm", "ac3", "gif", "mov", "wmv", "mpg", "ts", "vob"}
+FFMPEG = cxx_list("app/engine/FFmpegConversionProvider.cpp", "kSupportedFileTypes")
 AUDIO_ONLY = {"mp3", "aac", "flac", "m4a", "ogg", "wav", "wma", "aiff", "oga", "ac3"}
 IMAGES = {"png", "jpg", "jpeg", "heic", "heif", "webp", "bmp", "tiff", "tif", "ico", "gif"}
 PDF_FROM = {"html", "doc", "jpeg", "jpg", "png", "heic"}
-OFFICE = {"doc", "docx", "odt", "rtf", "txt", "xls", "xlsx", "ods", "ppt", "pptx", "odp"}
-WORD = {"doc", "docx", "odt", "rtf", "txt"}
+OFFICE = cxx_list("platform/office/OfficeConverter.cpp", "kOfficeInputs")
+WORD = cxx_list("platform/office/OfficeConverter.cpp", "kWordProcessing")
 
 
 def can_convert(source, target):
@@ -57,7 +69,13 @@ def main():
         "unconvertable_types": json.dumps(refused, separators=(",", ":")),
     }
     text = json.dumps({"entries": entries}, indent=1) + "\n"
-    (ROOT / "resources/remote-config.json").write_text(text)
+    target = ROOT / "resources/remote-config.json"
+    if "--check" in sys.argv[1:]:
+        if target.read_text() != text:
+            sys.exit(f"{target} is not what the engines' type lists give: run python3 tools/remote-config-template.py")
+        print(f"{target.name} is current: {len(outputs)} output types, {len(refused)} refused pairs")
+        return
+    target.write_text(text)
     print(f"{len(outputs)} output types, {len(refused)} refused pairs")
 
 

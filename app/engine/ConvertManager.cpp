@@ -13,7 +13,6 @@
 #include "platform/objectstore/ObjectStore.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QNetworkReply>
 
 namespace vellumin {
@@ -245,13 +244,8 @@ void ConvertManager::didFinishLocalConversion(const QUrl& convertedFile)
             r->didCompleteConversion(convertedFile, true);
         return;
     }
-    // A result in this process's own temporary folder is ours to move: the folder is cleared after
-    // the conversion anyway, and a move on the same file system writes nothing twice.
     const QString type = file.outputType ? file.outputType->type : QString();
-    const bool ours = QFileInfo(convertedFile.toLocalFile()).absolutePath() ==
-                      QFileInfo(LocalFileManager::temporaryFolder().toLocalFile()).absoluteFilePath();
-    const auto stored = ours ? LocalFileManager::moveToOutput(convertedFile, file.outputBaseName(), type)
-                             : LocalFileManager::copyToOutput(convertedFile, file.outputBaseName(), type);
+    const auto stored = LocalFileManager::placeResult(convertedFile, file.outputBaseName(), type);
     const auto r = receiver();
     if (!r)
         return;

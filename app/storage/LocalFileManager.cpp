@@ -214,6 +214,12 @@ std::optional<QUrl> LocalFileManager::copyToOutput(const QUrl& source, const QSt
     return placeUniquely(Placement::copy, source, outputFolder().toLocalFile(), baseName, extension, counter, firstTry);
 }
 
+std::optional<QUrl> LocalFileManager::placeResult(const QUrl& result, const QString& baseName, const QString& extension)
+{
+    const bool ours = QFileInfo(result.toLocalFile()).absolutePath() == QFileInfo(temporaryFolder().toLocalFile()).absoluteFilePath();
+    return ours ? moveToOutput(result, baseName, extension) : copyToOutput(result, baseName, extension);
+}
+
 std::optional<QUrl> LocalFileManager::moveToOutput(const QUrl& source, const QString& baseName,
                                                    const QString& extension)
 {

@@ -26,6 +26,9 @@ public:
     // Moves a file of ours (a finished download) into Output under a free name; copies it when it
     // cannot be moved.
     static std::optional<QUrl> moveToOutput(const QUrl& source, const QString& baseName, const QString& extension);
+    // A converted file into Output: moved when it lies in this process's temporary folder (ours, and
+    // cleared anyway), copied when it lies anywhere else, which is never ours to take away.
+    static std::optional<QUrl> placeResult(const QUrl& result, const QString& baseName, const QString& extension);
     // Moves the item within its folder to a free name built from newBaseName and its own extension.
     static std::optional<QUrl> renameItem(const QUrl& item, const QString& newBaseName, int counter = 0,
                                           bool firstTry = true);

@@ -105,6 +105,27 @@ TEST_F(LocalFileManagerTest, CopiesAreWholeAndIndependent)
         << "no staging file stays behind";
 }
 
+TEST_F(LocalFileManagerTest, ResultsAreMovedOutOfTheTemporaryFolderAndCopiedFromAnywhereElse)
+{
+    const QString temporary = LocalFileManager::temporaryFolder().toLocalFile();
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    QFile made(temporary + QStringLiteral("/song.MP3"));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.write("converted") == 9);
+    made.close();
+    const auto moved = LocalFileManager::placeResult(QUrl::fromLocalFile(made.fileName()), QStringLiteral("song"), QStringLiteral("mp3"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->toLocalFile(), output() + QStringLiteral("/song.mp3"));
+    EXPECT_EQ(read(moved->toLocalFile()), QByteArray("converted"));
+    EXPECT_FALSE(QFile::exists(made.fileName())) << "ours: moved, not copied";
+
+    // A file that is not ours, whatever hands it back as a result, stays where it is.
+    const QString users = source(QStringLiteral("mine.mp3"), "the user's own");
+    const auto copied = LocalFileManager::placeResult(QUrl::fromLocalFile(users), QStringLiteral("mine"), QStringLiteral("mp3"));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(read(copied->toLocalFile()), QByteArray("the user's own"));
+    EXPECT_EQ(read(users), QByteArray("the user's own"));
+}
+
 TEST_F(LocalFileManagerTest, CopyAndRenameFailuresGiveNothing)
 {
     EXPECT_FALSE(LocalFileManager::copyToImported(QUrl::fromLocalFile(scratch() + QStringLiteral("/missing.mp3")),

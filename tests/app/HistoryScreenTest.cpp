@@ -10,6 +10,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/share/ShareMenu.h"
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/Strings.h"
@@ -293,6 +294,16 @@ TEST_F(HistoryScreenTest, ZipOfferedUnzipInAnyCaseAndUnpacksInPlace)
     EXPECT_EQ(ids, strings({"cap_history_option_share", "cap_history_option_open", "cap_history_option_unzipe",
                             "cap_history_option_convert", "cap_history_option_delete", "cap_history_option_cancel"}));
     Screenshots::save(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("options"));
+    answer(QStringLiteral("cap_history_option_cancel"));
+
+    // Share offers the share menu for the file.
+    activate(QStringLiteral("Archive.ZIP"));
+    answer(QStringLiteral("cap_history_option_share"));
+    platform::ui::ShareMenu* menu = platform::ui::ShareMenu::presented();
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+
+    activate(QStringLiteral("Archive.ZIP"));
     answer(QStringLiteral("cap_history_option_unzipe"));
     ASSERT_TRUE(waitUntil([&] { return rowNamed(QStringLiteral("Archive")).isValid(); }));
     EXPECT_EQ(platform::ui::ProgressOverlay::instance()->mode(), platform::ui::ProgressOverlay::Mode::hidden);

@@ -18,8 +18,8 @@
 #include "platform/ui/Palette.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UrlOpener.h"
+#include "platform/ui/share/ShareMenu.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,9 +270,9 @@ void HistoryViewController::showOptions(const QModelIndex& index)
 
 void HistoryViewController::share(const QUrl& url, QWidget* anchor)
 {
-    Q_UNUSED(anchor)
-    // Until the share menu is here: the file's folder in the file manager.
-    UrlOpener::open(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
+    // The share menu of the complete screen, for a file of the history.
+    auto menu = std::make_unique<ShareMenu>(url, QStringLiteral("Vellumin - ") + url.fileName(), this);
+    menu.release()->present(anchor);
 }
 
 void HistoryViewController::open(const QUrl& url)

@@ -6,6 +6,8 @@
 #include <QHostInfo>
 #include <QRandomGenerator>
 
+#include <libpq-fe.h>
+
 namespace server {
 
 namespace {
@@ -89,6 +91,16 @@ std::unique_ptr<PostgresJobStore> PostgresJobStore::connect(const QString& conne
         return nullptr;
     }
     return store;
+}
+
+void PostgresJobStore::ConnectionCloser::operator()(pg_conn* connection) const
+{
+    PQfinish(connection);
+}
+
+void PostgresJobStore::ResultClearer::operator()(pg_result* result) const
+{
+    PQclear(result);
 }
 
 PostgresJobStore::PostgresJobStore(Connection connection, int leaseSeconds)

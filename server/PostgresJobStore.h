@@ -4,9 +4,12 @@
 
 #include <QByteArray>
 
-#include <libpq-fe.h>
-
+#include <memory>
 #include <mutex>
+
+// libpq's handles, named here so that only the store's own source includes libpq.
+struct pg_conn;
+struct pg_result;
 
 namespace server {
 
@@ -40,13 +43,13 @@ public:
 
 private:
     struct ConnectionCloser {
-        void operator()(PGconn* connection) const { PQfinish(connection); }
+        void operator()(pg_conn* connection) const;
     };
     struct ResultClearer {
-        void operator()(PGresult* result) const { PQclear(result); }
+        void operator()(pg_result* result) const;
     };
-    using Connection = std::unique_ptr<PGconn, ConnectionCloser>;
-    using Result = std::unique_ptr<PGresult, ResultClearer>;
+    using Connection = std::unique_ptr<pg_conn, ConnectionCloser>;
+    using Result = std::unique_ptr<pg_result, ResultClearer>;
     using Parameter = std::optional<QByteArray>; // nothing is SQL NULL
 
     PostgresJobStore(Connection connection, int leaseSeconds);

@@ -65,6 +65,18 @@ protected:
         TempHomeTest::TearDown();
     }
 
+    // Drags the files onto the widget and drops them there, as a file manager does; whether the
+    // drag and the drop were accepted.
+    static std::pair<bool, bool> dropFiles(QWidget* target, const QList<QUrl>& files)
+    {
+        QMimeData data;
+        data.setUrls(files);
+        QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        return {enter.isAccepted(), drop.isAccepted()};
+    }
     InputViewController* start(std::shared_ptr<const AudioTagReader> tags = AudioTagReader::standard())
     {
         auto input = std::make_unique<InputViewController>(m_container, std::move(tags));
@@ -258,15 +270,11 @@ TEST_F(InputOutputTest, HandoffIsTakenUpOnAppearanceKeptWhenNotAUrlClearedWhenTh
 TEST_F(InputOutputTest, DroppedFilesEnterAsADocumentPickAndTheRestAreCounted)
 {
     InputViewController* input = start();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(scratchFile("First.wav", "RIFF")), QUrl::fromLocalFile(scratchFile("Second.wav", "RIFF")),
-                  QUrl::fromLocalFile(scratchFile("Third.wav", "RIFF"))});
-    QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    const auto [entered, dropped] =
+        dropFiles(input, {QUrl::fromLocalFile(scratchFile("First.wav", "RIFF")), QUrl::fromLocalFile(scratchFile("Second.wav", "RIFF")),
+                          QUrl::fromLocalFile(scratchFile("Third.wav", "RIFF"))});
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(dropped);
     EXPECT_TRUE(platform::ui::ProgressOverlay::instance()->text().contains(QStringLiteral("2")));
     ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
     EXPECT_EQ(FileName::of(output()->file()->inputUrl).base, QStringLiteral("First"));
@@ -318,12 +326,7 @@ TEST_F(InputOutputTest, ADroppedSongEndsOnTheCompleteScreenWithItsMp3)
     InputViewController* input = start();
     const QString song = scratch() + QStringLiteral("/Song.wav");
     ASSERT_TRUE(MediaFixture::tone(song, 2));
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(song)});
-    QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &enter);
-    QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &drop);
+    dropFiles(input, {QUrl::fromLocalFile(song)});
     ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
     ASSERT_TRUE(waitUntil([&] { return output()->typeSelection() != nullptr; }));
     tap(QStringLiteral("cap_output_file_type_mp3"));
@@ -344,12 +347,7 @@ TEST_F(InputOutputTest, ADroppedSongEndsOnTheCompleteScreenWithItsMp3)
 TEST_F(InputOutputTest, DropPickRenameConvert)
 {
     InputViewController* input = start();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(scratchFile("Take 1.wav", "RIFF"))});
-    QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &enter);
-    QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &drop);
+    dropFiles(input, {QUrl::fromLocalFile(scratchFile("Take 1.wav", "RIFF"))});
     ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
     OutputViewController* screen = output();
     ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() != nullptr; })) << "the list opens by itself";

@@ -2,6 +2,7 @@
 #include "app/screens/components/FileSelectionConfigurable.h"
 #include "app/screens/components/FileTypeView.h"
 #include "app/screens/components/FileTypeViewContainer.h"
+#include "tests/support/TempHome.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -88,8 +89,6 @@ TEST(FileBadgeTest, CellTakesTheOptionsLooksAndClicksByMouseAndKeyboard)
     cell.setFocus();
     QTest::keyClick(&cell, Qt::Key_Return);
     QTest::keyClick(&cell, Qt::Key_Space);
-    EXPECT_TRUE(clicks.wait(1000) || clicks.count() >= 3);
-    while (clicks.count() < 3 && clicks.wait(1000)) {
-    }
+    waitUntil([&] { return clicks.count() >= 3; }, 3000);
     EXPECT_EQ(clicks.count(), 3);
 }

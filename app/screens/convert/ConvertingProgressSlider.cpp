@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kStepSide = 20;
 
-QString rgba(const QColor& color)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
-}
-
 } // namespace
 
 ConvertingProgressSlider::ConvertingProgressSlider(QWidget* parent)
@@ -106,7 +101,7 @@ void ConvertingProgressSlider::setLook(int n, StepLook look)
         button->setText(QString::number(n));
         button->setIcon(QIcon());
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: %3px; color: %2; padding: 0; }")
-                                  .arg(rgba(faint), Palette::accent().name()).arg(radius));
+                                  .arg(faint.name(QColor::HexArgb), Palette::accent().name()).arg(radius));
         break;
     }
     case StepLook::done:

@@ -85,7 +85,8 @@ void HistoryViewController::viewDidLoad()
     auto searchContainer = std::make_unique<QWidget>(container);
     searchContainer->setObjectName(QStringLiteral("searchContainerView"));
     searchContainer->setAttribute(Qt::WA_StyledBackground);
-    searchContainer->setStyleSheet(QStringLiteral("#searchContainerView { background: #F5F4F9; border-radius: 10px; }"));
+    searchContainer->setStyleSheet(
+        QStringLiteral("#searchContainerView { background: %1; border-radius: 10px; }").arg(Palette::lightBox().name()));
     searchContainer->setFixedHeight(44);
     auto searchLayout = std::make_unique<QHBoxLayout>(searchContainer.get());
     searchLayout->setContentsMargins(12, 0, 12, 0);
@@ -95,7 +96,7 @@ void HistoryViewController::viewDidLoad()
     search->setFont(Fonts::regular(16));
     search->setFrame(false);
     search->setClearButtonEnabled(true);
-    search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #9A99A2; }"));
+    search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(Palette::secondaryText().name()));
     m_searchTextField = search.get();
     connect(m_searchTextField, &QLineEdit::textEdited, this, &HistoryViewController::onSearchChanged);
     searchLayout->addWidget(search.release());
@@ -106,8 +107,9 @@ void HistoryViewController::viewDidLoad()
     sort->setFont(Fonts::bold(16));
     sort->setCursor(Qt::PointingHandCursor);
     sort->setFixedHeight(44);
-    sort->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #02E2B7; padding: 0 10px; }"
-                                       "QPushButton:focus { background: #F5F4F9; border-radius: 10px; }"));
+    sort->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; padding: 0 10px; }"
+                                       "QPushButton:focus { background: %2; border-radius: 10px; }")
+                            .arg(Palette::accent().name(), Palette::lightBox().name()));
     m_sortButton = sort.get();
     connect(m_sortButton, &QPushButton::clicked, this, &HistoryViewController::onSortButton);
     searchRow->addWidget(sort.release());

@@ -56,7 +56,7 @@ QWidget* makeBox(QWidget* parent, const QString& name)
     auto box = std::make_unique<QWidget>(parent);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1 { background: #F5F4F9; border-radius: 14px; }").arg(name));
+    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 14px; }").arg(name, Palette::lightBox().name()));
     box->setMinimumHeight(84);
     return box.release();
 }
@@ -68,10 +68,13 @@ QPushButton* makeTextButton(QWidget* parent, const QString& text, const QString&
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Fonts::bold(14));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #02E2B7; border: 2px solid transparent; border-radius: 10px;"
+    QColor pressed = Palette::accent();
+    pressed.setAlpha(40);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 2px solid transparent; border-radius: 10px;"
                                          " padding: 6px 10px; background: transparent; }"
-                                         "QPushButton:focus { border-color: #02E2B7; }"
-                                         "QPushButton:pressed { background: rgba(2,226,183,40); }"));
+                                         "QPushButton:focus { border-color: %1; }"
+                                         "QPushButton:pressed { background: %2; }")
+                              .arg(Palette::accent().name(), pressed.name(QColor::HexArgb)));
     return button.release();
 }
 
@@ -200,11 +203,11 @@ void OutputViewController::refreshOutput()
     const QString name = m_file->outputDisplayName();
     const QString type = m_file->outputType ? m_file->outputType->type.toUpper() : QString();
     const qsizetype at = type.isEmpty() ? -1 : name.indexOf(type);
-    QString html = QStringLiteral("<span style=\"color:#232326\">");
+    QString html = QStringLiteral("<span style=\"color:%1\">").arg(Palette::darkText().name());
     if (at < 0) {
         html += escaped(name);
     } else {
-        html += escaped(name.left(at)) + QStringLiteral("<span style=\"color:#02E2B7\">") + escaped(type) +
+        html += escaped(name.left(at)) + QStringLiteral("<span style=\"color:%1\">").arg(Palette::accent().name()) + escaped(type) +
                 QStringLiteral("</span>") + escaped(name.mid(at + type.size()));
     }
     html += QStringLiteral("</span>");

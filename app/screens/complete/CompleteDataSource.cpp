@@ -18,7 +18,6 @@ void CompleteDataSource::configure(QWidget* grid, CompleteDataSourceProtocol* re
     for (const FileCompleteOption option : dataSource) {
         auto cell = std::make_unique<FileSelectionCell>(grid);
         cell->configure(FileCompleteOptionLook(option));
-        cell->setFixedHeight(FileSelectionCell::cellHeight);
         FileSelectionCell* tapped = cell.get();
         connect(tapped, &QAbstractButton::clicked, this, [this, option, tapped] {
             if (delegate)

@@ -79,16 +79,4 @@ void FileTypeSelectionCell::keyPressEvent(QKeyEvent* event)
     event->ignore(); // the list moves, jumps and closes
 }
 
-void FileTypeSelectionCell::focusInEvent(QFocusEvent* event)
-{
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void FileTypeSelectionCell::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractButton::focusOutEvent(event);
-    update();
-}
-
 } // namespace vellumin

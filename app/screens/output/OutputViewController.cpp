@@ -78,6 +78,40 @@ QPushButton* makeTextButton(QWidget* parent, const QString& text, const QString&
     return button.release();
 }
 
+// One of the two boxes: a file's badge, its name and a text button.
+struct FileRow {
+    QWidget* box = nullptr;
+    FileTypeView* badge = nullptr;
+    QLabel* name = nullptr;
+    QPushButton* button = nullptr;
+};
+
+FileRow makeFileRow(QWidget* parent, const QString& boxName, const QString& labelName, Qt::TextFormat format,
+                    const QString& buttonText, const QString& buttonIdentifier)
+{
+    FileRow row;
+    row.box = makeBox(parent, boxName);
+    auto layout = std::make_unique<QHBoxLayout>(row.box);
+    layout->setContentsMargins(16, 12, 12, 12);
+    layout->setSpacing(12);
+    auto badge = std::make_unique<FileTypeView>(row.box);
+    badge->setFixedSize(48, 48);
+    row.badge = badge.release();
+    layout->addWidget(row.badge);
+    auto name = std::make_unique<QLabel>(row.box);
+    name->setObjectName(labelName);
+    name->setFont(Fonts::bold(18));
+    name->setTextFormat(format);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Palette::setTextColor(name.get(), Palette::darkText());
+    row.name = name.release();
+    layout->addWidget(row.name, 1);
+    row.button = makeTextButton(row.box, buttonText, buttonIdentifier);
+    layout->addWidget(row.button);
+    layout.release();
+    return row;
+}
+
 QString escaped(const QString& text)
 {
     return text.toHtmlEscaped();
@@ -117,61 +151,35 @@ void OutputViewController::buildViews()
     QWidget* body = bodyLayout->parentWidget();
     bodyLayout->setSpacing(0);
 
-    // Input box.
-    QWidget* input = makeBox(body, QStringLiteral("containerInputView"));
-    auto inputRow = std::make_unique<QHBoxLayout>(input);
-    inputRow->setContentsMargins(16, 12, 12, 12);
-    inputRow->setSpacing(12);
-    m_inputFileType = std::make_unique<FileTypeView>(input).release();
-    m_inputFileType->setFixedSize(48, 48);
-    inputRow->addWidget(m_inputFileType);
-    auto inputName = std::make_unique<QLabel>(input);
-    inputName->setObjectName(QStringLiteral("inputFileNameLabel"));
-    inputName->setFont(Fonts::bold(18));
-    inputName->setTextFormat(Qt::PlainText);
-    inputName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Palette::setTextColor(inputName.get(), Palette::darkText());
-    m_inputFileNameLabel = inputName.release();
-    inputRow->addWidget(m_inputFileNameLabel, 1);
-    m_inputFileRenameButton = makeTextButton(input, Localization::text("Rename"), QStringLiteral("cap_input_file_rename"));
+    FileRow input = makeFileRow(body, QStringLiteral("containerInputView"), QStringLiteral("inputFileNameLabel"),
+                                Qt::PlainText, Localization::text("Rename"), QStringLiteral("cap_input_file_rename"));
+    m_inputFileType = input.badge;
+    m_inputFileNameLabel = input.name;
+    m_inputFileRenameButton = input.button;
     m_inputFileRenameButton->setAccessibleName(Localization::text("Rename"));
     connect(m_inputFileRenameButton, &QPushButton::clicked, this, &OutputViewController::onRename);
-    inputRow->addWidget(m_inputFileRenameButton);
-    inputRow.release();
-    bodyLayout->addWidget(input);
+    bodyLayout->addWidget(input.box);
 
     // The arrow overlaps both boxes a little.
     auto arrow = std::make_unique<ArrowCircle>(body);
     arrow->setObjectName(QStringLiteral("arrowImageView"));
     arrow->setFixedSize(56, 56);
+    QWidget* arrowView = arrow.get();
     bodyLayout->addSpacing(-14);
     bodyLayout->addWidget(arrow.release(), 0, Qt::AlignHCenter);
     bodyLayout->addSpacing(-14);
 
-    // Output box.
-    QWidget* output = makeBox(body, QStringLiteral("containerOutputView"));
-    auto outputRow = std::make_unique<QHBoxLayout>(output);
-    outputRow->setContentsMargins(16, 12, 12, 12);
-    outputRow->setSpacing(12);
-    m_outputFileType = std::make_unique<FileTypeView>(output).release();
-    m_outputFileType->setFixedSize(48, 48);
-    outputRow->addWidget(m_outputFileType);
-    auto outputName = std::make_unique<QLabel>(output);
-    outputName->setObjectName(QStringLiteral("outputFileNameLabel"));
-    outputName->setFont(Fonts::bold(18));
-    outputName->setTextFormat(Qt::RichText);
-    outputName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_outputFileNameLabel = outputName.release();
-    outputRow->addWidget(m_outputFileNameLabel, 1);
-    m_outputFileOptionButton = makeTextButton(output, Localization::text("Type") + QStringLiteral("  \u25BE"),
-                                              QStringLiteral("cap_output_file_type"));
+    FileRow output = makeFileRow(body, QStringLiteral("containerOutputView"), QStringLiteral("outputFileNameLabel"),
+                                 Qt::RichText, Localization::text("Type") + QStringLiteral("  \u25BE"),
+                                 QStringLiteral("cap_output_file_type"));
+    m_outputFileType = output.badge;
+    m_outputFileNameLabel = output.name;
+    m_outputFileOptionButton = output.button;
     m_outputFileOptionButton->setAccessibleName(Localization::text("Output type"));
     connect(m_outputFileOptionButton, &QPushButton::clicked, this, &OutputViewController::onOutputType);
-    outputRow->addWidget(m_outputFileOptionButton);
-    outputRow.release();
-    bodyLayout->addWidget(output);
+    bodyLayout->addWidget(output.box);
     // The arrow is drawn over both boxes.
-    body->findChild<QWidget*>(QStringLiteral("arrowImageView"))->raise();
+    arrowView->raise();
 
     bodyLayout->addStretch(1);
     auto convert = std::make_unique<GradientButton>(Localization::text("Convert File"), body);

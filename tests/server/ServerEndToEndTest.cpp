@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QUrl>
@@ -23,9 +22,6 @@
 using namespace vellumin;
 
 namespace {
-
-const char kUser[] = "zqlmrnt";
-const char kPassword[] = "#Tk7Wd2Qm9Lx4Rvp";
 
 struct ProcessRun {
     int status = -1;
@@ -157,39 +153,15 @@ protected:
 
     QString path(const QString& name) const { return scratch() + QLatin1Char('/') + name; }
     // A file in the app's object store, where the server may read it as a file: URL.
-    QString storedObject(const QString& name) const
-    {
-        const QString folder = home() + QStringLiteral("/objects/conversion/vellumin");
-        QDir().mkpath(folder);
-        return folder + QLatin1Char('/') + name;
-    }
+    QString storedObject(const QString& name) const { return ServerProcess::storedObject(home(), name); }
 
     QString startJob(const QString& url, const char* input, const char* output, int* status = nullptr,
                      std::string* retryAfter = nullptr)
     {
-        auto client = server->client();
-        client->set_basic_auth(kUser, kPassword);
-        const httplib::Params form{{"input_filetype", input}, {"output_filetype", output}, {"url", url.toStdString()},
-                                   {"filename", "x"}, {"filesize", "0"}, {"app_id", "com.vellumin.app"},
-                                   {"app_version", "1"}, {"country", "EN"}, {"language", "en"}};
-        const auto result = client->Post("/api/v2/conversions/", form);
-        if (status)
-            *status = result ? result->status : 0;
-        if (!result || result->status != 200) {
-            if (result && retryAfter)
-                *retryAfter = result->get_header_value("Retry-After");
-            return {};
-        }
-        return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value(QStringLiteral("conversion_id")).toString();
+        return server->startJob(url, input, output, status, retryAfter);
     }
 
-    QJsonObject status(const QString& id)
-    {
-        auto client = server->client();
-        client->set_basic_auth(kUser, kPassword);
-        const auto result = client->Get(QStringLiteral("/api/v2/conversions/%1/").arg(id).toStdString());
-        return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
-    }
+    QJsonObject status(const QString& id) { return server->status(id); }
 
     // Polls until the job is in one of the states; its last status.
     QJsonObject waitFor(const QString& id, const QStringList& states, int timeoutMs = 120000)
@@ -204,8 +176,7 @@ protected:
 
     int send(const char* method, const QString& apiPath)
     {
-        auto client = server->client();
-        client->set_basic_auth(kUser, kPassword);
+        auto client = server->appClient();
         const std::string target = "/api/v2/" + apiPath.toStdString();
         const auto result = qstrcmp(method, "DELETE") == 0 ? client->Delete(target) : client->Get(target);
         return result ? result->status : 0;
@@ -253,7 +224,7 @@ TEST_F(ServerEndToEndTest, ConvertsThroughTheAppAndKeepsNothing)
     // The log names jobs, never the files or where they came from.
     const QString log = server->errorOutput();
     EXPECT_TRUE(log.contains(QStringLiteral("complete"))) << log.toStdString();
-    for (const char* secret : {"letter", "song", "objects", kPassword})
+    for (const char* secret : {"letter", "song", "objects", ServerProcess::kAppPassword})
         EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
 }
 
@@ -284,7 +255,7 @@ TEST_F(ServerEndToEndTest, AWrongCredentialGetsNothing)
 {
     startServer();
     for (const std::optional<std::pair<const char*, const char*>>& credential :
-         {std::optional<std::pair<const char*, const char*>>{}, std::optional(std::pair{kUser, "#Tk7Wd2Qm9Lx4Rvq"}),
+         {std::optional<std::pair<const char*, const char*>>{}, std::optional(std::pair{ServerProcess::kAppUser, "#Tk7Wd2Qm9Lx4Rvq"}),
           std::optional(std::pair{"", ""})}) {
         auto client = server->client();
         if (credential)

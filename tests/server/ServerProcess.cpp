@@ -3,6 +3,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <httplib.h>
@@ -92,4 +93,41 @@ std::unique_ptr<httplib::Client> ServerProcess::client() const
     client->enable_server_certificate_verification(true);
     client->set_read_timeout(60, 0);
     return client;
+}
+
+std::unique_ptr<httplib::Client> ServerProcess::appClient() const
+{
+    auto signedIn = client();
+    signedIn->set_basic_auth(kAppUser, kAppPassword);
+    return signedIn;
+}
+
+QString ServerProcess::startJob(const QString& url, const char* input, const char* output, int* status,
+                                std::string* retryAfter) const
+{
+    const httplib::Params form{{"input_filetype", input}, {"output_filetype", output}, {"url", url.toStdString()},
+                               {"filename", "x"}, {"filesize", "0"}, {"app_id", "com.vellumin.app"},
+                               {"app_version", "1"}, {"country", "EN"}, {"language", "en"}};
+    const auto result = appClient()->Post("/api/v2/conversions/", form);
+    if (status)
+        *status = result ? result->status : 0;
+    if (!result || result->status != 200) {
+        if (result && retryAfter)
+            *retryAfter = result->get_header_value("Retry-After");
+        return {};
+    }
+    return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value(QStringLiteral("conversion_id")).toString();
+}
+
+QJsonObject ServerProcess::status(const QString& id) const
+{
+    const auto result = appClient()->Get(QStringLiteral("/api/v2/conversions/%1/").arg(id).toStdString());
+    return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
+}
+
+QString ServerProcess::storedObject(const QString& home, const QString& name)
+{
+    const QString folder = home + QStringLiteral("/objects/conversion/vellumin");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,20 @@ public:
 
     // A client for the API that trusts the server's certificate.
     std::unique_ptr<httplib::Client> client() const;
+
+    // The application's name and password, which the servers under test accept.
+    static constexpr char kAppUser[] = "zqlmrnt";
+    static constexpr char kAppPassword[] = "#Tk7Wd2Qm9Lx4Rvp";
+    // A client signed in as the application.
+    std::unique_ptr<httplib::Client> appClient() const;
+    // Posts a conversion of the file at url, as the application does; its id, or "" (the status and
+    // the Retry-After header when asked for).
+    QString startJob(const QString& url, const char* input, const char* output, int* status = nullptr,
+                     std::string* retryAfter = nullptr) const;
+    // The job's status as the API gives it; empty without an answer.
+    QJsonObject status(const QString& id) const;
+    // A file in the app's object store under home, where a server may read it as a file: URL.
+    static QString storedObject(const QString& home, const QString& name);
 
 private:
     QString m_data;

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
@@ -16,9 +15,6 @@
 #include <functional>
 
 namespace {
-
-const char kUser[] = "zqlmrnt";
-const char kPassword[] = "#Tk7Wd2Qm9Lx4Rvp";
 
 // How often the log of a server says it started the job.
 int startsIn(const QString& log, const QString& id)
@@ -78,37 +74,16 @@ protected:
     }
 
     // A file in the app's object store, which both servers may read as a file: URL.
-    QString storedObject(const QString& name) const
-    {
-        const QString folder = home() + QStringLiteral("/objects/conversion/vellumin");
-        QDir().mkpath(folder);
-        return folder + QLatin1Char('/') + name;
-    }
+    QString storedObject(const QString& name) const { return ServerProcess::storedObject(home(), name); }
 
     static QString startJob(ServerProcess& server, const QString& file, const char* input, const char* output)
     {
-        auto client = server.client();
-        client->set_basic_auth(kUser, kPassword);
-        const httplib::Params form{{"input_filetype", input}, {"output_filetype", output},
-                                   {"url", QUrl::fromLocalFile(file).toString().toStdString()}, {"filename", "x"},
-                                   {"filesize", "0"}};
-        const auto result = client->Post("/api/v2/conversions/", form);
-        if (!result || result->status != 200)
-            return {};
-        return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value(QStringLiteral("conversion_id")).toString();
-    }
-
-    static QJsonObject status(ServerProcess& server, const QString& id)
-    {
-        auto client = server.client();
-        client->set_basic_auth(kUser, kPassword);
-        const auto result = client->Get(QStringLiteral("/api/v2/conversions/%1/").arg(id).toStdString());
-        return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
+        return server.startJob(QUrl::fromLocalFile(file).toString(), input, output);
     }
 
     static QString stateOf(ServerProcess& server, const QString& id)
     {
-        return status(server, id).value(QStringLiteral("state")).toString();
+        return server.status(id).value(QStringLiteral("state")).toString();
     }
 
     // The body behind a download address and its status.
@@ -176,13 +151,11 @@ TEST_F(ServerScaleOutTest, TwoServersRunFiftyJobsEachOnceAndHandResultsOutThroug
     EXPECT_FALSE(firstLog.contains(PostgresCluster::password()) || secondLog.contains(PostgresCluster::password()));
 
     // The result is in the S3 store, signed for whoever has the address, and gone after confirm.
-    const QString address = status(first, ids.last()).value(QStringLiteral("download_url")).toString();
+    const QString address = first.status(ids.last()).value(QStringLiteral("download_url")).toString();
     ASSERT_TRUE(address.startsWith(s3->endpoint() + QStringLiteral("/vellumin/"))) << address.toStdString();
     EXPECT_FALSE(address.contains(LoopbackS3::secretKey()));
     EXPECT_EQ(describeDownload(address, QStringLiteral("result.mp3")), QStringLiteral("mp3,audio mp3"));
-    auto client = second.client();
-    client->set_basic_auth(kUser, kPassword);
-    const auto confirmed = client->Get(QStringLiteral("/api/v2/confirm/%1").arg(ids.last()).toStdString());
+    const auto confirmed = second.appClient()->Get(QStringLiteral("/api/v2/confirm/%1").arg(ids.last()).toStdString());
     ASSERT_TRUE(confirmed && confirmed->status == 200);
     EXPECT_TRUE(waitUntil([&] { return fetch(address).first == 404; }));
     EXPECT_EQ(first.jobFolders(), QStringList());
@@ -220,7 +193,7 @@ TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRu
     TakeOver job;
     ASSERT_NO_FATAL_FAILURE(takeOver([](ServerProcess& server) { server.kill(); }, job));
     // The whole input, converted from its start.
-    EXPECT_EQ(describeDownload(status(*job.survivor, job.id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
+    EXPECT_EQ(describeDownload(job.survivor->status(job.id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
               QStringLiteral("vorbis,audio ogg"));
     EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
 }
@@ -235,7 +208,7 @@ TEST_F(ServerScaleOutTest, AServerThatWakesAfterItsJobWasTakenOverStopsItAndLeav
     }, 30000)) << job.left->errorOutput().toStdString();
     EXPECT_TRUE(waitUntil([&] { return job.left->jobFolders().isEmpty(); }));
     // The survivor's result is still there, whole.
-    EXPECT_EQ(describeDownload(status(*job.survivor, job.id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
+    EXPECT_EQ(describeDownload(job.survivor->status(job.id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
               QStringLiteral("vorbis,audio ogg"));
     EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
 }

@@ -13,6 +13,8 @@ class Window;
 
 namespace vellumin {
 
+class ConvertViewController;
+
 // Brings the application up with its window and takes the URLs it is opened with.
 class AppDelegate {
 public:
@@ -22,8 +24,10 @@ public:
     // Services, remote values of the last launch, user property, overlay, folders, then the window
     // with a fresh input screen at the root of its navigation stack.
     bool didFinishLaunching();
-    // Stores a handed-over file in the shared container, then rebuilds the stack with a fresh input
-    // screen and raises the window.
+    // Stores a handed-over file in the shared container (a large one off the main thread, behind the
+    // busy overlay), then rebuilds the stack with a fresh input screen and raises the window. While a
+    // conversion runs, asks first: kept, the file waits for the input screen's next appearance. A folder
+    // or an address without a file is refused aloud, and nothing is stored: false.
     bool openUrl(const QUrl& url);
 
     ServiceContainer& container() { return m_container; }
@@ -32,9 +36,14 @@ public:
 private:
     std::unique_ptr<platform::ui::ViewController> makeInputScreen();
     void showInputScreen();
+    // What follows a stored hand-over: a fresh stack, unless the running conversion is to be kept.
+    void handOver();
+    ConvertViewController* runningConversion() const;
 
     ServiceContainer m_container;
     std::unique_ptr<platform::ui::Window> m_window;
+    // Handed-over files still being copied: the window is not rebuilt under them.
+    int m_copying = 0;
 };
 
 } // namespace vellumin

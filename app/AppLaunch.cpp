@@ -7,7 +7,9 @@
 #include "app/storage/LocalFileManager.h"
 #include "handoff/ShareFileManager.h"
 
-#include <QFile>
+#include "platform/desktop/DesktopNotifications.h"
+
+#include <cstdio>
 
 namespace vellumin {
 
@@ -26,17 +28,22 @@ void AppLaunch::ensureFolders()
     LocalFileManager::ensureDirectory(LocalFileManager::outputFolder());
 }
 
-void AppLaunch::storeHandedOverUrl(const QUrl& url)
+bool AppLaunch::storeHandedOverUrl(const QUrl& url)
 {
-    if (url.toString() == QStringLiteral("roruvevuvoz://"))
-        return;
+    if (url.toString() == QStringLiteral("roruvevuvoz://") || ShareFileManager::handOverRefusal(url))
+        return false;
     // Only the last path component is used as a name; one that is not a plain name is refused.
-    const auto destination = ShareFileManager::sharedContainerURL(url.fileName(QUrl::FullyDecoded));
+    const auto destination = ShareFileManager::storeInSharedContainer(url);
     if (!destination)
-        return;
-    if (url.isLocalFile())
-        QFile::copy(url.toLocalFile(), destination->toLocalFile()); // a failed copy is ignored
+        return false;
     ShareFileManager::saveSharedObject(ShareObject{destination->isLocalFile(), QString::fromUtf8(destination->toEncoded())});
+    return true;
+}
+
+void AppLaunch::reportRefusedHandOver(const QString& reason)
+{
+    std::fprintf(stderr, "vellumin: %s\n", reason.toLocal8Bit().constData());
+    platform::DesktopNotifications::deliverNow(QStringLiteral("Vellumin"), reason);
 }
 
 } // namespace vellumin

@@ -13,9 +13,12 @@ public:
     static void startServices(ServiceContainer& container);
     // Makes sure Imported and Output exist.
     static void ensureFolders();
-    // Stores a handed-over file in the shared container and records it (not for "roruvevuvoz://"
-    // itself). A failed copy is ignored; the record is written all the same.
-    static void storeHandedOverUrl(const QUrl& url);
+    // Stores a handed-over file in the shared container under a free name and records it (not for
+    // "roruvevuvoz://" itself). A folder, an address without a file name or a failed copy writes no
+    // record: false.
+    static bool storeHandedOverUrl(const QUrl& url);
+    // Says why a hand-over was refused: on standard error and as a desktop notification.
+    static void reportRefusedHandOver(const QString& reason);
 };
 
 } // namespace vellumin

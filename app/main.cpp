@@ -2,6 +2,7 @@
 #include "app/core/RemoteConfigManager.h"
 #include "app/core/ServiceContainer.h"
 #include "cli/CommandLine.h"
+#include "handoff/ShareFileManager.h"
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
 #include "platform/EngineModules.h"
@@ -115,6 +116,11 @@ int main(int argc, char** argv)
         const QUrl url(text);
         if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()) && QUrl(raw.first()).scheme().size() <= 1) {
             std::fprintf(stderr, "vellumin: no such file: %s\n", raw.first().toLocal8Bit().constData());
+            return 2;
+        }
+        if (const auto refusal = vellumin::ShareFileManager::handOverRefusal(url)) {
+            QCoreApplication app(argc, argv);
+            vellumin::AppLaunch::reportRefusedHandOver(*refusal);
             return 2;
         }
         return runWindow(argc, argv, text);

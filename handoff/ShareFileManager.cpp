@@ -71,6 +71,26 @@ std::optional<QUrl> ShareFileManager::sharedContainerURL(const QString& fileName
     return QUrl::fromLocalFile(folder + QLatin1Char('/') + fileName);
 }
 
+std::optional<QString> ShareFileManager::handOverRefusal(const QUrl& url)
+{
+    if (url.toString() == QStringLiteral("roruvevuvoz://"))
+        return std::nullopt; // opens the window without a file
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
+        return QStringLiteral("“%1” is a folder; only files can be converted.").arg(url.toLocalFile());
+    if (!url.isLocalFile() && (url.path().isEmpty() || url.path().endsWith(QLatin1Char('/'))))
+        return QStringLiteral("“%1” names no file.").arg(url.toDisplayString());
+    return std::nullopt;
+}
+
+std::optional<QUrl> ShareFileManager::storeInSharedContainer(const QUrl& url)
+{
+    const auto destination = sharedContainerURL(url.fileName(QUrl::FullyDecoded));
+    if (!destination || !url.isLocalFile())
+        return destination;
+    const FileName name = FileName::split(destination->fileName());
+    return LocalFileManager::copyInto(url, containerFolder(), name.base, name.extension);
+}
+
 void ShareFileManager::saveSharedObject(const ShareObject& record)
 {
     if (const auto suite = sharedSuite())

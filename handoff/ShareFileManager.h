@@ -13,6 +13,13 @@ public:
     // The shared folder with fileName appended. Nothing when there is no container, or when the
     // name is not a single safe path component (empty, ".", "..", or holding a separator).
     static std::optional<QUrl> sharedContainerURL(const QString& fileName);
+    // Why a handed-over URL cannot be taken (a folder, or an address that names no file); nothing
+    // when it can.
+    static std::optional<QString> handOverRefusal(const QUrl& url);
+    // Puts a handed-over file into the shared container under a name nothing there has yet
+    // ("Song-1.mp3" beside an older "Song.mp3"), so the record never names an older file. A local file
+    // is copied; an address only gets its place. Nothing when the name is unsafe or the copy failed.
+    static std::optional<QUrl> storeInSharedContainer(const QUrl& url);
     static void saveSharedObject(const ShareObject& record);
     static std::optional<ShareObject> loadSharedObject();
     // Deletes the recorded file and the record.

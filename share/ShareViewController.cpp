@@ -1,5 +1,6 @@
 #include "share/ShareViewController.h"
 
+#include "app/AppLaunch.h"
 #include "handoff/ShareFileManager.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
@@ -23,6 +24,14 @@ ShareViewController::ShareViewController(std::vector<Attachment> attachments, QO
 
 void ShareViewController::start()
 {
+    // A folder or an address without a file is refused aloud before anything is stored.
+    std::erase_if(m_attachments, [](const Attachment& attachment) {
+        const auto* url = std::get_if<QUrl>(&attachment);
+        const auto refusal = url ? ShareFileManager::handOverRefusal(*url) : std::nullopt;
+        if (refusal)
+            AppLaunch::reportRefusedHandOver(*refusal);
+        return refusal.has_value();
+    });
     if (m_attachments.empty()) {
         platform::MainThread::post([this] { allDelivered(); });
         return;
@@ -58,14 +67,9 @@ void ShareViewController::load(const Attachment& attachment)
         add(ShareObject{true, QString::fromUtf8(destination->toEncoded())});
         return;
     }
-    const QUrl& url = std::get<QUrl>(attachment);
-    const auto destination = ShareFileManager::sharedContainerURL(url.fileName(QUrl::FullyDecoded));
-    if (!destination)
-        return;
-    // A failed copy (the name is taken, the source is unreadable or remote) is not reported.
-    if (url.isLocalFile())
-        QFile::copy(url.toLocalFile(), destination->toLocalFile());
-    add(ShareObject{destination->isLocalFile(), QString::fromUtf8(destination->toEncoded())});
+    // A file whose copy failed adds nothing; a name already in the container gets a free one.
+    if (const auto destination = ShareFileManager::storeInSharedContainer(std::get<QUrl>(attachment)))
+        add(ShareObject{destination->isLocalFile(), QString::fromUtf8(destination->toEncoded())});
 }
 
 void ShareViewController::add(ShareObject record)

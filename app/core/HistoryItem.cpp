@@ -10,7 +10,8 @@ QDateTime HistoryItem::creationDate() const
     if (!m_url.isLocalFile() || !info.exists())
         return QDateTime::currentDateTime();
     const QDateTime born = info.birthTime();
-    return born.isValid() ? born : QDateTime::currentDateTime();
+    // A file system that keeps no creation date still knows when the file was last written.
+    return born.isValid() ? born : info.lastModified();
 }
 
 } // namespace vellumin

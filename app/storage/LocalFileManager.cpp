@@ -208,6 +208,12 @@ std::optional<QUrl> LocalFileManager::copyToImported(const QUrl& source, const Q
     return placeUniquely(Placement::copy, source, importedFolder().toLocalFile(), baseName, extension, counter, firstTry);
 }
 
+std::optional<QUrl> LocalFileManager::copyInto(const QUrl& source, const QString& folder, const QString& baseName,
+                                               const QString& extension)
+{
+    return placeUniquely(Placement::copy, source, folder, baseName, extension, 0, true);
+}
+
 std::optional<QUrl> LocalFileManager::copyToOutput(const QUrl& source, const QString& baseName,
                                                    const QString& extension, int counter, bool firstTry)
 {
@@ -250,6 +256,12 @@ std::optional<QString> LocalFileManager::unpack(const QUrl& archive, const QStri
 void LocalFileManager::extractZip(const QUrl& archive, std::function<void()> completion, int counter, bool firstTry)
 {
     QThreadPool::globalInstance()->start([archive, completion = std::move(completion), counter, firstTry]() mutable {
+        if (!staysInDocuments(archive.toLocalFile(), true)) {
+            platform::Console::line(QStringLiteral("“%1” is not inside the documents folder.").arg(archive.toLocalFile()));
+            if (completion)
+                completion();
+            return;
+        }
         const QString folder = QFileInfo(archive.toLocalFile()).absolutePath();
         const QString base = FileName::of(archive).base;
         const QString target =
@@ -337,15 +349,24 @@ std::optional<QString> LocalFileManager::documentsPath(const QString& relativePa
     if (QDir::isAbsolutePath(relativePath))
         return std::nullopt;
     const QString path = QDir::cleanPath(root + QLatin1Char('/') + relativePath);
-    if (!path.startsWith(root + QLatin1Char('/')))
+    if (!path.startsWith(root + QLatin1Char('/')) || !staysInDocuments(path, false))
         return std::nullopt;
     return path;
+}
+
+bool LocalFileManager::staysInDocuments(const QString& path, bool followItem)
+{
+    const QString root = QFileInfo(platform::AppPaths::documentsFolder()).canonicalFilePath();
+    const QFileInfo info(path);
+    // A link on the way (or the item itself, when it is to be followed) may lead anywhere.
+    const QString real = followItem ? info.canonicalFilePath() : QFileInfo(info.absolutePath()).canonicalFilePath();
+    return !root.isEmpty() && !real.isEmpty() && (real == root || real.startsWith(root + QLatin1Char('/')));
 }
 
 QList<QUrl> LocalFileManager::listFolder(const QString& relativePath)
 {
     const auto path = documentsPath(relativePath);
-    if (!path)
+    if (!path || !staysInDocuments(*path, true))
         return {};
     QList<QUrl> urls;
     const QDir dir(*path);

@@ -21,6 +21,9 @@ public:
     // Copies source into Imported as "base.extension", or "base-1.extension", "base-2.extension", ...
     static std::optional<QUrl> copyToImported(const QUrl& source, const QString& baseName, const QString& extension,
                                               int counter = 0, bool firstTry = true);
+    // A copy of source in folder under a free name (baseName, then baseName-1, ...); never replaces.
+    static std::optional<QUrl> copyInto(const QUrl& source, const QString& folder, const QString& baseName,
+                                        const QString& extension);
     static std::optional<QUrl> copyToOutput(const QUrl& source, const QString& baseName, const QString& extension,
                                             int counter = 0, bool firstTry = true);
     // Moves a file of ours (a finished download) into Output under a free name; copies it when it
@@ -54,6 +57,9 @@ private:
     static std::optional<QUrl> placeUniquely(Placement placement, const QUrl& source, const QString& folder,
                                              QString baseName, const QString& extension, int counter, bool firstTry);
     static std::optional<QString> documentsPath(const QString& relativePath);
+    // Whether path, every link on the way resolved (the item's own too when followItem), is inside
+    // the documents folder.
+    static bool staysInDocuments(const QString& path, bool followItem);
     static std::optional<QString> unpack(const QUrl& archive, const QString& target);
 };
 

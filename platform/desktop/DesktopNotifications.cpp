@@ -46,16 +46,32 @@ void DesktopNotifications::removeAllPendingNotificationRequests()
     m_pending.clear();
 }
 
+namespace {
+
+QDBusMessage notifyMessage(const QString& title, const QString& body)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
+    message << QStringLiteral("Vellumin") << uint(0) << QStringLiteral("vellumin") << title << body << QStringList()
+            << QVariantMap{{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}} << int(-1);
+    return message;
+}
+
+} // namespace
+
 void DesktopNotifications::show(const NotificationRequest& request)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
-    message << QStringLiteral("Vellumin") << uint(0) << QStringLiteral("vellumin") << request.title << request.body
-            << QStringList() << QVariantMap{{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}}
-            << int(-1);
-    bus.asyncCall(message);
+    bus.asyncCall(notifyMessage(request.title, request.body));
+}
+
+void DesktopNotifications::deliverNow(const QString& title, const QString& body)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.call(notifyMessage(title, body), QDBus::Block, 2000);
 }
 
 } // namespace platform

@@ -41,6 +41,10 @@ public:
     void removeAllPendingNotificationRequests() override;
     void requestAuthorization(std::function<void(bool granted)> completion) override;
 
+    // Shows one notification at once and waits (briefly) until the service has it: for a process that
+    // ends right after. Needs an application object; without a session bus it does nothing.
+    static void deliverNow(const QString& title, const QString& body);
+
 private:
     void show(const NotificationRequest& request);
 

@@ -1,6 +1,7 @@
 #include "platform/ui/AlertController.h"
 
 #include "platform/ui/Palette.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -139,6 +140,10 @@ void AlertController::present(QWidget* over)
         return;
     setParent(window);
     window->installEventFilter(this);
+    m_owner = over;
+    connect(over, &QObject::destroyed, this, &AlertController::dismiss);
+    if (auto* appWindow = qobject_cast<Window*>(window))
+        connect(appWindow, &Window::rootWillBeReplaced, this, &AlertController::dismiss);
     // Sized for its width once it wears the window's style: a wrapped title measured before that
     // would be cut off.
     for (QWidget* part : m_card->findChildren<QWidget*>())
@@ -188,9 +193,11 @@ void AlertController::choose(int index)
     if (m_chosen)
         return;
     std::function<void()> handler = m_actions[static_cast<size_t>(index)].handler;
+    // An action belongs to the screen that asked; with that screen gone it has nothing to act on.
+    const bool ownerAlive = !m_owner.isNull();
     // The alert is gone before its action runs, as the action may present another.
     finish();
-    if (handler)
+    if (handler && ownerAlive)
         handler();
 }
 
@@ -204,6 +211,12 @@ void AlertController::cancel()
     }
     // An alert without a cancel action waits for an answer; a sheet closes like a tap beside it.
     if (m_style == Style::actionSheet)
+        finish();
+}
+
+void AlertController::dismiss()
+{
+    if (!m_chosen)
         finish();
 }
 

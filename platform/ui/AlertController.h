@@ -40,8 +40,11 @@ public:
 
     // An action sheet opens beside this control.
     void setSourceView(QWidget* source) { m_source = source; }
-    // Shows the alert over the window of `over`; the window owns it from here on.
+    // Shows the alert over the window of `over`; the window owns it from here on. Once `over` is gone,
+    // or the window's stack is replaced, the alert closes and no action runs.
     void present(QWidget* over);
+    // Closes the alert without running any action.
+    void dismiss();
     // The card that holds texts, fields and buttons.
     QWidget* card() const { return m_card; }
 
@@ -72,6 +75,7 @@ private:
     std::vector<Action> m_actions;
     std::vector<QPushButton*> m_buttons;
     QPointer<QWidget> m_source;
+    QPointer<QWidget> m_owner;
     bool m_chosen = false;
 };
 

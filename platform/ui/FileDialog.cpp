@@ -1,6 +1,7 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/ui/DesktopPortalFileChooser.h"
+#include "platform/ui/Window.h"
 
 #include <QFileDialog>
 #include <QMimeDatabase>
@@ -83,15 +84,17 @@ void FileDialog::openWithQt(const FileDialogRequest& request, QWidget* parent, C
         dialog->setNameFilters(filters + QStringList{QFileDialog::tr("All files (*)")});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QFileDialog* shown = dialog.release();
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(shown, &QFileDialog::urlSelected, shown, [completion, answered](const QUrl& url) {
-        *answered = true;
-        completion(url);
-    });
-    QObject::connect(shown, &QFileDialog::finished, shown, [completion, answered](int) {
-        if (!*answered)
+    // Qt's own dialog emits urlSelected only when it stands for a native one: the accepted selection
+    // is read once it closes, whichever way it was accepted (Open, Enter, a double click).
+    QObject::connect(shown, &QFileDialog::finished, shown, [shown, completion](int result) {
+        const QList<QUrl> chosen = result == QDialog::Accepted ? shown->selectedUrls() : QList<QUrl>{};
+        if (chosen.isEmpty())
             completion(std::nullopt);
+        else
+            completion(chosen.first());
     });
+    if (auto* window = qobject_cast<Window*>(parent ? parent->window() : nullptr))
+        QObject::connect(window, &Window::rootWillBeReplaced, shown, &QDialog::reject);
     shown->open();
 }
 

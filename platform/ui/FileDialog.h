@@ -36,10 +36,12 @@ public:
     // The name filters Qt's dialog shows for MIME patterns: one entry listing every known suffix.
     static QStringList nameFilters(const QString& label, const QStringList& mimeTypes);
 
+    // Qt's own dialog, whatever the session offers: the fallback where no portal runs.
+    static void openWithQt(const FileDialogRequest& request, QWidget* parent, Completion completion);
+
 private:
     static bool portalRuns();
     static void openWithPortal(const FileDialogRequest& request, QWidget* parent, Completion completion);
-    static void openWithQt(const FileDialogRequest& request, QWidget* parent, Completion completion);
 };
 
 } // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
 
 #include <QSettings>
 
@@ -42,6 +43,8 @@ Window::~Window()
 void Window::setRootViewController(std::unique_ptr<NavigationController> root)
 {
     if (m_root) {
+        Q_EMIT rootWillBeReplaced();
+        ProgressOverlay::dismiss();
         m_root->hide();
         m_root->deleteLater();
     }

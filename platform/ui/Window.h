@@ -22,7 +22,8 @@ public:
     explicit Window(const QString& geometryFile = {});
     ~Window() override;
 
-    // The old stack, if any, is dropped.
+    // The old stack, if any, is dropped, and with it every alert, sheet and overlay it presented:
+    // those close without running their actions.
     void setRootViewController(std::unique_ptr<NavigationController> root);
     NavigationController* rootViewController() const;
     // Shows the window, brings it to the front and gives it the keyboard.
@@ -30,6 +31,10 @@ public:
 
     // The newest window still open: where overlays and alerts go.
     static Window* current();
+
+Q_SIGNALS:
+    // Just before a new stack takes the old one's place.
+    void rootWillBeReplaced();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

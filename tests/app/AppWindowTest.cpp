@@ -1,16 +1,29 @@
 #include "app/AppDelegate.h"
+#include "app/core/ConvertHistory.h"
 #include "app/core/File.h"
+#include "app/screens/ScreenRoutes.h"
+#include "app/screens/complete/CompleteViewController.h"
+#include "app/screens/convert/ConvertViewController.h"
+#include "app/screens/history/HistoryListView.h"
+#include "app/screens/history/HistoryViewController.h"
 #include "app/screens/output/OutputViewController.h"
+#include "app/storage/ConvertHistoryManager.h"
+#include "app/storage/LocalFileManager.h"
 #include "handoff/ShareFileManager.h"
 #include "platform/AppPaths.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/MediaFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Strings.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestConversionServer.h"
+#include "tests/support/ZipFixture.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -135,4 +148,196 @@ TEST_F(AppWindowTest, AMissingPathIsRefusedWithoutStarting)
     ASSERT_TRUE(run.waitForFinished(20000));
     EXPECT_EQ(run.exitCode(), 2);
     EXPECT_TRUE(run.readAllStandardError().contains("no such file"));
+}
+
+namespace {
+
+using platform::ui::AlertController;
+
+// Where the window is when a file is handed over: something presented over a screen, or a job running.
+struct HandOverState {
+    const char* name;
+    // Leaves the state on screen; returns the button of the presented sheet that would act (empty when a
+    // job runs instead).
+    std::function<QString(AppDelegate&, platform::ui::NavigationController&)> arrange;
+    bool converting = false;
+};
+
+QPushButton* presentedButton(const QString& identifier)
+{
+    AlertController* alert = AlertController::presented();
+    return alert ? alert->button(identifier) : nullptr;
+}
+
+void click(platform::ui::Window* window, const QString& identifier)
+{
+    auto* button = window->findChild<QAbstractButton*>(identifier);
+    ASSERT_NE(button, nullptr) << identifier.toStdString();
+    ASSERT_TRUE(button->isVisible()) << identifier.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+HistoryViewController* openHistory(AppDelegate& delegate, platform::ui::NavigationController& stack)
+{
+    stack.pushViewController(ScreenRoutes::history(delegate.container(), QStringLiteral("Output")), false);
+    return qobject_cast<HistoryViewController*>(stack.topViewController());
+}
+
+// Options of the row named `name` in a history screen, as a tap opens them.
+void activateRow(HistoryViewController* history, const QString& name)
+{
+    QAbstractItemModel* model = history->tableView()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == name)
+            Q_EMIT history->tableView()->activated(model->index(row, 0));
+    }
+}
+
+long cancelled(const std::vector<ConvertHistory>& history)
+{
+    return std::count_if(history.begin(), history.end(),
+                         [](const ConvertHistory& entry) { return entry.status == ConvertStatus::canceled; });
+}
+
+std::shared_ptr<File> job(const QString& path, const char* in, const char* out)
+{
+    return std::make_shared<File>(File{FileType{QString::fromLatin1(in), QString()}, QUrl::fromLocalFile(path),
+                                       FileType{QString::fromLatin1(out), QString()}, std::nullopt, true});
+}
+
+} // namespace
+
+// A file handed over in any state: nothing presented by the old stack survives or acts, the busy overlay
+// goes, and a running job is either kept on screen or cancelled and recorded.
+TEST_F(AppWindowTest, AHandOverInAnyStateLeavesNothingBehindAndLosesNoJob)
+{
+    TestConversionServer server;
+    server.serveThisProcess();
+    server.ending = TestConversionServer::Ending::never;
+    const QString output = LocalFileManager::outputFolder().toLocalFile();
+    QDir().mkpath(output);
+    const QString longSound = scratch() + QStringLiteral("/long.wav");
+    ASSERT_TRUE(MediaFixture::tone(longSound, 300));
+    const QString document = scratchFile(QStringLiteral("letter.doc"), "a letter");
+
+    const std::vector<HandOverState> states = {
+        {"history options", [](AppDelegate& d, platform::ui::NavigationController& s) {
+             activateRow(openHistory(d, s), QStringLiteral("song.mp3"));
+             return QStringLiteral("cap_history_option_delete");
+         }},
+        {"history sort", [](AppDelegate& d, platform::ui::NavigationController& s) {
+             openHistory(d, s);
+             click(d.window(), QStringLiteral("cap_history_sort"));
+             return QStringLiteral("cap_history_sort_date");
+         }},
+        {"history delete confirmation", [](AppDelegate& d, platform::ui::NavigationController& s) {
+             activateRow(openHistory(d, s), QStringLiteral("song.mp3"));
+             presentedButton(QStringLiteral("cap_history_option_delete"))->click();
+             return QStringLiteral("cap_history_delete_file_yes");
+         }},
+        {"history unzip", [](AppDelegate& d, platform::ui::NavigationController& s) {
+             activateRow(openHistory(d, s), QStringLiteral("Pages.zip"));
+             presentedButton(QStringLiteral("cap_history_option_unzipe"))->click();
+             return QString();
+         }},
+        {"settings delete all", [](AppDelegate& d, platform::ui::NavigationController& s) {
+             s.pushViewController(ScreenRoutes::settings(d.container()), false);
+             click(d.window(), QStringLiteral("cap_settings_delete"));
+             return QStringLiteral("cap_setting_delete_yes");
+         }},
+        {"convert help", [output](AppDelegate& d, platform::ui::NavigationController& s) {
+             s.pushViewController(ScreenRoutes::convert(d.container(), job(output + QStringLiteral("/song.mp3"), "mp3", "xyz"),
+                                                        ConvertingState::unconvertable),
+                                  false);
+             click(d.window(), QStringLiteral("cap_convert_help"));
+             return QStringLiteral("cap_convert_help_help");
+         }},
+        {"complete help", [output](AppDelegate& d, platform::ui::NavigationController& s) {
+             const QString song = output + QStringLiteral("/song.mp3");
+             s.pushViewController(std::make_unique<CompleteViewController>(d.container(), job(song, "wav", "mp3"),
+                                                                          QUrl::fromLocalFile(song), std::nullopt),
+                                  false);
+             click(d.window(), QStringLiteral("cap_complete_help"));
+             return QStringLiteral("cap_complete_help_contact");
+         }},
+        {"device conversion", [longSound](AppDelegate& d, platform::ui::NavigationController& s) {
+             s.pushViewController(ScreenRoutes::convert(d.container(), job(longSound, "wav", "mp3"), ConvertingState::uploading), false);
+             return QString();
+         }, true},
+        {"server conversion", [document](AppDelegate& d, platform::ui::NavigationController& s) {
+             s.pushViewController(ScreenRoutes::convert(d.container(), job(document, "doc", "pdf"), ConvertingState::uploading), false);
+             return QString();
+         }, true},
+    };
+    for (const HandOverState& state : states) {
+        for (const bool keep : {true, false}) {
+            if (!state.converting && keep)
+                continue;
+            SCOPED_TRACE(std::string(state.name) + (keep ? " (kept)" : ""));
+            QFile song(output + QStringLiteral("/song.mp3"));
+            ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+            song.write("ID3");
+            song.close();
+            ASSERT_TRUE(ZipFixture::write(output + QStringLiteral("/Pages.zip"), {{QStringLiteral("page.txt"), QByteArray(4 << 20, 'p')}}));
+            const QString handed = scratchFile(QStringLiteral("Handed.mp3"), "ID3");
+            const auto historyBefore = ConvertHistoryManager::loadHistory().size();
+            const auto cancelledBefore = cancelled(ConvertHistoryManager::loadHistory());
+
+            AppDelegate delegate;
+            delegate.didFinishLaunching();
+            platform::ui::NavigationController* before = stack(delegate);
+            const QString acting = state.arrange(delegate, *before);
+            before->finishTransition();
+            QPointer<QPushButton> lateButton = acting.isEmpty() ? nullptr : presentedButton(acting);
+            if (!acting.isEmpty()) {
+                ASSERT_FALSE(lateButton.isNull()) << acting.toStdString();
+            }
+            QPointer<ConvertViewController> converting = qobject_cast<ConvertViewController*>(before->topViewController());
+            if (state.converting) {
+                ASSERT_TRUE(converting && converting->isConverting());
+            }
+
+            delegate.openUrl(QUrl::fromLocalFile(handed));
+            if (state.converting) {
+                // Asked first; kept, the job stays on screen and the file waits for the input screen.
+                ASSERT_NE(presentedButton(QStringLiteral("cap_convert_handover_keep")), nullptr);
+                if (keep) {
+                    presentedButton(QStringLiteral("cap_convert_handover_keep"))->click();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_EQ(stack(delegate), before);
+                    EXPECT_TRUE(converting && converting->isConverting());
+                    EXPECT_TRUE(ShareFileManager::loadSharedObject()) << "the handed-over file waits";
+                    EXPECT_EQ(ConvertHistoryManager::loadHistory().size(), historyBefore);
+                    converting->onCloseButton();
+                    EXPECT_TRUE(takenUpBaseName(delegate).startsWith(QStringLiteral("Handed"))) << "taken when the input screen shows";
+                    ShareFileManager::clearSharedObject();
+                    continue;
+                }
+                presentedButton(QStringLiteral("cap_convert_handover_stop"))->click();
+                const auto history = ConvertHistoryManager::loadHistory();
+                ASSERT_EQ(history.size(), historyBefore + 1);
+                EXPECT_EQ(cancelled(history), cancelledBefore + 1) << "recorded as cancelled";
+            }
+            EXPECT_EQ(AlertController::presented(), nullptr);
+            for (AlertController* alert : delegate.window()->findChildren<AlertController*>())
+                EXPECT_FALSE(alert->isVisible()) << "left over: " << alert->objectName().toStdString();
+            EXPECT_NE(stack(delegate), before);
+            EXPECT_TRUE(takenUpBaseName(delegate).startsWith(QStringLiteral("Handed")));
+            // A late answer to the dead screen's sheet runs nothing (it used to reach freed screens).
+            if (lateButton)
+                lateButton->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(lateButton.isNull());
+            EXPECT_TRUE(QFileInfo::exists(output + QStringLiteral("/song.mp3")));
+            // The overlay is down, also once a job the old screen started (an unzip) ends.
+            waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 10000);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(!platform::ui::ProgressOverlay::instance() ||
+                        platform::ui::ProgressOverlay::instance()->mode() == platform::ui::ProgressOverlay::Mode::hidden);
+            QDir(output).removeRecursively();
+            QDir().mkpath(output);
+        }
+    }
+    // No job started by the screens went on unseen: nothing landed in Output.
+    EXPECT_TRUE(QDir(output).isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/preview/PreviewWindow.h"
 #include "platform/ui/share/ShareMenu.h"
 
 #include "tests/support/Screenshots.h"
@@ -155,8 +156,7 @@ TEST_F(HistoryScreenTest, WalksTheTreeWithTitleAndDeleteFolderRules)
     EXPECT_EQ(history->shownNames(), strings({"Archive.ZIP", "Imported", "Notes", "Output", "big.wav"}));
     EXPECT_FALSE(deleteFolderShown()) << "never at the top";
     EXPECT_TRUE(rowNamed(QStringLiteral("Imported")).data(HistoryDataSource::IsFolderRole).toBool());
-    EXPECT_TRUE(rowNamed(QStringLiteral("Notes")).data(HistoryDataSource::IsFolderRole).toBool());
-    EXPECT_TRUE(rowNamed(QStringLiteral("Notes")).data(HistoryDataSource::DateTextRole).toString().isEmpty());
+    EXPECT_FALSE(rowNamed(QStringLiteral("Notes")).data(HistoryDataSource::IsFolderRole).toBool()) << "a file without extension";
     Screenshots::save(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("top"));
 
     struct Step {
@@ -171,9 +171,6 @@ TEST_F(HistoryScreenTest, WalksTheTreeWithTitleAndDeleteFolderRules)
         {nullptr, "Output", "Output", false},
         {nullptr, "Converted Files", "", false},
         {"Imported", "Imported", "Imported", false},
-        {nullptr, "Converted Files", "", false},
-        // A plain file without extension lists as an empty folder that can be removed.
-        {"Notes", "Notes", "Notes", true},
         {nullptr, "Converted Files", "", false},
     };
     for (const Step& step : steps) {
@@ -309,12 +306,55 @@ TEST_F(HistoryScreenTest, ZipOfferedUnzipInAnyCaseAndUnpacksInPlace)
     EXPECT_EQ(platform::ui::ProgressOverlay::instance()->mode(), platform::ui::ProgressOverlay::Mode::hidden);
     EXPECT_FALSE(QDir(docs + QStringLiteral("/Archive")).isEmpty());
 
-    // A file not named .zip gets no Unzip.
-    activate(QStringLiteral("big.wav"));
+    // A file not named .zip gets no Unzip; Open previews it in the app, as the complete screen does.
+    activate(QStringLiteral("Notes"));
     ASSERT_NE(AlertController::presented(), nullptr);
     EXPECT_EQ(AlertController::presented()->button(QStringLiteral("cap_history_option_unzipe")), nullptr);
     answer(QStringLiteral("cap_history_option_open"));
-    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(docs + QStringLiteral("/big.wav"))});
+    platform::ui::PreviewWindow* preview = platform::ui::PreviewWindow::presented();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NE(preview->findChild<QWidget*>(QStringLiteral("preview_text")), nullptr);
+    EXPECT_TRUE(opened.isEmpty()) << "nothing is handed to another program";
+    preview->close();
+}
+
+// The file system decides what is a folder, and no list, delete or unzip leaves the documents folder
+// through a link.
+TEST_F(HistoryScreenTest, DottedFoldersAreFoldersAndLinksOutOfDocumentsAreRefused)
+{
+    write(QStringLiteral("Output/Podcast v1.2/episode.mp3"), "ID3");
+    open(QStringLiteral("Output"));
+    const QModelIndex dotted = rowNamed(QStringLiteral("Podcast v1.2"));
+    ASSERT_TRUE(dotted.isValid());
+    EXPECT_TRUE(dotted.data(HistoryDataSource::IsFolderRole).toBool());
+    EXPECT_TRUE(dotted.data(HistoryDataSource::ExtensionRole).toString().isEmpty()) << "no \"2\" badge";
+    activate(QStringLiteral("Podcast v1.2"));
+    EXPECT_EQ(history->shownNames(), strings({"episode.mp3"}));
+
+    // A folder of the person's own outside the app, reached by a link inside Documents.
+    const QString outside = scratch() + QStringLiteral("/Music");
+    QDir().mkpath(outside + QStringLiteral("/Album"));
+    for (const QString& name : {QStringLiteral("/Album/keep.flac"), QStringLiteral("/keep.mp3")}) {
+        QFile file(outside + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    ASSERT_TRUE(ZipFixture::write(outside + QStringLiteral("/Songs.zip"), {{QStringLiteral("a.txt"), "a"}}));
+    ASSERT_TRUE(QFile::link(outside, docs + QStringLiteral("/Output/Music")));
+    EXPECT_TRUE(LocalFileManager::listFolder(QStringLiteral("Output/Music")).isEmpty());
+    EXPECT_TRUE(LocalFileManager::listFolder(QStringLiteral("Output/Music/Album")).isEmpty());
+    LocalFileManager::deleteItem(QStringLiteral("Output/Music/Album"));
+    LocalFileManager::deleteItem(QStringLiteral("Output/Music/keep.mp3"));
+    bool unzipped = false;
+    LocalFileManager::extractZip(QUrl::fromLocalFile(docs + QStringLiteral("/Output/Music/Songs.zip")), [&] { unzipped = true; });
+    ASSERT_TRUE(waitUntil([&] { return unzipped; }));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/Album/keep.flac")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep.mp3")));
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/Songs"))) << "nothing is unpacked out there";
+    // The link itself is the app's to remove; what it leads to stays.
+    LocalFileManager::deleteItem(QStringLiteral("Output/Music"));
+    EXPECT_FALSE(QFileInfo(docs + QStringLiteral("/Output/Music")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep.mp3")));
 }
 
 TEST_F(HistoryScreenTest, ConvertFromInboxWorksOnACopyAndReplacesTheStack)

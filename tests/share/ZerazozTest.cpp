@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -32,6 +33,7 @@ protected:
         process.write(input);
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(30000));
+        errors = QString::fromUtf8(process.readAllStandardError());
         EXPECT_TRUE(waitUntil([&] { return QFile::exists(scratch() + QStringLiteral("/opened")); }, 5000));
         return process.exitCode();
     }
@@ -44,6 +46,7 @@ protected:
     {
         return scratchFile(name, content);
     }
+    QString errors;
     QStringList sharedFiles() const
     {
         return QDir(groupHome()).entryList({QStringLiteral("*.mp3"), QStringLiteral("*.wav"), QStringLiteral("*.png")}, QDir::Files);
@@ -97,4 +100,28 @@ TEST_F(ZerazozTest, AnArgumentNamingAnExistingFileIsAPathEvenWithAColon)
     const auto record = ShareFileManager::loadSharedObject();
     ASSERT_TRUE(record);
     EXPECT_TRUE(record->isLocalUrl);
+}
+
+// A second share of a file with the same name is recorded under a free name, so the new file is the one
+// taken; a folder is refused aloud and records nothing.
+TEST_F(ZerazozTest, SameNameGetsAFreeNameAndAFolderIsRefused)
+{
+    const QString first = file(QStringLiteral("take.mp3"), "first");
+    EXPECT_EQ(share({first}), 0);
+    QFile::remove(first);
+    const QString second = file(QStringLiteral("take.mp3"), "second");
+    EXPECT_EQ(share({second}), 0);
+    const auto record = ShareFileManager::loadSharedObject();
+    ASSERT_TRUE(record);
+    QFile stored(QUrl(record->urlString).toLocalFile());
+    EXPECT_EQ(QFileInfo(stored).fileName(), QStringLiteral("take-1.mp3"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray("second"));
+
+    ShareFileManager::clearSharedObject();
+    const QString folder = scratch() + QStringLiteral("/Album");
+    QDir().mkpath(folder);
+    EXPECT_EQ(share({folder}), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("is a folder"))) << errors.toStdString();
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
 }

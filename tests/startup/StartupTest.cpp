@@ -191,16 +191,27 @@ TEST_F(AppDelegateTest, StartsAndTakesUrls)
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     taken.write("old");
     taken.close();
-    AppLaunch::storeHandedOverUrl(QUrl::fromLocalFile(song));
+    // The new file gets a free name beside the older one, and the record names the new one.
+    EXPECT_TRUE(AppLaunch::storeHandedOverUrl(QUrl::fromLocalFile(song)));
     const auto record = ShareFileManager::loadSharedObject();
     ASSERT_TRUE(record);
-    EXPECT_EQ(QUrl(record->urlString).toLocalFile(), groupHome() + QStringLiteral("/Song.mp3"));
+    const QString stored = QUrl(record->urlString).toLocalFile();
+    EXPECT_EQ(stored, groupHome() + QStringLiteral("/Song-1.mp3"));
+    QFile storedFile(stored);
+    ASSERT_TRUE(storedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(storedFile.readAll(), QByteArray("new"));
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
-    EXPECT_EQ(taken.readAll(), QByteArray("old")) << "a failed copy replaces nothing";
+    EXPECT_EQ(taken.readAll(), QByteArray("old")) << "the older file is never replaced";
 
+    // A folder and an address without a file name are refused before any record is written.
     ShareFileManager::clearSharedObject();
-    AppLaunch::storeHandedOverUrl(QUrl(QStringLiteral("https://example.org/")));
-    EXPECT_FALSE(ShareFileManager::loadSharedObject()) << "a URL without a file name is not recorded";
+    for (const QUrl& refused : {QUrl(QStringLiteral("https://example.org/")), QUrl(QStringLiteral("https://example.org/music/")),
+                                QUrl::fromLocalFile(scratch())}) {
+        EXPECT_TRUE(ShareFileManager::handOverRefusal(refused)) << refused.toString().toStdString();
+        EXPECT_FALSE(AppLaunch::storeHandedOverUrl(refused));
+        EXPECT_FALSE(ShareFileManager::loadSharedObject()) << refused.toString().toStdString();
+    }
+    EXPECT_FALSE(ShareFileManager::handOverRefusal(QUrl(QStringLiteral("https://example.org/song.mp3"))));
 }
 
 TEST_F(AppDelegateTest, UserCountryAndEventsAsJsonLines)

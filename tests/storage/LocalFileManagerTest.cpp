@@ -169,17 +169,22 @@ TEST_F(LocalFileManagerTest, ExtractsBesideTheArchiveWithNamesAfterTheFolder)
 
 TEST_F(LocalFileManagerTest, BadArchivesFailButCompleteOnce)
 {
-    const QString damaged = scratch() + QStringLiteral("/damaged.zip");
+    const QString documents = LocalFileManager::outputFolder().toLocalFile();
+    QDir().mkpath(documents);
+    const QString damaged = documents + QStringLiteral("/damaged.zip");
     ASSERT_TRUE(ZipFixture::write(damaged, {{QStringLiteral("one.txt"), "first entry payload"},
                                             {QStringLiteral("two.txt"), "second"}}));
     ASSERT_TRUE(ZipFixture::damageFirstEntry(damaged, "first entry payload"));
-    const QString traversal = scratch() + QStringLiteral("/evil.zip");
+    const QString traversal = documents + QStringLiteral("/evil.zip");
     ASSERT_TRUE(ZipFixture::write(traversal, {{QStringLiteral("fine.txt"), "ok"}, {QStringLiteral("../../escaped.txt"), "bad"}}));
-    const QString link = scratch() + QStringLiteral("/link.zip");
+    const QString link = documents + QStringLiteral("/link.zip");
     ASSERT_TRUE(ZipFixture::write(link, {{QStringLiteral("passwd"), "/etc/passwd", true}}));
     const QString notZip = source(QStringLiteral("plain.zip"), "not an archive");
+    // A sound archive outside the documents folder is not unpacked beside it.
+    const QString outside = scratch() + QStringLiteral("/outside.zip");
+    ASSERT_TRUE(ZipFixture::write(outside, {{QStringLiteral("fine.txt"), "ok"}}));
 
-    for (const QString& archive : {damaged, traversal, link, notZip}) {
+    for (const QString& archive : {damaged, traversal, link, notZip, outside}) {
         std::atomic<int> calls{0};
         LocalFileManager::extractZip(QUrl::fromLocalFile(archive), [&] { ++calls; });
         ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; })) << archive.toStdString();
@@ -187,12 +192,13 @@ TEST_F(LocalFileManagerTest, BadArchivesFailButCompleteOnce)
         EXPECT_EQ(calls.load(), 1);
     }
     // The damaged archive leaves its folder behind; the hostile ones wrote nothing at all.
-    EXPECT_TRUE(QFileInfo(scratch() + QStringLiteral("/damaged")).isDir());
-    EXPECT_FALSE(QFile::exists(scratch() + QStringLiteral("/damaged/damaged-1.txt")));
-    EXPECT_TRUE(names(scratch() + QStringLiteral("/evil")).isEmpty());
+    EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/damaged")).isDir());
+    EXPECT_FALSE(QFile::exists(documents + QStringLiteral("/damaged/damaged-1.txt")));
+    EXPECT_TRUE(names(documents + QStringLiteral("/evil")).isEmpty());
     EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/escaped.txt")));
-    EXPECT_FALSE(QFile::exists(scratch() + QStringLiteral("/../escaped.txt")));
-    EXPECT_TRUE(names(scratch() + QStringLiteral("/link")).isEmpty());
+    EXPECT_FALSE(QFile::exists(documents + QStringLiteral("/../escaped.txt")));
+    EXPECT_TRUE(names(documents + QStringLiteral("/link")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(scratch() + QStringLiteral("/outside")));
 }
 
 TEST_F(LocalFileManagerTest, ExtractToOutputUnpacksThere)

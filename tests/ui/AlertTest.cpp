@@ -1,4 +1,5 @@
 #include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 #include "tests/support/Screenshots.h"
@@ -130,4 +131,42 @@ TEST_F(AlertTest, SheetOpensBesideItsControlAndTakesAClick)
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, opener->geometry().center());
     EXPECT_EQ(behind, 0);
     EXPECT_EQ(AlertController::presented(), nullptr);
+}
+
+// An action belongs to the control that asked: with it gone the alert closes and runs nothing, and a
+// new stack in the window closes whatever the old one presented.
+TEST_F(AlertTest, AlertsOfAGoneAskerCloseWithoutRunningAnAction)
+{
+    auto presentOver = [this](QWidget* asker) {
+        auto alert = std::make_unique<AlertController>(QStringLiteral("Delete"), QString(), AlertController::Style::actionSheet);
+        alert->addAction({QStringLiteral("Yes"), AlertController::ActionStyle::defaultStyle, QStringLiteral("yes"),
+                          [this] { chosen << QStringLiteral("yes"); }});
+        alert->addAction({QStringLiteral("Cancel"), AlertController::ActionStyle::cancel, QStringLiteral("cancel"), {}});
+        QPointer<AlertController> shown = alert.get();
+        alert.release()->present(asker);
+        return shown;
+    };
+
+    // The asker goes while the alert is up: a late click runs nothing.
+    auto asker = std::make_unique<QWidget>(window.get());
+    QPointer<AlertController> alert = presentOver(asker.get());
+    ASSERT_TRUE(alert && alert->isVisible());
+    QPointer<QPushButton> yes = alert->button(QStringLiteral("yes"));
+    asker.reset();
+    EXPECT_FALSE(alert && alert->isVisible());
+    if (yes)
+        yes->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_TRUE(chosen.isEmpty());
+
+    // A new stack takes the window: the old stack's alert closes unanswered.
+    window->setRootViewController(std::make_unique<NavigationController>(std::make_unique<ViewController>()));
+    alert = presentOver(window->rootViewController()->topViewController());
+    ASSERT_EQ(AlertController::presented(), alert.data());
+    window->setRootViewController(std::make_unique<NavigationController>(std::make_unique<ViewController>()));
+    EXPECT_EQ(AlertController::presented(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_TRUE(chosen.isEmpty());
 }

@@ -200,9 +200,11 @@ TEST_F(ConvertScreenTest, WebAddressGoesStraightToConvert)
     EXPECT_TRUE(screen->statusProgress()->isBarMarked(1));
     EXPECT_TRUE(screen->isConverting());
     ASSERT_TRUE(waitUntil([&] { return !server->starts.empty(); }));
+    // Home drops the running job as Close does: cancelled and recorded, never left to land unseen.
     screen->onHomeButton();
-    EXPECT_TRUE(statuses().isEmpty()) << "home records nothing";
-    EXPECT_TRUE(events->events.empty());
+    EXPECT_EQ(statuses(), QStringList{QString::number(static_cast<int>(ConvertStatus::canceled)) + QLatin1Char(':')});
+    EXPECT_EQ(resultOf(0), QStringLiteral("cancelled"));
+    EXPECT_TRUE(waitUntil([&] { return !server->deleted.empty(); })) << "the server job is deleted";
 }
 
 TEST_F(ConvertScreenTest, OnDeviceWavToMp3LandsOnTheCompleteScreen)

@@ -210,7 +210,9 @@ void CompleteViewController::onFile()
 void CompleteViewController::onFileFolder()
 {
     logEvent(AnalyticsEvents::completeViewFileFolderSelected);
-    const QString root = QStringLiteral("Output/") + QFileInfo(m_url.path()).completeBaseName();
+    // The folder the archive really went into: "NAME-1" when an older "NAME" was there.
+    const QString root = QStringLiteral("Output/") + (m_unpackedFolder ? QFileInfo(m_unpackedFolder->toLocalFile()).fileName()
+                                                                        : QFileInfo(m_url.path()).completeBaseName());
     if (navigationController())
         navigationController()->pushViewController(ScreenRoutes::history(m_container, root), true);
 }

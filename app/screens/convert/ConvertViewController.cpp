@@ -133,7 +133,9 @@ ConvertViewController::ConvertViewController(ServiceContainer& container, std::s
 
 ConvertViewController::~ConvertViewController()
 {
-    // A screen dropped while its job runs (home) lets the job go with it.
+    // However the screen goes, a job it still runs is stopped and recorded, never left to finish unseen.
+    if (isConverting())
+        stopConversion();
     m_bridge.reset();
     if (m_watchedWindow)
         m_watchedWindow->removeEventFilter(this);
@@ -489,7 +491,7 @@ void ConvertViewController::didCompleteConversion(const QUrl& url, bool isLocal)
     LocalFileManager::clearTemporaryFolder();
 }
 
-void ConvertViewController::onCloseButton()
+void ConvertViewController::stopConversion()
 {
     allowIdle();
     if (!m_finished) {
@@ -501,12 +503,22 @@ void ConvertViewController::onCloseButton()
     m_finished = true;
     if (m_manager)
         m_manager->cancelConversion(m_state);
+}
+
+void ConvertViewController::onCloseButton()
+{
+    stopConversion();
     if (NavigationController* navigation = navigationController())
         navigation->popToRootViewController(false);
 }
 
 void ConvertViewController::onHomeButton()
 {
+    // A job left running would land in Output with no history entry: Home stops it as Close does.
+    if (isConverting()) {
+        onCloseButton();
+        return;
+    }
     allowIdle();
     m_finished = true;
     if (NavigationController* navigation = navigationController())

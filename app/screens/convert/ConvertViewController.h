@@ -76,6 +76,8 @@ public:
     void didFailConversion(const std::optional<QString>& message);
     void didCompleteConversion(const QUrl& url, bool isLocal);
 
+    // Cancels a running job and records it as cancelled (unconvertable for that state); the screen stays.
+    void stopConversion();
     void onCloseButton();
     void onHomeButton();
     void onHelp();

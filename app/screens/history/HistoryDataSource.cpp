@@ -3,6 +3,7 @@
 #include "app/core/File.h"
 #include "app/storage/LocalFileManager.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QMimeData>
 
@@ -14,8 +15,10 @@ void HistoryDataSource::setUrls(const QList<QUrl>& urls)
     m_dataSource.clear();
     m_dataSource.reserve(size_t(urls.size()));
     for (const QUrl& url : urls) {
-        const FileName name = FileName::of(url);
-        HistoryItem item(url, name.extension.isEmpty());
+        // The file system says what is a folder: "Podcast v1.2" is one despite its dot.
+        const bool folder = QFileInfo(url.toLocalFile()).isDir();
+        const FileName name = folder ? FileName{url.fileName(), QString()} : FileName::of(url);
+        HistoryItem item(url, folder);
         const QString component = url.fileName();
         // Worked out once here: rows are painted far more often than the folder is read.
         const QDateTime date = item.creationDate();

@@ -17,7 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/UrlOpener.h"
+#include "platform/ui/preview/FilePreview.h"
 #include "platform/ui/share/ShareMenu.h"
 
 #include <QHBoxLayout>
@@ -280,7 +280,9 @@ void HistoryViewController::share(const QUrl& url, QWidget* anchor)
 void HistoryViewController::open(const QUrl& url)
 {
     m_selectedItem = url;
-    UrlOpener::open(url);
+    // The in-app preview, as on the complete screen; a file it cannot show goes to the share menu.
+    if (!FilePreview::present(url, this))
+        share(url, m_rowAnchor->isVisible() ? m_rowAnchor : m_tableView);
 }
 
 void HistoryViewController::unzip(const QUrl& url)
@@ -289,10 +291,10 @@ void HistoryViewController::unzip(const QUrl& url)
     QPointer<HistoryViewController> self(this);
     LocalFileManager::extractZip(url, [self] {
         platform::MainThread::post([self] {
-            if (!self)
-                return;
-            self->reloadFolder();
+            // The overlay is this job's, whether or not the screen that raised it is still there.
             ProgressOverlay::dismiss();
+            if (self)
+                self->reloadFolder();
         });
     });
 }

@@ -1,7 +1,11 @@
 #include "app/screens/output/FileTypeSelection.h"
 
 #include "app/screens/output/FileTypeSelectionContainer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Palette.h"
+#include "platform/ui/ViewController.h"
+
+#include <QApplication>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,6 +16,48 @@ namespace vellumin {
 namespace {
 // Letters typed within this long of each other form one prefix.
 constexpr qint64 kTypeAheadMs = 1000;
+
+QColor dimColor()
+{
+    QColor dim = platform::ui::Palette::darkText();
+    dim.setAlphaF(0.2f);
+    return dim;
+}
+
+// Lies over the navigation bar while the list is open: dims it, and a press on it closes the list as a
+// press on the dimmed page does.
+class BarCover : public QWidget {
+public:
+    BarCover(QWidget* bar, std::function<void()> pressed)
+        : QWidget(bar)
+        , m_pressed(std::move(pressed))
+    {
+        setObjectName(QStringLiteral("typeListBarCover"));
+        setGeometry(bar->rect());
+        bar->installEventFilter(this);
+        raise();
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), dimColor()); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (m_pressed)
+            m_pressed();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_pressed;
+};
+
 } // namespace
 
 FileTypeSelection::FileTypeSelection(QWidget* screen)
@@ -26,6 +72,41 @@ FileTypeSelection::FileTypeSelection(QWidget* screen)
     setGeometry(screen->rect());
     m_container->setGeometry(rect());
     screen->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+}
+
+FileTypeSelection::~FileTypeSelection()
+{
+    delete m_barCover.data();
+}
+
+void FileTypeSelection::coverNavigationBar()
+{
+    auto* screen = qobject_cast<platform::ui::ViewController*>(parentWidget());
+    platform::ui::NavigationController* navigation = screen ? screen->navigationController() : nullptr;
+    if (!navigation || m_barCover)
+        return;
+    m_barCover = std::make_unique<BarCover>(navigation->navigationBar(), [this] { close(); }).release();
+}
+
+void FileTypeSelection::focusChanged(QWidget* now)
+{
+    // Focus that reaches the page behind the open list (after a dialog, say) comes back to the list.
+    if (m_closed || !now || !isVisible() || !parentWidget()->isAncestorOf(now) || isAncestorOf(now) || now == this)
+        return;
+    for (FileTypeSelectionCell* cell : m_dataSource.cells()) {
+        if (cell->isChosen()) {
+            cell->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool FileTypeSelection::focusNextPrevChild(bool next)
+{
+    moveFocus(next ? 1 : -1, true);
+    return true;
 }
 
 void FileTypeSelection::configure(const std::vector<FileType>& types, const std::optional<FileType>& selected,
@@ -39,6 +120,7 @@ void FileTypeSelection::configure(const std::vector<FileType>& types, const std:
     m_dataSource.reloadData();
     raise();
     show();
+    coverNavigationBar();
     setFocus();
     for (FileTypeSelectionCell* cell : m_dataSource.cells()) {
         cell->installEventFilter(this);
@@ -59,9 +141,20 @@ void FileTypeSelection::didSelectFileType(const FileType& type)
 
 void FileTypeSelection::close()
 {
+    if (m_closed)
+        return;
+    m_closed = true;
     m_delegate = nullptr;
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
+    delete m_barCover.data();
+    // Focus leaves the rows before they go, so that nothing (a screen reader's cache among others)
+    // is told about a row that is being destroyed.
+    if (isAncestorOf(QApplication::focusWidget()) || hasFocus()) {
+        clearFocus();
+        if (QWidget* focused = QApplication::focusWidget(); focused && (isAncestorOf(focused) || focused == this))
+            focused->clearFocus();
+    }
     hide();
     deleteLater();
 }
@@ -69,9 +162,7 @@ void FileTypeSelection::close()
 void FileTypeSelection::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QColor dim = platform::ui::Palette::darkText();
-    dim.setAlphaF(0.2f);
-    painter.fillRect(rect(), dim);
+    painter.fillRect(rect(), dimColor());
 }
 
 void FileTypeSelection::mousePressEvent(QMouseEvent* event)
@@ -84,6 +175,12 @@ void FileTypeSelection::mousePressEvent(QMouseEvent* event)
 void FileTypeSelection::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
+    case Qt::Key_Tab:
+        moveFocus(1, true);
+        return;
+    case Qt::Key_Backtab:
+        moveFocus(-1, true);
+        return;
     case Qt::Key_Escape:
         close();
         return;
@@ -128,6 +225,9 @@ bool FileTypeSelection::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         m_container->setGeometry(rect());
+    } else if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous()) {
+        // The page went (another screen came over it): the list and its cover of the bar go too.
+        close();
     } else if (event->type() == QEvent::ShortcutOverride && (watched == this || qobject_cast<FileTypeSelectionCell*>(watched))) {
         // While the list is open, Escape closes it instead of taking the window back a screen.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -145,7 +245,7 @@ bool FileTypeSelection::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FileTypeSelection::moveFocus(int step)
+void FileTypeSelection::moveFocus(int step, bool wrap)
 {
     const std::vector<FileTypeSelectionCell*> cells = m_dataSource.cells();
     if (cells.empty())
@@ -155,8 +255,9 @@ void FileTypeSelection::moveFocus(int step)
         if (cells[i]->hasFocus())
             current = static_cast<int>(i);
     }
-    int next = current < 0 ? (step > 0 ? 0 : static_cast<int>(cells.size()) - 1) : current + step;
-    next = std::clamp(next, 0, static_cast<int>(cells.size()) - 1);
+    const int count = static_cast<int>(cells.size());
+    int next = current < 0 ? (step > 0 ? 0 : count - 1) : current + step;
+    next = wrap ? (next % count + count) % count : std::clamp(next, 0, count - 1);
     cells[static_cast<std::size_t>(next)]->setFocus(Qt::TabFocusReason);
     m_container->scrollArea()->ensureWidgetVisible(cells[static_cast<std::size_t>(next)], 0, 0);
 }

@@ -296,6 +296,9 @@ void OutputViewController::rename(const QString& text)
 
 void OutputViewController::onConvert()
 {
+    // Reached past the open list (a screen reader presses any button): the list closes first.
+    if (m_selection)
+        m_selection->close();
     if (m_converValidator) {
         m_converValidator->validate(m_file, {ConverValidatorType::prohibited, ConverValidatorType::typeCombinationLimit,
                                              ConverValidatorType::typeDistinctionLimit});

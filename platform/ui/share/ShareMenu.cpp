@@ -1,6 +1,7 @@
 #include "platform/ui/share/ShareMenu.h"
 
 #include "platform/ui/UrlOpener.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -124,6 +125,9 @@ ShareMenu* ShareMenu::presented()
 void ShareMenu::present(QWidget* anchor)
 {
     current() = this;
+    // A menu of a screen that a new stack replaces goes with it.
+    if (auto* window = qobject_cast<Window*>(parentWidget() ? parentWidget()->window() : nullptr))
+        connect(window, &Window::rootWillBeReplaced, this, &QMenu::hide);
     QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
     if (anchor && anchor->screen()) {
         const QRect area = anchor->screen()->availableGeometry();

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +207,49 @@ TEST_F(InputOutputTest, EveryPickerCopiesIntoImportedAndOpensTheOutputScreen)
     }));
     EXPECT_FALSE(QFileInfo::exists(LocalFileManager::importedFolder().toLocalFile() + "/locked.m4p"));
     EXPECT_EQ(stack()->viewControllers().size(), 1u);
+}
+
+// Without the desktop portal Qt's own dialog answers: a path typed into it and Enter import the file,
+// Escape imports nothing.
+TEST_F(InputOutputTest, TheFallbackDialogImportsATypedPathAndCancelsOnEscape)
+{
+    FileDialog::setChooser(&FileDialog::openWithQt);
+    start();
+    const auto dialog = [this]() -> QFileDialog* {
+        QFileDialog* shown = nullptr;
+        waitUntil([&] {
+            shown = m_window->findChild<QFileDialog*>(QStringLiteral("file_dialog"));
+            return shown && shown->isVisible();
+        });
+        return shown;
+    };
+    const std::pair<QString, QString> picks[] = {{"cap_input_files", "Song.MP3"}, {"cap_input_photos", "Holiday.jpg"}};
+    for (const auto& [identifier, name] : picks) {
+        SCOPED_TRACE(name.toStdString());
+        const QString picked = scratchFile(name, "data");
+        tap(identifier);
+        QFileDialog* shown = dialog();
+        ASSERT_NE(shown, nullptr);
+        auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->setText(picked); // pasted: typing lets the completer walk the folders on the way
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
+        EXPECT_EQ(output()->file()->inputUrl.fileName(), name);
+        EXPECT_EQ(QFileInfo(output()->file()->inputUrl.toLocalFile()).absolutePath(),
+                  QFileInfo(LocalFileManager::importedFolder().toLocalFile()).absoluteFilePath());
+        stack()->popToRootViewController(false);
+    }
+
+    tap(QStringLiteral("cap_input_files"));
+    QFileDialog* shown = dialog();
+    ASSERT_NE(shown, nullptr);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_window->findChild<QFileDialog*>(QStringLiteral("file_dialog")), nullptr);
+    EXPECT_EQ(stack()->viewControllers().size(), 1u);
+    EXPECT_EQ(QDir(LocalFileManager::importedFolder().toLocalFile()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(InputOutputTest, RecordTakesTheInputTypeLetterCaseCountingOrMakesOneUp)

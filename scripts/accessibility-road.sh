@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Drives the window over the accessibility bus on a virtual display, ROUNDS times (default 20), through
+# the type list, a conversion, the complete screen's help sheet and a hand-over with the sheet open
+# (scripts/accessibility_road.py); fails when the window dies or a step does not come.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds="${1:-20}"
+bin="$(realpath "${2:-build/ci/cli/vellumin}")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export VELLUMIN_HOME="$work/home" VELLUMIN_GROUP_HOME="$work/group" VELLUMIN_CONFIG="$work/vellumin.conf"
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QTWEBENGINE_DISABLE_SANDBOX=1
+files=()
+for round in $(seq 0 "$rounds"); do
+    ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=$((300 + round * 20)):duration=2" "$work/take$round.wav"
+    files+=("$work/take$round.wav")
+done
+xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately &
+    sleep 1
+    bin="$1"; rounds="$2"; shift 2
+    "$bin" "$1" &
+    app=$!
+    status=0
+    /usr/bin/python3 scripts/accessibility_road.py "$rounds" "$app" "$bin" "${@:2}" || status=$?
+    kill "$app" 2>/dev/null || true
+    exit $status
+' road "$bin" "$rounds" "${files[@]}" 2> >(grep -v "^dbus-daemon" >&2)

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -453,4 +454,56 @@ TEST_F(InputOutputTest, DropPickRenameConvert)
     ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() == nullptr; }));
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(job->outputType->type, QStringLiteral("mp3"));
+}
+
+// The open list is modal: the keyboard stays in it, Escape and a click on the dimmed bar close it, and
+// Convert File pressed behind it (as a screen reader can) closes it before the screen goes.
+TEST_F(InputOutputTest, TheOpenTypeListHoldsTheKeyboardAndClosesCleanly)
+{
+    InputViewController* input = start();
+    dropFiles(input, {QUrl::fromLocalFile(scratchFile("Take.wav", "RIFF"))});
+    ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
+    OutputViewController* screen = output();
+    ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() != nullptr; }));
+    QWidget* list = screen->typeSelection();
+    for (int press = 0; press < 40; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(list->isAncestorOf(focused)) << press << " " << focused->objectName().toStdString();
+        QTest::keyClick(focused, press % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
+    }
+
+    // The rename dialog took the keyboard for a while; Escape afterwards still closes only the list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(screen->typeSelection(), nullptr);
+    tap(QStringLiteral("cap_input_file_rename"));
+    ASSERT_NE(platform::ui::AlertController::presented(), nullptr);
+    QTest::mouseClick(platform::ui::AlertController::presented()->button(QStringLiteral("cap_input_rename_cancel")), Qt::LeftButton);
+    tap(QStringLiteral("cap_output_file_type"));
+    ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(screen->typeSelection(), nullptr);
+    EXPECT_EQ(top(), screen) << "Escape never pops the screen under the list";
+
+    // A click on the dimmed navigation bar closes the list like a click on the dimmed page.
+    tap(QStringLiteral("cap_output_file_type"));
+    ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() != nullptr; }));
+    auto* cover = m_window->findChild<QWidget*>(QStringLiteral("typeListBarCover"));
+    ASSERT_NE(cover, nullptr);
+    QTest::mouseClick(cover, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(screen->typeSelection(), nullptr);
+    EXPECT_EQ(m_window->findChild<QWidget*>(QStringLiteral("typeListBarCover")), nullptr);
+    EXPECT_EQ(top(), screen);
+
+    tap(QStringLiteral("cap_output_file_type"));
+    ASSERT_TRUE(waitUntil([&] { return screen->typeSelection() != nullptr; }));
+    QPointer<QWidget> open = screen->typeSelection();
+    ASSERT_FALSE(open.isNull());
+    find(QStringLiteral("cap_output_convert"))->click();
+    ASSERT_TRUE(waitForTop(QStringLiteral("ConvertViewController")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
 }

@@ -147,7 +147,11 @@ void FileTypeSelection::close()
     m_delegate = nullptr;
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
-    delete m_barCover.data();
+    // Later, not now: the press that closes the list may be the cover's own, still being delivered.
+    if (m_barCover) {
+        m_barCover->hide();
+        m_barCover->deleteLater();
+    }
     // Focus leaves the rows before they go, so that nothing (a screen reader's cache among others)
     // is told about a row that is being destroyed.
     if (isAncestorOf(QApplication::focusWidget()) || hasFocus()) {

@@ -245,6 +245,11 @@ TEST_F(AppWindowTest, AHandOverInAnyStateLeavesNothingBehindAndLosesNoJob)
              click(d.window(), QStringLiteral("cap_settings_delete"));
              return QStringLiteral("cap_setting_delete_yes");
          }},
+        {"validator's confirmation", [output](AppDelegate& d, platform::ui::NavigationController& s) {
+             s.pushViewController(ScreenRoutes::output(d.container(), job(output + QStringLiteral("/song.mp3"), "mp3", "mp3")), false);
+             click(d.window(), QStringLiteral("cap_output_convert"));
+             return QStringLiteral("cap_convert_distinction_convert");
+         }},
         {"convert help", [output](AppDelegate& d, platform::ui::NavigationController& s) {
              s.pushViewController(ScreenRoutes::convert(d.container(), job(output + QStringLiteral("/song.mp3"), "mp3", "xyz"),
                                                         ConvertingState::unconvertable),

@@ -1,0 +1,148 @@
+#include "platform/ffmpeg/GuardedInput.h"
+
+extern "C" {
+#include <libavutil/avstring.h>
+}
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct DemuxersOfType {
+    const char* type;
+    const char* demuxers;
+};
+
+// The engine's input types (FFmpegConversionProvider's list; tools/remote-config-template.py --check
+// fails when the two differ) and the demuxers their files are read with. Extensions are not trusted:
+// any of these may read a file of any of these types.
+const DemuxersOfType kDemuxersByType[] = {
+    {"mp4", "mov"},   {"mp3", "mp3"},     {"aac", "aac"},  {"avi", "avi"},
+    {"flac", "flac"}, {"flv", "flv"},     {"m4a", "mov"},  {"ogg", "ogg"},
+    {"wav", "wav"},   {"wma", "asf"},     {"aiff", "aiff"}, {"mkv", "matroska"},
+    {"ogv", "ogg"},   {"oga", "ogg"},     {"mpeg", "mpeg,mpegvideo"}, {"web", "matroska"},
+    {"webm", "matroska"}, {"ac3", "ac3"}, {"gif", "gif"},  {"mov", "mov"},
+    {"wmv", "asf"},   {"mpg", "mpeg,mpegvideo"}, {"ts", "mpegts"}, {"vob", "mpeg"},
+};
+
+std::string unionOfDemuxers()
+{
+    std::vector<std::string_view> names;
+    for (const DemuxersOfType& entry : kDemuxersByType) {
+        std::string_view rest = entry.demuxers;
+        while (!rest.empty()) {
+            const size_t comma = rest.find(',');
+            const std::string_view name = rest.substr(0, comma);
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
+    }
+    std::string list;
+    for (std::string_view name : names) {
+        if (!list.empty())
+            list += ',';
+        list += name;
+    }
+    return list;
+}
+
+bool allowed(const AVInputFormat* format)
+{
+    // A demuxer's name may list several ("matroska,webm"); one of them on the list is enough, as for
+    // libavformat's own check.
+    return format && av_match_list(format->name, GuardedInput::formatWhitelist().c_str(), ',') > 0;
+}
+
+std::string refusal(const AVInputFormat* format)
+{
+    return std::string("the content is ") + format->name + " (" + (format->long_name ? format->long_name : "") +
+           "), not a single media file of a type this engine takes; refused";
+}
+
+// What avformat_open_input would take the file for, probed the way it probes: formats that read no
+// file themselves (image sequences) by the name alone, then the content. The format_whitelist option
+// refuses the same formats; this probe is there to say what the file was.
+int probe(const std::string& path, const AVIOInterruptCB& interrupt, const AVInputFormat** format)
+{
+    AVProbeData byName = {};
+    byName.filename = path.c_str();
+    int score = AVPROBE_SCORE_RETRY;
+    *format = av_probe_input_format2(&byName, 0, &score);
+    if (*format)
+        return 0;
+    libav::Dictionary options;
+    options.set("protocol_whitelist", "file");
+    AVIOContext* raw = nullptr;
+    const int ret = avio_open2(&raw, path.c_str(), AVIO_FLAG_READ, &interrupt, options.address());
+    if (ret < 0)
+        return ret;
+    const libav::IoContext io(raw);
+    const int probed = av_probe_input_buffer2(io.get(), format, path.c_str(), nullptr, 0, 0);
+    return probed < 0 ? probed : 0;
+}
+
+} // namespace
+
+const std::string& GuardedInput::formatWhitelist()
+{
+    static const std::string list = unionOfDemuxers();
+    return list;
+}
+
+std::string GuardedInput::demuxersOf(const std::string& type)
+{
+    for (const DemuxersOfType& entry : kDemuxersByType) {
+        if (type == entry.type)
+            return entry.demuxers;
+    }
+    return {};
+}
+
+GuardedInput GuardedInput::open(const std::string& path, const Prepare& prepare, libav::Dictionary* options)
+{
+    GuardedInput input;
+    libav::InputContext context(avformat_alloc_context());
+    if (!context) {
+        input.m_error = libav::errorText(AVERROR(ENOMEM));
+        return input;
+    }
+    if (prepare)
+        prepare(context.get());
+
+    const AVInputFormat* format = nullptr;
+    const int probed = probe(path, context->interrupt_callback, &format);
+    if (probed < 0) {
+        input.m_error = libav::errorText(probed);
+        return input;
+    }
+    if (!allowed(format)) {
+        input.m_error = refusal(format);
+        return input;
+    }
+
+    libav::Dictionary ownOptions;
+    libav::Dictionary& settings = options ? *options : ownOptions;
+    settings.set("format_whitelist", formatWhitelist().c_str());
+    settings.set("protocol_whitelist", "file");
+    // avformat_open_input frees the context when it fails.
+    AVFormatContext* raw = context.release();
+    const int ret = avformat_open_input(&raw, path.c_str(), nullptr, settings.address());
+    if (ret < 0) {
+        input.m_error = libav::errorText(ret);
+        return input;
+    }
+    context.reset(raw);
+    if (!allowed(raw->iformat)) {
+        input.m_error = refusal(raw->iformat);
+        return input;
+    }
+    input.m_context = std::move(context);
+    return input;
+}
+
+} // namespace platform

@@ -6,7 +6,6 @@ extern "C" {
 
 #include <algorithm>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -94,13 +93,12 @@ const std::string& GuardedInput::formatWhitelist()
     return list;
 }
 
-std::string GuardedInput::demuxersOf(const std::string& type)
+std::vector<std::string> GuardedInput::inputTypes()
 {
-    for (const DemuxersOfType& entry : kDemuxersByType) {
-        if (type == entry.type)
-            return entry.demuxers;
-    }
-    return {};
+    std::vector<std::string> types;
+    for (const DemuxersOfType& entry : kDemuxersByType)
+        types.emplace_back(entry.type);
+    return types;
 }
 
 GuardedInput GuardedInput::open(const std::string& path, const Prepare& prepare, libav::Dictionary* options)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -26,8 +27,8 @@ public:
 
     // The demuxers allowed, as libavformat's format_whitelist option takes them.
     static const std::string& formatWhitelist();
-    // The demuxers of one input type ("mp3", "mkv"); empty for a type the engine does not take.
-    static std::string demuxersOf(const std::string& type);
+    // The input types whose demuxers these are ("mp3", "mkv").
+    static std::vector<std::string> inputTypes();
 
 private:
     libav::InputContext m_context;

@@ -63,26 +63,34 @@ std::string refusal(const AVInputFormat* format)
            "), not a single media file of a type this engine takes; refused";
 }
 
-// What avformat_open_input would take the file for, probed the way it probes: formats that read no
-// file themselves (image sequences) by the name alone, then the content. The format_whitelist option
-// refuses the same formats; this probe is there to say what the file was.
-int probe(const std::string& path, const AVIOInterruptCB& interrupt, const AVInputFormat** format)
+// What avformat_open_input took the file for, probed the way it probes: formats that read no file
+// themselves (image sequences) by the name alone, then the content.
+const AVInputFormat* probe(const std::string& path, const AVIOInterruptCB& interrupt)
 {
     AVProbeData byName = {};
     byName.filename = path.c_str();
     int score = AVPROBE_SCORE_RETRY;
-    *format = av_probe_input_format2(&byName, 0, &score);
-    if (*format)
-        return 0;
+    if (const AVInputFormat* format = av_probe_input_format2(&byName, 0, &score))
+        return format;
     libav::Dictionary options;
     options.set("protocol_whitelist", "file");
     AVIOContext* raw = nullptr;
-    const int ret = avio_open2(&raw, path.c_str(), AVIO_FLAG_READ, &interrupt, options.address());
-    if (ret < 0)
-        return ret;
+    if (avio_open2(&raw, path.c_str(), AVIO_FLAG_READ, &interrupt, options.address()) < 0)
+        return nullptr;
     const libav::IoContext io(raw);
-    const int probed = av_probe_input_buffer2(io.get(), format, path.c_str(), nullptr, 0, 0);
-    return probed < 0 ? probed : 0;
+    const AVInputFormat* format = nullptr;
+    if (av_probe_input_buffer2(io.get(), &format, path.c_str(), nullptr, 0, 0) < 0)
+        return nullptr;
+    return format;
+}
+
+// Why the open failed. A refusal comes back as EINVAL alone, so the file is probed again to say what it is.
+std::string explain(const std::string& path, int code, const AVIOInterruptCB& interrupt)
+{
+    const AVInputFormat* format = probe(path, interrupt);
+    if (format && !allowed(format))
+        return refusal(format);
+    return libav::errorText(code);
 }
 
 } // namespace
@@ -112,26 +120,17 @@ GuardedInput GuardedInput::open(const std::string& path, const Prepare& prepare,
     if (prepare)
         prepare(context.get());
 
-    const AVInputFormat* format = nullptr;
-    const int probed = probe(path, context->interrupt_callback, &format);
-    if (probed < 0) {
-        input.m_error = libav::errorText(probed);
-        return input;
-    }
-    if (!allowed(format)) {
-        input.m_error = refusal(format);
-        return input;
-    }
-
+    // Kept for the explanation: avformat_open_input frees the context when it fails.
+    const AVIOInterruptCB interrupt = context->interrupt_callback;
     libav::Dictionary ownOptions;
     libav::Dictionary& settings = options ? *options : ownOptions;
     settings.set("format_whitelist", formatWhitelist().c_str());
     settings.set("protocol_whitelist", "file");
-    // avformat_open_input frees the context when it fails.
+    // The whitelist refuses any other format after probing, before its demuxer reads anything.
     AVFormatContext* raw = context.release();
     const int ret = avformat_open_input(&raw, path.c_str(), nullptr, settings.address());
     if (ret < 0) {
-        input.m_error = libav::errorText(ret);
+        input.m_error = explain(path, ret, interrupt);
         return input;
     }
     context.reset(raw);

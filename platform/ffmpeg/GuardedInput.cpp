@@ -20,12 +20,13 @@ struct DemuxersOfType {
 // fails when the two differ) and the demuxers their files are read with. Extensions are not trusted:
 // any of these may read a file of any of these types.
 const DemuxersOfType kDemuxersByType[] = {
-    {"mp4", "mov"},   {"mp3", "mp3"},     {"aac", "aac"},  {"avi", "avi"},
-    {"flac", "flac"}, {"flv", "flv"},     {"m4a", "mov"},  {"ogg", "ogg"},
-    {"wav", "wav"},   {"wma", "asf"},     {"aiff", "aiff"}, {"mkv", "matroska"},
-    {"ogv", "ogg"},   {"oga", "ogg"},     {"mpeg", "mpeg,mpegvideo"}, {"web", "matroska"},
-    {"webm", "matroska"}, {"ac3", "ac3"}, {"gif", "gif"},  {"mov", "mov"},
-    {"wmv", "asf"},   {"mpg", "mpeg,mpegvideo"}, {"ts", "mpegts"}, {"vob", "mpeg"},
+    {"mp3", "mp3"}, {"aac", "aac"}, {"ac3", "ac3"}, {"flac", "flac"}, {"wav", "wav"}, {"aiff", "aiff"},
+    {"m4a", "mov"}, {"mp4", "mov"}, {"mov", "mov"},
+    {"wma", "asf"}, {"wmv", "asf"},
+    {"ogg", "ogg"}, {"oga", "ogg"}, {"ogv", "ogg"},
+    {"mkv", "matroska"}, {"webm", "matroska"}, {"web", "matroska"},
+    {"mpg", "mpeg,mpegvideo"}, {"mpeg", "mpeg,mpegvideo"}, {"vob", "mpeg"}, {"ts", "mpegts"},
+    {"avi", "avi"}, {"flv", "flv"}, {"gif", "gif"},
 };
 
 std::string unionOfDemuxers()

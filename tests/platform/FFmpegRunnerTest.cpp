@@ -316,6 +316,9 @@ TEST_F(FFmpegRunnerRunTest, EveryInputTypeOfTheEngineConverts)
                                QStringLiteral("ts"), QStringLiteral("vob")};
     const std::vector<std::string> types = platform::GuardedInput::inputTypes();
     ASSERT_EQ(types.size(), 24u);
+    // A misspelt demuxer would only show with a file that needs it.
+    for (const QString& demuxer : QString::fromStdString(platform::GuardedInput::formatWhitelist()).split(QLatin1Char(',')))
+        EXPECT_NE(av_find_input_format(demuxer.toUtf8().constData()), nullptr) << demuxer.toStdString();
     for (const std::string& name : types) {
         const QString type = QString::fromStdString(name);
         const QString input = scratch() + QStringLiteral("/in.") + type;

@@ -3,7 +3,8 @@
 pairs of types that no engine can convert (so the validator refuses them before any upload).
 
 Run it again after an engine learns a type: python3 tools/remote-config-template.py
-With --check it writes nothing and fails when the file is not what it would write.
+With --check it writes nothing and fails when the file is not what it would write. Either way it fails
+when the media engine's demuxer table (platform/ffmpeg/GuardedInput.cpp) misses a type the engine takes.
 """
 import json
 import pathlib
@@ -22,6 +23,15 @@ def cxx_list(path, name):
     return set(re.findall(r'QStringLiteral\("([^"]+)"\)', found.group(1)))
 
 
+def cxx_table_keys(path, name):
+    """The first strings of a C++ table of string pairs: the types a table is kept for."""
+    text = (ROOT / path).read_text()
+    found = re.search(name + r"\[\]\s*=\s*\{(.*?)\};", text, re.S)
+    if not found:
+        sys.exit(f"{name} not found in {path}")
+    return set(re.findall(r'\{"([^"]+)",\s*"[^"]+"\}', found.group(1)))
+
+
 AUDIO = [("mp3", "MP3 Audio"), ("m4a", "M4A Audio"), ("aac", "AAC Audio"), ("flac", "FLAC Audio"),
          ("oga", "OGA Audio"), ("ogg", "OGG Audio"), ("wav", "Windows Audio"), ("wma", "Windows Media"),
          ("aiff", "Audio Interchange"), ("ac3", "Dolby Digital Audio")]
@@ -37,6 +47,8 @@ FFMPEG = cxx_list("app/engine/FFmpegConversionProvider.cpp", "kSupportedFileType
 AUDIO_ONLY = {"mp3", "aac", "flac", "m4a", "ogg", "wav", "wma", "aiff", "oga", "ac3"}
 IMAGES = {"png", "jpg", "jpeg", "heic", "heif", "webp", "bmp", "tiff", "tif", "ico", "gif"}
 PDF_FROM = {"html", "doc", "jpeg", "jpg", "png", "heic"}
+# The demuxers the media engine opens its inputs with, one row for each type it takes.
+DEMUXED = cxx_table_keys("platform/ffmpeg/GuardedInput.cpp", "kDemuxersByType")
 OFFICE = cxx_list("platform/office/OfficeConverter.cpp", "kOfficeInputs")
 WORD = cxx_list("platform/office/OfficeConverter.cpp", "kWordProcessing")
 
@@ -55,6 +67,9 @@ def can_convert(source, target):
 
 
 def main():
+    if DEMUXED != FFMPEG:
+        sys.exit("platform/ffmpeg/GuardedInput.cpp: kDemuxersByType does not follow the engine's types: "
+                 f"missing {sorted(FFMPEG - DEMUXED)}, not taken {sorted(DEMUXED - FFMPEG)}")
     inputs = [entry["type"] for entry in json.loads((ROOT / "resources/InputType.json").read_text())]
     outputs = AUDIO + VIDEO + IMAGE + DOCUMENT
     refused = []

@@ -42,6 +42,9 @@ struct GraphFreer {
 struct InOutFreer {
     void operator()(AVFilterInOut* inout) const { avfilter_inout_free(&inout); }
 };
+struct IoCloser {
+    void operator()(AVIOContext* io) const { avio_closep(&io); }
+};
 
 using InputContext = std::unique_ptr<AVFormatContext, InputCloser>;
 using OutputContext = std::unique_ptr<AVFormatContext, OutputCloser>;
@@ -50,6 +53,7 @@ using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 using FilterGraph = std::unique_ptr<AVFilterGraph, GraphFreer>;
 using FilterInOut = std::unique_ptr<AVFilterInOut, InOutFreer>;
+using IoContext = std::unique_ptr<AVIOContext, IoCloser>;
 
 // An AVDictionary that frees itself; libav calls take its address.
 class Dictionary {

@@ -1,6 +1,6 @@
 #include "platform/ffmpeg/MediaTags.h"
 
-#include "platform/ffmpeg/LibavHandles.h"
+#include "platform/ffmpeg/GuardedInput.h"
 
 namespace platform {
 
@@ -36,15 +36,15 @@ bool isEncrypted(const AVStream* stream)
 AudioFileTags MediaTags::readAudio(const QString& path)
 {
     AudioFileTags tags;
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.toUtf8().constData(), nullptr, nullptr) < 0)
+    GuardedInput input = GuardedInput::open(path.toUtf8().toStdString());
+    if (!input)
         return tags;
-    libav::InputContext input(raw);
-    avformat_find_stream_info(input.get(), nullptr);
+    AVFormatContext* context = input.get();
+    avformat_find_stream_info(context, nullptr);
     tags.readable = true;
-    tags.title = titleIn(input->metadata);
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const AVStream* stream = input->streams[i];
+    tags.title = titleIn(context->metadata);
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
         if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
             continue;
         if (!tags.title)

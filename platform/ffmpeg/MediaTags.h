@@ -16,7 +16,7 @@ struct AudioFileTags {
     bool isProtected = false;
 };
 
-// Reads tags with libavformat; no decoding. Safe on any thread.
+// Reads tags with libavformat, the file opened through GuardedInput; no decoding. Safe on any thread.
 class MediaTags {
 public:
     static AudioFileTags readAudio(const QString& path);

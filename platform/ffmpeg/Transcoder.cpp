@@ -1,7 +1,9 @@
 #include "platform/ffmpeg/Transcoder.h"
 
+#include "platform/ffmpeg/GuardedInput.h"
 #include "platform/ffmpeg/LibavHandles.h"
 #include "platform/ffmpeg/LogRoute.h"
+#include "platform/ffmpeg/ResultCheck.h"
 #include "platform/ffmpeg/StreamPipeline.h"
 
 #include <chrono>
@@ -253,21 +255,23 @@ int Run::execute()
 
 int Run::openInput()
 {
-    AVFormatContext* raw = avformat_alloc_context();
-    if (!raw)
-        return kFailure;
-    raw->interrupt_callback = AVIOInterruptCB{interruptCallback, const_cast<std::atomic<bool>*>(m_hooks.cancelled)};
-    m_hooks.log->registerContext(raw);
     libav::Dictionary options;
     options.set("scan_all_pmts", "1");
-    int ret = avformat_open_input(&raw, m_job.input.c_str(), nullptr, options.address());
-    if (ret < 0) {
-        av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", m_job.input.c_str(), libav::errorText(ret).c_str());
+    GuardedInput input = GuardedInput::open(
+        m_job.input,
+        [this](AVFormatContext* context) {
+            context->interrupt_callback =
+                AVIOInterruptCB{interruptCallback, const_cast<std::atomic<bool>*>(m_hooks.cancelled)};
+            m_hooks.log->registerContext(context);
+        },
+        &options);
+    if (!input) {
+        av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", m_job.input.c_str(), input.error().c_str());
         return kFailure;
     }
-    m_input.reset(raw);
-    ret = avformat_find_stream_info(raw, nullptr);
-    if (ret < 0) {
+    m_input = input.take();
+    AVFormatContext* raw = m_input.get();
+    if (avformat_find_stream_info(raw, nullptr) < 0) {
         av_log(nullptr, AV_LOG_FATAL, "%s: could not find codec parameters\n", m_job.input.c_str());
         return kFailure;
     }
@@ -405,6 +409,10 @@ int Run::transcode()
     }
     if (m_output->pb && avio_closep(&m_output->pb) < 0)
         return kFailure;
+    if (const auto fault = ResultCheck::fault(m_job.output)) {
+        av_log(nullptr, AV_LOG_ERROR, "%s: %s\n", m_job.output.c_str(), fault->c_str());
+        return kFailure;
+    }
     reportStatistics(true);
     m_finished = true;
     return 0;

@@ -12,8 +12,9 @@ class LogRoute;
 
 // Runs one `-i IN [-qscale Q] OUT` job in process, the way the ffmpeg program runs it: container and
 // encoders guessed from OUT, the program's default stream selection, metadata and chapters carried
-// over, formats negotiated by libavfilter. Returns the program's exit code (0, 1, or 255 when
-// cancelled).
+// over, formats negotiated by libavfilter. Unlike the program it opens IN as one media file only
+// (GuardedInput) and fails a run whose result holds no media (ResultCheck). Returns the program's exit
+// code (0, 1, or 255 when cancelled).
 class Transcoder {
 public:
     struct Hooks {

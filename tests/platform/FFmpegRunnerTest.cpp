@@ -1,8 +1,11 @@
 #include "platform/ffmpeg/FFmpegRunner.h"
+#include "platform/ffmpeg/GuardedInput.h"
+#include "platform/ffmpeg/MediaTags.h"
 
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -233,4 +236,106 @@ TEST_F(FFmpegRunnerRunTest, CarriesSubtitlesWhereTheContainerTakesThem)
     ASSERT_TRUE(finishes(session));
     ASSERT_EQ(session->returnCode(), 0);
     EXPECT_TRUE(MediaFixture::describe(out).contains(QStringLiteral("ass,subtitle"))) << MediaFixture::describe(out).toStdString();
+}
+
+// A file that names other files is not read as a list of them, whatever its name says: the run fails
+// saying what the file is, and nothing of the files it names is opened or reaches a result.
+TEST_F(FFmpegRunnerRunTest, ListsOfOtherFilesAreRefusedUnread)
+{
+    QDir().mkpath(scratch() + QStringLiteral("/private/docs"));
+    QDir().mkpath(scratch() + QStringLiteral("/jobs/a/b/docs"));
+    QDir().mkpath(scratch() + QStringLiteral("/out"));
+    const QString secret = scratch() + QStringLiteral("/private/docs/diary.mp3");
+    ASSERT_TRUE(MediaFixture::tone(secret, 2));
+    // A concatenation script may only name files below its own folder.
+    ASSERT_TRUE(QFile::copy(secret, scratch() + QStringLiteral("/jobs/a/b/docs/diary.mp3")));
+    const QString fromHere = QDir::current().relativeFilePath(secret);
+    const QByteArray hls = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:2,\n";
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"absolute.ts", hls + "file:" + secret.toUtf8() + "\n#EXT-X-ENDLIST\n", "hls"},
+        {"absolute.mp3", hls + "file:" + secret.toUtf8() + "\n#EXT-X-ENDLIST\n", "hls"},
+        // file: entries are taken from the working folder, plain ones from the playlist's.
+        {"relative.ts", hls + "file:" + fromHere.toUtf8() + "\n#EXT-X-ENDLIST\n", "hls"},
+        {"relative.mp3", hls + "../../../private/docs/diary.mp3\n#EXT-X-ENDLIST\n", "hls"},
+        {"script.mp3", "ffconcat version 1.0\nfile docs/diary.mp3\n", "concat"},
+        {"session.ts", "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+                       "m=audio 5004 RTP/AVP 0\r\n", "sdp"},
+    };
+    for (const Case& c : cases) {
+        const QString input = scratch() + QStringLiteral("/jobs/a/b/") + QLatin1String(c.name);
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const QString output = scratch() + QStringLiteral("/out/") + QLatin1String(c.name) + QStringLiteral(".wav");
+
+        Recorder recorder;
+        auto session = recorder.start(job(input, output));
+        ASSERT_TRUE(finishes(session)) << c.name;
+        EXPECT_EQ(session->returnCode(), 1) << c.name;
+        const QString log = recorder.joinedLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("the content is %1 ").arg(QLatin1String(c.format))) &&
+                    log.contains(QStringLiteral("refused")))
+            << c.name << ": " << log.toStdString();
+        // libavformat logs each file it opens for a demuxer; none of them was.
+        EXPECT_FALSE(log.contains(QStringLiteral("diary"))) << c.name << ": " << log.toStdString();
+        EXPECT_FALSE(platform::MediaTags::readAudio(input).readable) << c.name;
+    }
+    EXPECT_TRUE(QDir(scratch() + QStringLiteral("/out")).isEmpty());
+}
+
+// A run whose input streams hold nothing writes a container with no media; that is a failure, and
+// the file goes.
+TEST_F(FFmpegRunnerRunTest, AResultWithoutMediaFails)
+{
+    const QString empty = scratch() + QStringLiteral("/silent.wav");
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("sine"), empty, {QStringLiteral("-frames:a"), QStringLiteral("0")}));
+    for (const char* type : {"mp3", "m4a", "wav", "flac", "mkv"}) {
+        const QString output = scratch() + QStringLiteral("/empty.") + QLatin1String(type);
+        Recorder recorder;
+        auto session = recorder.start(job(empty, output));
+        ASSERT_TRUE(finishes(session)) << type;
+        EXPECT_EQ(session->returnCode(), 1) << type;
+        EXPECT_TRUE(recorder.joinedLog().contains(QStringLiteral("the result"))) << type << ": " << recorder.joinedLog().toStdString();
+        EXPECT_FALSE(QFile::exists(output)) << type;
+    }
+}
+
+// An ordinary file of each type the engine takes still opens for its tags and converts.
+TEST_F(FFmpegRunnerRunTest, EveryInputTypeOfTheEngineConverts)
+{
+    const QStringList video = {QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("flv"), QStringLiteral("mkv"),
+                               QStringLiteral("ogv"), QStringLiteral("mpeg"), QStringLiteral("web"), QStringLiteral("webm"),
+                               QStringLiteral("gif"), QStringLiteral("mov"), QStringLiteral("wmv"), QStringLiteral("mpg"),
+                               QStringLiteral("ts"), QStringLiteral("vob")};
+    const std::vector<std::string> types = platform::GuardedInput::inputTypes();
+    ASSERT_EQ(types.size(), 24u);
+    // A misspelt demuxer would only show with a file that needs it.
+    for (const QString& demuxer : QString::fromStdString(platform::GuardedInput::formatWhitelist()).split(QLatin1Char(',')))
+        EXPECT_NE(av_find_input_format(demuxer.toUtf8().constData()), nullptr) << demuxer.toStdString();
+    for (const std::string& name : types) {
+        const QString type = QString::fromStdString(name);
+        const QString input = scratch() + QStringLiteral("/in.") + type;
+        // No muxer goes by this name; these files are WebM.
+        const QStringList extra = type == QStringLiteral("web") ? QStringList{QStringLiteral("-f"), QStringLiteral("webm")}
+                                                                 : QStringList{};
+        const bool made = video.contains(type)
+                              ? MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=0.4"), input, extra)
+                              : MediaFixture::make(QStringLiteral("sine=duration=0.5"), input, extra);
+        ASSERT_TRUE(made) << name;
+        EXPECT_TRUE(platform::MediaTags::readAudio(input).readable) << name;
+
+        const QString output = scratch() + QStringLiteral("/out-") + type + QStringLiteral(".mkv");
+        Recorder recorder;
+        auto session = recorder.start(job(input, output));
+        ASSERT_TRUE(finishes(session)) << name;
+        EXPECT_EQ(session->returnCode(), 0) << name << ": " << recorder.joinedLog().toStdString();
+        EXPECT_FALSE(MediaFixture::describe(output).isEmpty()) << name;
+    }
 }

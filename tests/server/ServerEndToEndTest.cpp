@@ -355,6 +355,51 @@ TEST_F(ServerEndToEndTest, FetchesInputsOnlyFromWhereItMay)
     EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_completed_total 5"))) << metrics().toStdString();
 }
 
+// A stored file that lists other files, whatever its name says, is no input: the job fails and none of
+// the files it names reaches a result. Nor is a file whose stream holds nothing.
+TEST_F(ServerEndToEndTest, AListOfOtherFilesOrAnEmptyStreamGetsNoResult)
+{
+    startServer();
+    QDir().mkpath(path(QStringLiteral("private")));
+    const QString secret = path(QStringLiteral("private/diary.mp3"));
+    ASSERT_TRUE(MediaFixture::tone(secret, 2));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("sine"), path(QStringLiteral("silent.wav")),
+                                   {QStringLiteral("-frames:a"), QStringLiteral("0")}));
+    QFile silent(path(QStringLiteral("silent.wav")));
+    ASSERT_TRUE(silent.open(QIODevice::ReadOnly));
+    const QByteArray hls = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:2,\n";
+    const QByteArray end = "\n#EXT-X-ENDLIST\n";
+
+    struct Case {
+        const char* name;
+        const char* type;
+        QByteArray content;
+    };
+    // The server's input is jobs/ID/input.TYPE in its data folder: three folders below the scratch one.
+    const Case cases[] = {
+        {"absolute.ts", "ts", hls + "file:" + secret.toUtf8() + end},
+        {"absolute.mp3", "mp3", hls + "file:" + secret.toUtf8() + end},
+        {"relative.ts", "ts", hls + "file:" + QDir::current().relativeFilePath(secret).toUtf8() + end},
+        {"relative.mp3", "mp3", hls + "../../../private/diary.mp3" + end},
+        {"silent.wav", "wav", silent.readAll()},
+    };
+    for (const Case& c : cases) {
+        QFile stored(storedObject(QLatin1String(c.name)));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(c.content);
+        stored.close();
+        const QString id = startJob(QUrl::fromLocalFile(stored.fileName()).toString(), c.type, "mp3");
+        ASSERT_FALSE(id.isEmpty()) << c.name;
+        const QJsonObject last = waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")});
+        EXPECT_EQ(last.value(QStringLiteral("state")).toString(), QStringLiteral("failed")) << c.name;
+        EXPECT_FALSE(last.contains(QStringLiteral("download_url"))) << c.name;
+    }
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_completed_total 0\n"))) << metrics().toStdString();
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 5\n"))) << metrics().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return server->jobFolders().isEmpty() && engineScratch().isEmpty(); }))
+        << server->jobFolders().join(QLatin1Char(' ')).toStdString() << " " << engineScratch().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(ServerEndToEndTest, CancelStopsTheJobAndAFullQueueSaysWhenToComeBack)
 {
     startServer({QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--max-queued"), QStringLiteral("1")});

@@ -3,9 +3,11 @@
 #include "platform/AppPaths.h"
 #include "platform/defaults/SqliteHandle.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <mutex>
 
@@ -37,6 +39,24 @@ bool exec(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// WAL lets one process read while the other writes; the schema uses no column type so that each value
+// keeps the storage class it was written with. Processes that create the store at the same moment can
+// meet in the switch to WAL, where SQLite answers busy at once rather than wait (a wait there could
+// deadlock): such a start tries again within the usual wait.
+bool prepareSchema(sqlite3* db)
+{
+    const QDeadlineTimer deadline(kBusyTimeoutMs);
+    for (;;) {
+        if (exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=NORMAL") &&
+            exec(db, "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value)"))
+            return true;
+        const int code = sqlite3_errcode(db);
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(QString path, sqlite3* db)
@@ -59,10 +79,7 @@ std::shared_ptr<UserDefaults> UserDefaults::open(const QString& path)
         return nullptr;
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    // WAL lets one process read while the other writes; the schema uses no column type so that
-    // each value keeps the storage class it was written with.
-    if (!exec(db.get(), "PRAGMA journal_mode=WAL") || !exec(db.get(), "PRAGMA synchronous=NORMAL") ||
-        !exec(db.get(), "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value)")) {
+    if (!prepareSchema(db.get())) {
         qWarning().noquote() << "Cannot prepare the settings store" << path << ":" << sqlite3_errmsg(db.get());
         return nullptr;
     }

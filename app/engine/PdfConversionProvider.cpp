@@ -73,6 +73,13 @@ void PdfConversionProvider::convert(const File& file)
         report(std::nullopt);
 }
 
+void PdfConversionProvider::cancel()
+{
+    // LibreOffice would work on for minutes; ending it also drops its callback, which holds this provider.
+    m_office.reset();
+    m_file.reset();
+}
+
 void PdfConversionProvider::report(std::optional<QUrl> result)
 {
     const auto receiver = delegate.lock();

@@ -23,7 +23,7 @@ public:
 
     bool canConvert(const File& file) override;
     void convert(const File& file) override;
-    void cancel() override {}
+    void cancel() override;
 
     const QStringList& supportedInputFileTypes() const { return m_supportedInputFileTypes; }
     const QStringList& supportedOutputFileTypes() const { return m_supportedOutputFileTypes; }

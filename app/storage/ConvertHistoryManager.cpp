@@ -3,6 +3,8 @@
 #include "app/core/JsonList.h"
 #include "platform/defaults/UserDefaults.h"
 
+#include <QDebug>
+
 namespace vellumin {
 
 namespace {
@@ -30,7 +32,7 @@ void ConvertHistoryManager::append(const ConvertHistory& entry)
     if (!store)
         return;
     // One transaction around load, append and save: runs in other processes append too.
-    store->update(kConvertHistoryKey, [&entry](const std::optional<platform::UserDefaults::Value>& stored)
+    const bool appended = store->update(kConvertHistoryKey, [&entry](const std::optional<platform::UserDefaults::Value>& stored)
                                           -> std::optional<platform::UserDefaults::Value> {
         std::vector<ConvertHistory> history;
         if (stored && std::holds_alternative<QByteArray>(*stored))
@@ -38,6 +40,8 @@ void ConvertHistoryManager::append(const ConvertHistory& entry)
         history.push_back(entry);
         return platform::UserDefaults::Value(encodeJsonList(history));
     });
+    if (!appended)
+        qWarning().noquote() << "The conversion could not be added to the history:" << entry.usageLine();
 }
 
 } // namespace vellumin

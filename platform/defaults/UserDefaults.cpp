@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kUpdateWaitMs = 60000;
 
 SqliteStatement prepare(sqlite3* db, const char* sql)
 {
@@ -179,8 +180,13 @@ bool UserDefaults::update(const QString& key,
                           const std::function<std::optional<Value>(const std::optional<Value>&)>& change)
 {
     // IMMEDIATE takes the write lock before the read, so two processes cannot both read the old value.
-    if (!exec(m_db.get(), "BEGIN IMMEDIATE"))
-        return false;
+    // SQLite's wait is not fair: under a long run of writers one may lose every turn of a busy wait, and
+    // a change (a history entry) is worth waiting for longer than a plain read.
+    const QDeadlineTimer deadline(kUpdateWaitMs);
+    while (!exec(m_db.get(), "BEGIN IMMEDIATE")) {
+        if (sqlite3_errcode(m_db.get()) != SQLITE_BUSY || deadline.hasExpired())
+            return false;
+    }
     const auto changed = change(value(key));
     if (changed && !set(key, *changed)) {
         exec(m_db.get(), "ROLLBACK");

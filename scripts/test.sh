@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds with warnings as errors, and runs every test.
+# Sets up, builds with warnings as errors and runs every test; then builds with the address and
+# undefined-behaviour sanitizers and runs every test again, the window on the accessibility bus among
+# them, so that a memory error fails the run even where it happens not to crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+started=$SECONDS
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci -j "$(nproc)"
+echo "test.sh: ordinary build and run took $(( (SECONDS - started) / 60 )) min" >&2
+started=$SECONDS
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan -j "$(nproc)" --timeout 900
+echo "test.sh: sanitizer build and run took $(( (SECONDS - started) / 60 )) min" >&2

@@ -7,6 +7,13 @@
 #include "tests/support/TempHome.h"
 
 #include <QHostAddress>
+#include <QSet>
+
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <mutex>
+#include <thread>
 
 using server::AddressPolicy;
 using server::JobStore;
@@ -119,6 +126,52 @@ TEST_F(ServerConfigTest, BadOptionsAreNamed)
 }
 
 class JobStoreTest : public TempHomeTest {};
+
+// Workers claim at the same instant while requests insert: every job is taken, and by one worker.
+TEST_F(JobStoreTest, WorkersClaimingAtOnceTakeEachJobOnce)
+{
+    auto store = SqliteJobStore::open(scratch() + QStringLiteral("/jobs.sqlite"));
+    ASSERT_TRUE(store);
+    constexpr int kJobs = 400;
+    constexpr int kWorkers = 6;
+    std::latch start(kWorkers + 1);
+    std::atomic<int> taken{0};
+    std::mutex mutex;
+    std::vector<QString> claimed;
+    {
+        std::vector<std::jthread> threads;
+        threads.emplace_back([&] {
+            start.arrive_and_wait();
+            for (int i = 0; i < kJobs; ++i) {
+                JobStore::Job job;
+                job.id = QStringLiteral("j%1").arg(i);
+                job.token = QStringLiteral("t");
+                job.inputType = QStringLiteral("wav");
+                job.outputType = QStringLiteral("mp3");
+                job.created = 1000 + i;
+                EXPECT_TRUE(store->insert(job));
+            }
+        });
+        for (int w = 0; w < kWorkers; ++w) {
+            threads.emplace_back([&] {
+                start.arrive_and_wait();
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (taken.load() < kJobs && std::chrono::steady_clock::now() < deadline) {
+                    if (const auto job = store->claimNext()) {
+                        ++taken;
+                        const std::lock_guard lock(mutex);
+                        claimed.push_back(job->id);
+                    } else {
+                        std::this_thread::yield();
+                    }
+                }
+            });
+        }
+    }
+    EXPECT_EQ(claimed.size(), std::size_t(kJobs));
+    EXPECT_EQ(QSet<QString>(claimed.begin(), claimed.end()).size(), kJobs) << "no job claimed twice";
+    EXPECT_EQ(store->countsByState()[JobStore::State::importing], kJobs);
+}
 
 TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
 {

@@ -14,22 +14,23 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
+def cxx_block(path, declaration):
+    """The text between the braces of a C++ initialiser."""
+    text = (ROOT / path).read_text()
+    found = re.search(declaration + r"\s*=\s*\{(.*?)\};", text, re.S)
+    if not found:
+        sys.exit(f"{declaration} not found in {path}")
+    return found.group(1)
+
+
 def cxx_list(path, name):
     """The strings of a QStringList initialised in a C++ source: the engines' own type lists."""
-    text = (ROOT / path).read_text()
-    found = re.search(name + r"\s*=\s*\{(.*?)\};", text, re.S)
-    if not found:
-        sys.exit(f"{name} not found in {path}")
-    return set(re.findall(r'QStringLiteral\("([^"]+)"\)', found.group(1)))
+    return set(re.findall(r'QStringLiteral\("([^"]+)"\)', cxx_block(path, name)))
 
 
 def cxx_table_keys(path, name):
     """The first strings of a C++ table of string pairs: the types a table is kept for."""
-    text = (ROOT / path).read_text()
-    found = re.search(name + r"\[\]\s*=\s*\{(.*?)\};", text, re.S)
-    if not found:
-        sys.exit(f"{name} not found in {path}")
-    return set(re.findall(r'\{"([^"]+)",\s*"[^"]+"\}', found.group(1)))
+    return set(re.findall(r'\{"([^"]+)",\s*"[^"]+"\}', cxx_block(path, name + r"\[\]")))
 
 
 AUDIO = [("mp3", "MP3 Audio"), ("m4a", "M4A Audio"), ("aac", "AAC Audio"), ("flac", "FLAC Audio"),

@@ -53,9 +53,19 @@ bool AddressPolicy::isPublic(const QHostAddress& given)
     }
     if (given.protocol() != QAbstractSocket::IPv6Protocol)
         return false;
+    // Forms that carry an IPv4 address reach it: they are judged by that address.
+    const Q_IPV6ADDR bytes = given.toIPv6Address();
+    const auto carried = [&bytes](int at) {
+        return QHostAddress((quint32(bytes[at]) << 24) | (quint32(bytes[at + 1]) << 16) | (quint32(bytes[at + 2]) << 8) |
+                            quint32(bytes[at + 3]));
+    };
+    if (given.isInSubnet(QHostAddress(QStringLiteral("::")), 96)) // IPv4-compatible ::a.b.c.d
+        return isPublic(carried(12));
+    if (given.isInSubnet(QHostAddress(QStringLiteral("2002::")), 16)) // 6to4
+        return isPublic(carried(2));
     static const std::pair<const char*, int> kReserved6[] = {
-        {"::", 128}, {"::1", 128}, {"fc00::", 7}, {"fe80::", 10}, {"ff00::", 8}, {"64:ff9b::", 96}, {"2001:db8::", 32},
-        {"100::", 64}};
+        {"fc00::", 7},       {"fe80::", 10},  {"fec0::", 10}, {"ff00::", 8}, {"64:ff9b::", 96}, {"64:ff9b:1::", 48},
+        {"2001:db8::", 32}, {"100::", 64}};
     for (const auto& [network, bits] : kReserved6) {
         if (given.isInSubnet(QHostAddress(QString::fromLatin1(network)), bits))
             return false;

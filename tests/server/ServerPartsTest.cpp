@@ -37,6 +37,10 @@ TEST(AddressPolicyTest, RefusesWhatIsNotPublicUnlessAllowed)
         {"::1", 80, false},             {"fe80::1", 80, false},     {"fd00::5", 1234, true}, // allowed on any port
         {"fd00::6", 80, false},         {"::ffff:10.0.0.1", 80, false}, {"::ffff:8.8.8.8", 53, true},
         {"64:ff9b::a00:1", 80, false},  {"::", 80, false},
+        // Addresses that carry an IPv4 address, or that stand for a local network.
+        {"::10.0.0.1", 80, false},      {"::127.0.0.1", 80, false}, {"::8.8.8.8", 53, true},
+        {"2002:a00:1::1", 80, false},   {"2002:7f00:1::", 80, false}, {"2002:808:808::1", 53, true},
+        {"64:ff9b:1::a00:1", 80, false}, {"fec0::1", 80, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(policy.permits(QHostAddress(QString::fromLatin1(c.address)), c.port), c.permitted) << c.address << " " << c.port;

@@ -59,7 +59,8 @@ std::unique_ptr<SqliteJobStore> SqliteJobStore::open(const QString& path)
     }
     std::unique_ptr<SqliteJobStore> store(new SqliteJobStore(raw));
     sqlite3_busy_timeout(raw, 5000);
-    if (!store->exec("PRAGMA journal_mode=WAL") ||
+    // Ended jobs' addresses are cleared; secure_delete zeroes what they leave in the file's pages.
+    if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA secure_delete=ON") ||
         !store->exec("CREATE TABLE IF NOT EXISTS jobs (id TEXT PRIMARY KEY, token TEXT NOT NULL, state TEXT NOT NULL, "
                      "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size INTEGER DEFAULT 0, "
                      "result_size INTEGER DEFAULT 0, result_extension TEXT, progress REAL, error TEXT, "
@@ -246,6 +247,8 @@ void SqliteJobStore::prune(double endedBefore)
     auto s = prepare("DELETE FROM jobs WHERE state IN ('cancelled', 'expired') AND finished > 0 AND finished < ?");
     sqlite3_bind_double(s.get(), 1, endedBefore);
     sqlite3_step(s.get());
+    // The log keeps old pages, cleared addresses among them, until it is written back and emptied.
+    exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 } // namespace server

@@ -6,6 +6,7 @@
 
 #include "tests/support/TempHome.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QSet>
 
@@ -130,6 +131,38 @@ TEST_F(ServerConfigTest, BadOptionsAreNamed)
 }
 
 class JobStoreTest : public TempHomeTest {};
+
+// Once a job has ended and the table was pruned, its source address is nowhere in the files, the log
+// included.
+TEST_F(JobStoreTest, AnEndedJobsAddressLeavesNoTraceInTheFiles)
+{
+    const QString path = scratch() + QStringLiteral("/jobs.sqlite");
+    auto store = SqliteJobStore::open(path);
+    ASSERT_TRUE(store);
+    const QStringList secrets{QStringLiteral("secret-name-of-a-done-job"), QStringLiteral("secret-name-of-a-failed-job")};
+    for (const QString& secret : secrets) {
+        JobStore::Job job;
+        job.id = secret;
+        job.token = QStringLiteral("t");
+        job.inputType = QStringLiteral("wav");
+        job.outputType = QStringLiteral("mp3");
+        job.url = QStringLiteral("https://example.org/") + secret + QStringLiteral(".wav");
+        job.created = JobStore::now();
+        ASSERT_TRUE(store->insert(job));
+        ASSERT_TRUE(store->claimNext());
+    }
+    store->complete(secrets[0], QStringLiteral("mp3"), 1);
+    store->fail(secrets[1], QStringLiteral("broken"));
+    store->prune(0);
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        QFile stored(file);
+        if (!stored.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = stored.readAll();
+        for (const QString& secret : secrets)
+            EXPECT_FALSE(bytes.contains(QByteArray("example.org/") + secret.toUtf8())) << file.toStdString() << " " << secret.toStdString();
+    }
+}
 
 // Workers claim at the same instant while requests insert: every job is taken, and by one worker.
 TEST_F(JobStoreTest, WorkersClaimingAtOnceTakeEachJobOnce)

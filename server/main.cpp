@@ -107,7 +107,8 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
         // A job that this table held when its last process ended starts again from its input. (A
         // shared table's jobs go back by their leases instead.)
-        store->requeueRunning();
+        if (const int requeued = store->requeueRunning(); requeued > 0)
+            server::logLine(QStringLiteral("%1 jobs left running by the last process put back in the queue").arg(requeued));
     } else {
         // Results must be reachable through whichever process a client asks: they go to the S3 store.
         const auto s3 = platform::S3Store::Settings::fromDeployment(config.retentionSeconds);

@@ -456,9 +456,16 @@ TEST_F(ServerEndToEndTest, AStopPutsRunningJobsBackForTheNextStart)
     EXPECT_EQ(server->terminate(), 0);
     EXPECT_TRUE(server->errorOutput().contains(QStringLiteral("1 running jobs put back in the queue"))) << server->errorOutput().toStdString();
 
+    // A killed server says nothing; the next start puts its job back and says so.
+    startServer({QStringLiteral("--workers"), QStringLiteral("1")});
+    ASSERT_EQ(waitFor(id, {QStringLiteral("converting"), QStringLiteral("complete")}).value(QStringLiteral("state")).toString(),
+              QStringLiteral("converting"));
+    server->kill();
     startServer({QStringLiteral("--workers"), QStringLiteral("1")});
     EXPECT_EQ(waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")}, 240000).value(QStringLiteral("state")).toString(),
               QStringLiteral("complete"));
+    EXPECT_TRUE(server->errorOutput().contains(QStringLiteral("1 jobs left running by the last process put back in the queue")))
+        << server->errorOutput().toStdString();
 }
 
 TEST_F(ServerEndToEndTest, StartAndReachProblemsAreExplained)

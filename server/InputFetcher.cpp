@@ -77,9 +77,31 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     return std::fwrite(data, 1, bytes, transfer->file);
 }
 
+// A copy of gigabytes takes a while: a cancel is heard between chunks, so whoever waits for the
+// fetch to end waits for one chunk at most.
+bool copyInChunks(const QString& source, const QString& target, const std::atomic<bool>& cancelled)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        if (cancelled.load())
+            return false;
+        const qint64 read = in.read(chunk.data(), chunk.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return out.flush();
+        if (out.write(chunk.constData(), read) != read)
+            return false;
+    }
+}
+
 // A file: URL is taken only from inside the shared object folder, links resolved.
 std::pair<std::optional<QString>, qint64> copyLocal(const QUrl& source, const QString& target,
-                                                    const InputFetcher::Limits& limits)
+                                                    const InputFetcher::Limits& limits, const std::atomic<bool>& cancelled)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -102,8 +124,10 @@ std::pair<std::optional<QString>, qint64> copyLocal(const QUrl& source, const QS
     if (size > limits.maxBytes)
         return {kTooLarge, 0};
     QFile::remove(target);
-    if (!QFile::copy(QFile::decodeName(file.c_str()), target))
+    if (!copyInChunks(QFile::decodeName(file.c_str()), target, cancelled)) {
+        QFile::remove(target);
         return {kNotFetched, 0};
+    }
     return {std::nullopt, size};
 }
 
@@ -113,7 +137,7 @@ std::pair<std::optional<QString>, qint64> InputFetcher::fetch(const QUrl& source
                                                               const Limits& limits, const std::atomic<bool>& cancelled)
 {
     if (source.isLocalFile())
-        return copyLocal(source, target, limits);
+        return copyLocal(source, target, limits, cancelled);
     const QString scheme = source.scheme().toLower();
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
         return {kNotAllowed, 0};
@@ -136,6 +160,9 @@ std::pair<std::optional<QString>, qint64> InputFetcher::fetch(const QUrl& source
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, limits.deadlineSeconds);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, openSocket);
     curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &transfer);

@@ -22,6 +22,10 @@ public:
         int maxRedirects = 5;
         QString objectFolder;
         QStringList allowedEndpoints;
+        // A source slower than this for that long, or a fetch past the deadline, is given up.
+        long lowSpeedBytesPerSecond = 1024;
+        long lowSpeedSeconds = 60;
+        long deadlineSeconds = 20 * 60;
     };
     // error is a text for the user; size the bytes written.
     using Completion = std::function<void(std::optional<QString> error, qint64 size)>;

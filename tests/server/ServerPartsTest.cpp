@@ -1,13 +1,19 @@
 #include "server/AddressPolicy.h"
 #include "server/BasicAuthorization.h"
+#include "server/InputFetcher.h"
 #include "server/JobStore.h"
 #include "server/SqliteJobStore.h"
 #include "server/ServerConfig.h"
 
 #include "tests/support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QSet>
 
 #include <atomic>
@@ -17,6 +23,7 @@
 #include <thread>
 
 using server::AddressPolicy;
+using server::InputFetcher;
 using server::JobStore;
 using server::SqliteJobStore;
 using server::ServerConfig;
@@ -249,4 +256,55 @@ TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
     EXPECT_FALSE(store->end(QStringLiteral("j2"), JobStore::State::expired)) << "a cancelled job has ended";
     EXPECT_FALSE(store->claimNext());
     EXPECT_EQ(store->createdBefore(1002).size(), 2u);
+}
+
+class InputFetcherTest : public TempHomeTest {};
+
+// Fetching an input never holds a worker for long: a cancel during a copy of gigabytes ends it within a
+// chunk and leaves no partial input, and a source that trickles is given up at its low-speed limit.
+TEST_F(InputFetcherTest, ACancelledCopyStopsAtOnceAndATricklingSourceIsGivenUp)
+{
+    const QString objects = scratch() + QStringLiteral("/objects");
+    ASSERT_TRUE(QDir().mkpath(objects));
+    const QString big = objects + QStringLiteral("/big.wav");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(4) << 30)); // sparse: costs no disk until copied
+    }
+    InputFetcher::Limits limits;
+    limits.maxBytes = qint64(8) << 30;
+    limits.objectFolder = objects;
+    const QString target = scratch() + QStringLiteral("/input");
+    bool called = false;
+    {
+        InputFetcher fetcher(QUrl::fromLocalFile(big), target, limits, [&](std::optional<QString>, qint64) { called = true; });
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo(target).size() > 0; }, 10000)) << "the copy is under way";
+    } // the job is cancelled: the fetcher goes, and waits for its thread
+    EXPECT_FALSE(QFileInfo::exists(target)) << "no partial input is left";
+    EXPECT_FALSE(called);
+
+    // An answer that sends one byte every half second.
+    QTcpServer trickle;
+    ASSERT_TRUE(trickle.listen(QHostAddress::LocalHost));
+    QObject::connect(&trickle, &QTcpServer::newConnection, &trickle, [&trickle] {
+        QTcpSocket* socket = trickle.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        timer->start(500);
+    });
+    limits.allowedEndpoints = {QStringLiteral("127.0.0.1:%1").arg(trickle.serverPort())};
+    limits.lowSpeedBytesPerSecond = 100;
+    limits.lowSpeedSeconds = 2;
+    std::optional<QString> error;
+    called = false;
+    InputFetcher fetcher(QUrl(QStringLiteral("http://127.0.0.1:%1/slow.wav").arg(trickle.serverPort())), target, limits,
+                         [&](std::optional<QString> failure, qint64) {
+                             called = true;
+                             error = failure;
+                         });
+    ASSERT_TRUE(waitUntil([&] { return called; }, 30000)) << "a trickling source holds the fetch";
+    EXPECT_EQ(error, QStringLiteral("The file could not be fetched from its address."));
+    EXPECT_FALSE(QFileInfo::exists(target));
 }

@@ -3,6 +3,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -84,6 +85,16 @@ void ServerProcess::pause()
 void ServerProcess::resume()
 {
     ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+}
+
+qint64 ServerProcess::residentBytes() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression kResident(QStringLiteral("^VmRSS:\\s+(\\d+) kB$"), QRegularExpression::MultilineOption);
+    const auto match = kResident.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : -1;
 }
 
 std::unique_ptr<httplib::Client> ServerProcess::client() const

@@ -207,7 +207,9 @@ bool ApiServer::screen(const httplib::Request& request, httplib::Response& respo
     // The download carries its secret in the address, health and metrics carry none.
     const std::string api = kApi;
     if (request.path.starts_with(api) && !request.path.starts_with(api + "files/") && !authorized(request, response)) {
-        response.set_header("Connection", "close");
+        // The body that follows stays unread: it must not be taken for the next request.
+        if (const std::string length = request.get_header_value("Content-Length"); !length.empty() && length != "0")
+            response.set_header("Connection", "close");
         return false;
     }
     return true;

@@ -99,6 +99,9 @@ qint64 ServerProcess::residentBytes() const
 
 std::unique_ptr<httplib::Client> ServerProcess::client() const
 {
+    // The server ends a connection once it refused a request with a body; the client's goodbye on it then
+    // fails to write, which must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
     auto client = std::make_unique<httplib::Client>(QStringLiteral("https://127.0.0.1:%1").arg(m_port).toStdString());
     client->set_ca_cert_path(certificate().toStdString().c_str());
     client->enable_server_certificate_verification(true);

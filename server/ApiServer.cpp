@@ -100,6 +100,22 @@ QJsonObject model(const JobStore::Job& job, const QString& downloadUrl)
     return reply;
 }
 
+// Answers, then ends the connection. The library keeps a connection for another request unless
+// writing the answer fails, so the answer is written whole and then reported as failed.
+void endAfter(httplib::Response& response, int status, std::string body)
+{
+    response.status = status;
+    response.set_header("Connection", "close");
+    auto text = std::make_shared<const std::string>(std::move(body));
+    response.set_chunked_content_provider(text->empty() ? "text/plain" : "application/json",
+                                          [text](size_t, httplib::DataSink& sink) {
+                                              if (!text->empty())
+                                                  sink.write(text->data(), text->size());
+                                              sink.done();
+                                              return false;
+                                          });
+}
+
 const QStringList kRequiredFields = {QStringLiteral("input_filetype"), QStringLiteral("output_filetype"),
                                      QStringLiteral("url")};
 
@@ -179,12 +195,9 @@ bool ApiServer::authorized(const httplib::Request& request, httplib::Response& r
 
 bool ApiServer::screen(const httplib::Request& request, httplib::Response& response) const
 {
-    // Only the head has been read here: whatever is refused costs no body. The connection is closed
-    // after the answer, so a body that follows is never read as a next request.
+    // Only the head has been read here: whatever is refused costs no body.
     auto refuse = [&](int status, const char* text) {
-        response.status = status;
-        response.set_header("Connection", "close");
-        response.set_content(json({{QStringLiteral("error"), QString::fromLatin1(text)}}), "application/json");
+        endAfter(response, status, json({{QStringLiteral("error"), QString::fromLatin1(text)}}));
         return false;
     };
     size_t headerBytes = request.target.size() + request.method.size();
@@ -197,9 +210,9 @@ bool ApiServer::screen(const httplib::Request& request, httplib::Response& respo
         return refuse(413, "a request body must come with its Content-Length");
     if (request.get_header_value_count("Content-Length") > 1)
         return refuse(400, "more than one Content-Length");
-    if (request.has_header("Content-Length")) {
-        const std::string declared = request.get_header_value("Content-Length");
-        const bool digits = !declared.empty() && declared.size() <= 19 &&
+    const std::string declared = request.get_header_value("Content-Length");
+    if (!declared.empty()) {
+        const bool digits = declared.size() <= 19 &&
                             std::all_of(declared.begin(), declared.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!digits || std::stoull(declared) > kMaxRequestBody)
             return refuse(413, "the request body is too large");
@@ -207,9 +220,9 @@ bool ApiServer::screen(const httplib::Request& request, httplib::Response& respo
     // The download carries its secret in the address, health and metrics carry none.
     const std::string api = kApi;
     if (request.path.starts_with(api) && !request.path.starts_with(api + "files/") && !authorized(request, response)) {
-        // The body that follows stays unread: it must not be taken for the next request.
-        if (const std::string length = request.get_header_value("Content-Length"); !length.empty() && length != "0")
-            response.set_header("Connection", "close");
+        // A body that follows stays unread, and must not be taken for the next request.
+        if (!declared.empty() && declared != "0")
+            endAfter(response, response.status, {});
         return false;
     }
     return true;

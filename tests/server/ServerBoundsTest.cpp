@@ -31,7 +31,7 @@ QByteArray hugeHeaderBlock()
 struct HostileRequest {
     const char* name;
     QByteArray head;      // sent alone first: it must be answered without anything that follows
-    QByteArray bodyPiece; // then sent over and over, as long as the server takes it, up to kPushedBody
+    QByteArray bodyPiece; // then, once the answer comes, sent over and over while the server takes it
     int expectedStatus;
 };
 
@@ -92,13 +92,15 @@ TEST_F(ServerBoundsTest, OversizedRequestsWithoutCredentialAreRefusedOnTheirHead
         TlsConnection connection(server->port());
         ASSERT_TRUE(connection.handshake());
         ASSERT_TRUE(connection.send(request.head));
-        const TlsConnection::Answer answer = connection.read(kWaitMs);
-        EXPECT_EQ(answer.status, request.expectedStatus);
-        EXPECT_TRUE(answer.closed) << "the connection stayed open after the refusal";
+        EXPECT_TRUE(connection.answerWaiting(kWaitMs)) << "the head alone was not answered";
         qint64 pushed = 0;
         while (!request.bodyPiece.isEmpty() && pushed < kPushedBody && connection.send(request.bodyPiece))
             pushed += request.bodyPiece.size();
         const qint64 resident = server->residentBytes();
+        const TlsConnection::Answer answer = connection.read(kWaitMs);
+        EXPECT_EQ(answer.status, request.expectedStatus);
+        EXPECT_TRUE(answer.closed) << "the connection stayed open after the refusal";
+        EXPECT_LT(pushed, kPushedBody) << "the server went on reading the body it refused";
         EXPECT_LE(resident, idle + kMemoryAllowance)
             << "idle " << idle / 1024 << " KiB, after " << resident / 1024 << " KiB, " << pushed << " body bytes taken";
         std::printf("%s: status %d, closed %d, %lld body bytes taken, resident %lld KiB (idle %lld KiB)\n", request.name,

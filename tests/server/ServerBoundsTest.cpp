@@ -2,7 +2,15 @@
 #include "tests/server/TlsConnection.h"
 #include "tests/support/TempHome.h"
 
+#include <QDeadlineTimer>
+
 #include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -26,6 +34,47 @@ QByteArray hugeHeaderBlock()
     for (int i = 0; i < 100000; ++i)
         head += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(16, 'v') + "\r\n";
     return head + "\r\n";
+}
+
+// Starts that many TCP connections to the port without waiting; how many the kernel completed within the
+// wait. Only the listen backlog decides that while the server accepts nothing.
+int connectionsCompleted(int port, int count, int waitMs)
+{
+    std::vector<int> sockets;
+    // Closes them all on every way out (a shared_ptr calls its deleter even for a null pointer).
+    const std::shared_ptr<void> closeAll(nullptr, [&sockets](void*) {
+        for (const int socket : sockets)
+            ::close(socket);
+    });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<pollfd> pending;
+    for (int i = 0; i < count; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (socket < 0)
+            break;
+        sockets.push_back(socket);
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        pending.push_back({socket, POLLOUT, 0});
+    }
+    int completed = 0;
+    const QDeadlineTimer deadline(waitMs);
+    while (!pending.empty() && !deadline.hasExpired()) {
+        if (::poll(pending.data(), pending.size(), static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))) <= 0)
+            break;
+        std::erase_if(pending, [&](const pollfd& entry) {
+            if (entry.revents == 0)
+                return false;
+            int error = 0;
+            socklen_t size = sizeof error;
+            ::getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &error, &size);
+            completed += error == 0 ? 1 : 0;
+            return true;
+        });
+    }
+    return completed;
 }
 
 struct HostileRequest {
@@ -133,5 +182,15 @@ TEST_F(ServerBoundsTest, IdleAndHalfSentConnectionsLeaveTheServerAnswering)
         ASSERT_TRUE(connection->connected());
         held.push_back(std::move(connection));
     }
+    expectAnswering();
+}
+
+TEST_F(ServerBoundsTest, ABurstOfConnectionsWaitsForTheServerInsteadOfBeingDropped)
+{
+    constexpr int kBurst = 100;
+    server->pause();
+    const int completed = connectionsCompleted(server->port(), kBurst, kWaitMs);
+    server->resume();
+    EXPECT_EQ(completed, kBurst);
     expectAnswering();
 }

@@ -53,6 +53,8 @@ bool TlsConnection::handshake()
     if (!m_context)
         return false;
     SSL_CTX_set_verify(m_context.get(), SSL_VERIFY_NONE, nullptr);
+    // The session tickets that follow a TLS 1.3 handshake would read as the server answering.
+    SSL_CTX_set_max_proto_version(m_context.get(), TLS1_2_VERSION);
     m_tls.reset(SSL_new(m_context.get()));
     return m_tls && SSL_set_fd(m_tls.get(), m_socket) == 1 && SSL_connect(m_tls.get()) == 1;
 }

@@ -120,7 +120,7 @@ protected:
     std::unique_ptr<ServerProcess> server;
 };
 
-TEST_F(ServerBoundsTest, OversizedRequestsWithoutCredentialAreRefusedOnTheirHeadAndCostNoMemory)
+TEST_F(ServerBoundsTest, RequestsWithoutCredentialAreRefusedOnTheirHeadAndCostNoMemory)
 {
     const std::vector<HostileRequest> requests = {
         {"a chunked body",
@@ -132,6 +132,10 @@ TEST_F(ServerBoundsTest, OversizedRequestsWithoutCredentialAreRefusedOnTheirHead
          "Content-Length: 2147483648\r\n\r\n",
          QByteArray(0x10000, 'a'), 413},
         {"100 000 header fields", hugeHeaderBlock(), {}, 431},
+        {"a form of ordinary size",
+         "POST /api/v2/conversions/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Content-Length: 100\r\n\r\n",
+         QByteArray(100, 'a'), 401},
     };
     expectAnswering();
     const qint64 idle = server->residentBytes();

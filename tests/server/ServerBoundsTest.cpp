@@ -28,6 +28,8 @@ QByteArray chunk()
     return "10000\r\n" + QByteArray(0x10000, 'a') + "\r\n";
 }
 
+// Some 3 MB. The HTTP library reads a whole head before the server sees any of it, so only the answer
+// is bounded here; a head of hundreds of MB still costs its size.
 QByteArray hugeHeaderBlock()
 {
     QByteArray head = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n";

@@ -16,7 +16,9 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sys/socket.h>
 
 namespace server {
 
@@ -26,6 +28,15 @@ constexpr char kApi[] = "/api/v2/";
 // A form of the client is a few hundred bytes; nothing larger is read.
 constexpr size_t kMaxRequestBody = 64 * 1024;
 constexpr int kRetryAfterSeconds = 30;
+// The head of any request of ours is a few hundred bytes; a client never sends more than a few dozen fields.
+constexpr size_t kMaxHeaderCount = 100;
+constexpr size_t kMaxHeaderBytes = 16 * 1024;
+// The library gives every connection, from its TLS handshake on, a worker of its own; enough of them
+// that a few hundred idle or slow sockets leave the rest answering.
+constexpr size_t kWorkers = 256;
+// Each read of a handshake or a head waits at most this long.
+constexpr time_t kReadTimeoutSeconds = 10;
+constexpr int kListenBacklog = 512;
 
 QString randomHex(int bytes)
 {
@@ -89,6 +100,22 @@ QJsonObject model(const JobStore::Job& job, const QString& downloadUrl)
     return reply;
 }
 
+// Answers, then ends the connection. The library keeps a connection for another request unless
+// writing the answer fails, so the answer is written whole and then reported as failed.
+void endAfter(httplib::Response& response, int status, std::string body)
+{
+    response.status = status;
+    response.set_header("Connection", "close");
+    auto text = std::make_shared<const std::string>(std::move(body));
+    response.set_chunked_content_provider(text->empty() ? "text/plain" : "application/json",
+                                          [text](size_t, httplib::DataSink& sink) {
+                                              if (!text->empty())
+                                                  sink.write(text->data(), text->size());
+                                              sink.done();
+                                              return false;
+                                          });
+}
+
 const QStringList kRequiredFields = {QStringLiteral("input_filetype"), QStringLiteral("output_filetype"),
                                      QStringLiteral("url")};
 
@@ -120,8 +147,18 @@ std::optional<QString> ApiServer::start(int* boundPort)
     if (!m_server->is_valid())
         return QStringLiteral("the TLS certificate or key could not be loaded");
     m_server->set_payload_max_length(kMaxRequestBody);
-    m_server->set_read_timeout(30, 0);
+    m_server->set_read_timeout(kReadTimeoutSeconds, 0);
     m_server->set_write_timeout(60, 0);
+    // The library takes ownership of the queue it is handed.
+    m_server->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
+    m_server->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        m_listenSocket = socket;
+    });
+    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        return screen(request, response) ? httplib::Server::HandlerResponse::Unhandled
+                                         : httplib::Server::HandlerResponse::Handled;
+    });
     routes();
     const std::string host = m_config.listenHost.toStdString();
     int port = m_config.listenPort;
@@ -130,6 +167,9 @@ std::optional<QString> ApiServer::start(int* boundPort)
     else if (!m_server->bind_to_port(host, port))
         port = -1;
     if (port <= 0)
+        return QStringLiteral("could not listen on %1:%2").arg(m_config.listenHost).arg(m_config.listenPort);
+    // The library listens with a backlog of 5; a second listen() on the bound socket raises it.
+    if (m_listenSocket < 0 || ::listen(m_listenSocket, kListenBacklog) != 0)
         return QStringLiteral("could not listen on %1:%2").arg(m_config.listenHost).arg(m_config.listenPort);
     *boundPort = port;
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
@@ -151,6 +191,41 @@ bool ApiServer::authorized(const httplib::Request& request, httplib::Response& r
     response.status = 401;
     response.set_header("WWW-Authenticate", "Basic realm=\"vellumin-server\"");
     return false;
+}
+
+bool ApiServer::screen(const httplib::Request& request, httplib::Response& response) const
+{
+    // Only the head has been read here: whatever is refused costs no body.
+    auto refuse = [&](int status, const char* text) {
+        endAfter(response, status, json({{QStringLiteral("error"), QString::fromLatin1(text)}}));
+        return false;
+    };
+    size_t headerBytes = request.target.size() + request.method.size();
+    for (const auto& [name, value] : request.headers)
+        headerBytes += name.size() + value.size() + 4;
+    if (request.headers.size() > kMaxHeaderCount || headerBytes > kMaxHeaderBytes)
+        return refuse(431, "the request head is too large");
+    // A body of ours always comes with its length; a chunked one could only be counted while it is read.
+    if (request.has_header("Transfer-Encoding"))
+        return refuse(413, "a request body must come with its Content-Length");
+    if (request.get_header_value_count("Content-Length") > 1)
+        return refuse(400, "more than one Content-Length");
+    const std::string declared = request.get_header_value("Content-Length");
+    if (!declared.empty()) {
+        const bool digits = declared.size() <= 19 &&
+                            std::all_of(declared.begin(), declared.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || std::stoull(declared) > kMaxRequestBody)
+            return refuse(413, "the request body is too large");
+    }
+    // The download carries its secret in the address, health and metrics carry none.
+    const std::string api = kApi;
+    if (request.path.starts_with(api) && !request.path.starts_with(api + "files/") && !authorized(request, response)) {
+        // A body that follows stays unread, and must not be taken for the next request.
+        if (!declared.empty() && declared != "0")
+            endAfter(response, response.status, {});
+        return false;
+    }
+    return true;
 }
 
 QString ApiServer::downloadBase(const httplib::Request& request) const

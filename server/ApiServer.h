@@ -35,6 +35,8 @@ public:
 
 private:
     void routes();
+    // True when the request may go on to its route; otherwise the response says why not.
+    bool screen(const httplib::Request& request, httplib::Response& response) const;
     bool authorized(const httplib::Request& request, httplib::Response& response) const;
     void startConversion(const httplib::Request& request, httplib::Response& response);
     void status(const QString& id, const httplib::Request& request, httplib::Response& response);
@@ -48,6 +50,7 @@ private:
     BasicAuthorization m_authorization;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
+    int m_listenSocket = -1;
 };
 
 } // namespace server

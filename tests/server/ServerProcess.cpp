@@ -3,6 +3,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -86,8 +87,21 @@ void ServerProcess::resume()
     ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
 }
 
+qint64 ServerProcess::residentBytes() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression kResident(QStringLiteral("^VmRSS:\\s+(\\d+) kB$"), QRegularExpression::MultilineOption);
+    const auto match = kResident.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : -1;
+}
+
 std::unique_ptr<httplib::Client> ServerProcess::client() const
 {
+    // The server ends a connection once it refused a request with a body; the client's goodbye on it then
+    // fails to write, which must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
     auto client = std::make_unique<httplib::Client>(QStringLiteral("https://127.0.0.1:%1").arg(m_port).toStdString());
     client->set_ca_cert_path(certificate().toStdString().c_str());
     client->enable_server_certificate_verification(true);

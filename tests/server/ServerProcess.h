@@ -35,6 +35,8 @@ public:
     // SIGSTOP and SIGCONT: the process stands still, holding what it held, and goes on later.
     void pause();
     void resume();
+    // The resident memory of the process (VmRSS), in bytes; -1 when it cannot be read.
+    qint64 residentBytes() const;
 
     // A client for the API that trusts the server's certificate.
     std::unique_ptr<httplib::Client> client() const;

@@ -172,6 +172,7 @@ std::optional<QString> ApiServer::start(int* boundPort)
     if (m_listenSocket < 0 || ::listen(m_listenSocket, kListenBacklog) != 0)
         return QStringLiteral("could not listen on %1:%2").arg(m_config.listenHost).arg(m_config.listenPort);
     *boundPort = port;
+    m_boundPort = port;
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     return std::nullopt;
 }
@@ -236,7 +237,7 @@ QString ApiServer::downloadBase(const httplib::Request& request) const
     static const QRegularExpression kHost(QStringLiteral("^[A-Za-z0-9.\\-]+(:[0-9]{1,5})?$|^\\[[0-9A-Fa-f:.]+\\](:[0-9]{1,5})?$"));
     QString host = q(request.get_header_value("Host"));
     if (!kHost.match(host).hasMatch())
-        host = QStringLiteral("%1:%2").arg(m_config.listenHost).arg(m_config.listenPort);
+        host = QStringLiteral("%1:%2").arg(m_config.listenHost).arg(m_boundPort);
     return (m_config.plainHttp ? QStringLiteral("http://") : QStringLiteral("https://")) + host + QLatin1String(kApi);
 }
 
@@ -274,7 +275,9 @@ void ApiServer::routes()
     s.Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok\n", "text/plain");
     });
-    s.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+    s.Get("/metrics", [this](const httplib::Request& request, httplib::Response& response) {
+        if (m_config.metricsNeedCredential && !authorized(request, response))
+            return;
         response.set_content(m_metrics.render(m_store, m_scheduler.running()).toStdString(),
                              "text/plain; version=0.0.4");
     });
@@ -294,6 +297,17 @@ void ApiServer::startConversion(const httplib::Request& request, httplib::Respon
             return;
         }
     }
+    // Types are file extensions; anything else (a newline among them) would reach the log and the table.
+    static const QRegularExpression kType(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
+    for (const QString& field : {QStringLiteral("input_filetype"), QStringLiteral("output_filetype")}) {
+        if (!kType.match(form.queryItemValue(field, QUrl::FullyDecoded).trimmed()).hasMatch()) {
+            response.status = 400;
+            response.set_content(json({{QStringLiteral("error"), QStringLiteral("%1 is not a file type").arg(field)}}),
+                                 "application/json");
+            return;
+        }
+    }
+    std::unique_lock admission(m_admission);
     if (m_store.count(JobStore::State::queued) >= m_config.maxQueued) {
         m_metrics.jobRefused();
         response.status = 503;
@@ -309,7 +323,9 @@ void ApiServer::startConversion(const httplib::Request& request, httplib::Respon
     job.url = form.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded);
     job.inputSize = form.queryItemValue(QStringLiteral("filesize")).toLongLong();
     job.created = JobStore::now();
-    if (!m_store.insert(job)) {
+    const bool inserted = m_store.insert(job);
+    admission.unlock();
+    if (!inserted) {
         response.status = 500;
         response.set_content(json({{QStringLiteral("error"), QStringLiteral("the job could not be stored")}}),
                              "application/json");

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -51,6 +52,9 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_listenSocket = -1;
+    int m_boundPort = 0;
+    // Held from the queue count to the insert, so that concurrent requests cannot all pass the limit.
+    std::mutex m_admission;
 };
 
 } // namespace server

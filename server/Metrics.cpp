@@ -28,13 +28,18 @@ void Metrics::jobRefused()
 
 QByteArray Metrics::render(JobStore& store, int running) const
 {
+    std::lock_guard lock(m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (m_counts.empty() || now - m_countedAt >= kCountsLifetime) {
+        m_counts = store.countsByState();
+        m_countedAt = now;
+    }
     QByteArray text;
     text += "# HELP vellumin_jobs Jobs in the job table by state.\n# TYPE vellumin_jobs gauge\n";
-    for (const auto& [state, count] : store.countsByState())
+    for (const auto& [state, count] : m_counts)
         text += "vellumin_jobs{state=\"" + JobStore::stateName(state).toLatin1() + "\"} " + QByteArray::number(count) + '\n';
     text += "# HELP vellumin_jobs_running Conversions running in this process.\n# TYPE vellumin_jobs_running gauge\n";
     text += "vellumin_jobs_running " + QByteArray::number(running) + '\n';
-    std::lock_guard lock(m_mutex);
     text += "# HELP vellumin_jobs_completed_total Jobs completed by this process.\n# TYPE vellumin_jobs_completed_total counter\n";
     text += "vellumin_jobs_completed_total " + QByteArray::number(m_completed) + '\n';
     text += "# HELP vellumin_jobs_failed_total Jobs failed by this process.\n# TYPE vellumin_jobs_failed_total counter\n";

@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <array>
+#include <chrono>
+#include <map>
 #include <mutex>
 
 namespace server {
@@ -18,9 +20,13 @@ public:
     QByteArray render(JobStore& store, int running) const;
 
 private:
+    static constexpr std::chrono::seconds kCountsLifetime{5};
     static constexpr std::array<double, 7> kBuckets = {1, 5, 15, 60, 300, 900, 3600};
 
     mutable std::mutex m_mutex;
+    // The table's counts, read at most once a few seconds however often the page is scraped.
+    mutable std::map<JobStore::State, qint64> m_counts;
+    mutable std::chrono::steady_clock::time_point m_countedAt;
     std::array<qint64, kBuckets.size()> m_bucketCounts{};
     double m_durationSum = 0;
     qint64 m_durationCount = 0;

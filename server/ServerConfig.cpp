@@ -24,7 +24,7 @@ struct Setting {
     bool flag;
 };
 
-constexpr std::array<Setting, 16> kSettings{{
+constexpr std::array<Setting, 17> kSettings{{
     {"listen", "server/listen", "VELLUMIN_SERVER_LISTEN", false},
     {"data", "server/data", "VELLUMIN_SERVER_DATA", false},
     {"tls-cert", "server/tlsCertificate", "VELLUMIN_SERVER_TLS_CERT", false},
@@ -41,6 +41,7 @@ constexpr std::array<Setting, 16> kSettings{{
     {"job-timeout", "server/jobTimeoutSeconds", "VELLUMIN_SERVER_JOB_TIMEOUT", false},
     {"database-url", "database/url", "VELLUMIN_SERVER_DATABASE_URL", false},
     {"lease", "database/leaseSeconds", "VELLUMIN_SERVER_LEASE", false},
+    {"metrics-auth", "server/metricsNeedCredential", "VELLUMIN_SERVER_METRICS_AUTH", false},
 }};
 
 // The largest input the app lets a user send, in mebibytes.
@@ -91,6 +92,7 @@ QString ServerConfig::usage()
         "                         results then go to the S3 store of storage/s3* in vellumin.conf. Better set\n"
         "                         in the environment or the settings file: a command line is visible to all\n"
         "  --lease SECONDS        how long a running job stays with a server that stopped answering (default 60)\n"
+        "  --metrics-auth on|off  /metrics asks for the credential (default: on unless listening on loopback only)\n"
         "Each option is also read from VELLUMIN_SERVER_<NAME> and from the settings file\n"
         "$VELLUMIN_SERVER_CONFIG (default vellumin-server.conf in the user's config folder).\n"
         "The credential pair is the app's: VELLUMIN_SERVER_CREDENTIALS or server/credentials in vellumin.conf.\n");
@@ -183,6 +185,9 @@ ParsedConfig ServerConfig::fromArguments(const QStringList& arguments)
     }
     config.maxInputBytes = qint64(maxInputMegabytes) * 1024 * 1024;
     config.databaseUrl = value("database-url").value_or(QString());
+    // The job counts are nobody's business beyond this machine unless the deployment says so.
+    const auto metricsAuth = value("metrics-auth");
+    config.metricsNeedCredential = metricsAuth ? truthy(*metricsAuth) : !config.listensOnLoopbackOnly();
     config.credentials = platform::DeploymentSettings::value(platform::DeploymentSettings::Key::ServerCredentials);
     if (!config.credentials.contains(QLatin1Char(':')))
         return {std::nullopt, QStringLiteral("the credential pair must have the form user:password"), false};

@@ -29,6 +29,7 @@ struct ServerConfig {
     QString credentials; // secret: never log it
     QString databaseUrl; // PostgreSQL connection string; may hold a password: never log it
     int leaseSeconds = 60;
+    bool metricsNeedCredential = false; // by default, whenever the server listens beyond loopback
 
     static struct ParsedConfig fromArguments(const QStringList& arguments);
     static QString usage();

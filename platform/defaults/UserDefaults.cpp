@@ -40,16 +40,23 @@ bool exec(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool hasTable(sqlite3* db)
+{
+    SqliteStatement statement = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'defaults'");
+    return statement && sqlite3_step(statement.get()) == SQLITE_ROW;
+}
+
 // WAL lets one process read while the other writes; the schema uses no column type so that each value
 // keeps the storage class it was written with. Processes that create the store at the same moment can
 // meet in the switch to WAL, where SQLite answers busy at once rather than wait (a wait there could
-// deadlock): such a start tries again within the usual wait.
+// deadlock), and CREATE TABLE takes the write lock even when the table is there: a store that exists
+// is only read, and a start that meets busy tries again for as long as a change would wait.
 bool prepareSchema(sqlite3* db)
 {
-    const QDeadlineTimer deadline(kBusyTimeoutMs);
+    const QDeadlineTimer deadline(kUpdateWaitMs);
     for (;;) {
         if (exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=NORMAL") &&
-            exec(db, "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value)"))
+            (hasTable(db) || exec(db, "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value)")))
             return true;
         const int code = sqlite3_errcode(db);
         if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || deadline.hasExpired())

@@ -17,6 +17,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <latch>
 #include <thread>
 
 using namespace vellumin;
@@ -432,6 +434,55 @@ TEST_F(ServerEndToEndTest, CancelStopsTheJobAndAFullQueueSaysWhenToComeBack)
               QStringLiteral("complete"));
     EXPECT_TRUE(waitUntil([&] { return server->jobFolders() == QStringList{waiting} && engineScratch().isEmpty(); }))
         << server->jobFolders().join(QLatin1Char(' ')).toStdString() << " " << engineScratch().join(QLatin1Char(' ')).toStdString();
+}
+
+// A burst of requests cannot push the queue past its limit; a type that is not a file type is refused
+// before it reaches the log; /metrics asks for the credential when told to.
+TEST_F(ServerEndToEndTest, TheQueueLimitHoldsUnderABurstAndFormsAreCheckedFirst)
+{
+    constexpr int kLimit = 20;
+    startServer({QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--max-queued"), QString::number(kLimit),
+                 QStringLiteral("--metrics-auth"), QStringLiteral("on")});
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("long.flac")), 1800, 1));
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("short.wav")), 1));
+    // The one worker is busy, so that nothing leaves the queue during the burst.
+    const QString running = startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("long.flac"))).toString(), "flac", "mp3");
+    ASSERT_EQ(waitFor(running, {QStringLiteral("converting"), QStringLiteral("failed")}).value(QStringLiteral("state")).toString(),
+              QStringLiteral("converting"));
+
+    const QString input = QUrl::fromLocalFile(storedObject(QStringLiteral("short.wav"))).toString();
+    std::atomic<int> accepted{0};
+    std::atomic<int> refused{0};
+    {
+        std::latch start(60);
+        std::vector<std::jthread> posts;
+        for (int i = 0; i < 60; ++i) {
+            posts.emplace_back([&] {
+                start.arrive_and_wait();
+                int code = 0;
+                if (!startJob(input, "wav", "mp3", &code).isEmpty())
+                    ++accepted;
+                else if (code == 503)
+                    ++refused;
+            });
+        }
+    }
+    EXPECT_EQ(accepted.load(), kLimit);
+    EXPECT_EQ(refused.load(), 60 - kLimit);
+
+    for (const char* type : {"wav\n2026-12-15 job forged-line queued", "../wav", "", "mp3 "}) {
+        int code = 0;
+        EXPECT_TRUE(startJob(input, type, "mp3", &code).isEmpty()) << type;
+        EXPECT_EQ(code, type == std::string("mp3 ") ? 503 : 400) << type; // a space around a type is trimmed
+    }
+    EXPECT_FALSE(server->errorOutput().contains(QStringLiteral("forged-line")));
+
+    EXPECT_EQ(server->client()->Get("/metrics")->status, 401);
+    const auto signedIn = server->appClient()->Get("/metrics");
+    ASSERT_TRUE(signedIn);
+    EXPECT_EQ(signedIn->status, 200);
+    EXPECT_TRUE(QString::fromStdString(signedIn->body).contains(QStringLiteral("vellumin_jobs{state=\"queued\"} %1").arg(kLimit)));
+    EXPECT_EQ(send("DELETE", QStringLiteral("conversions/") + running), 204);
 }
 
 TEST_F(ServerEndToEndTest, UnconfirmedFilesGoAfterTheRetentionTime)

@@ -49,7 +49,12 @@ bool AppDelegate::openUrl(const QUrl& url)
     }
     const bool large = url.isLocalFile() && QFileInfo(url.toLocalFile()).size() >= PickedFileCopy::kBusyThresholdBytes;
     if (!m_window || !large) {
-        AppLaunch::storeHandedOverUrl(url);
+        const bool stored = AppLaunch::storeHandedOverUrl(url);
+        if (!stored && url.toString() != QStringLiteral("roruvevuvoz://")) {
+            // The screens stay as they are: nothing came that could replace them.
+            reportFailedCopy(url);
+            return false;
+        }
         if (m_window)
             handOver();
         return true;
@@ -61,17 +66,28 @@ bool AppDelegate::openUrl(const QUrl& url)
     QPointer<platform::ui::Window> window = m_window.get();
     QThreadPool::globalInstance()->start([this, url, window] {
         const std::optional<QUrl> stored = ShareFileManager::storeInSharedContainer(url);
-        platform::MainThread::post([this, stored, window] {
+        platform::MainThread::post([this, url, stored, window] {
             if (!window)
                 return; // the application is closing
             --m_copying;
             platform::ui::ProgressOverlay::dismiss();
-            if (stored)
-                ShareFileManager::saveSharedObject(ShareObject{true, QString::fromUtf8(stored->toEncoded())});
+            if (!stored) {
+                reportFailedCopy(url);
+                return;
+            }
+            ShareFileManager::saveSharedObject(ShareObject{true, QString::fromUtf8(stored->toEncoded())});
             handOver();
         });
     });
     return true;
+}
+
+void AppDelegate::reportFailedCopy(const QUrl& url)
+{
+    AppLaunch::reportRefusedHandOver(
+        QStringLiteral("“%1” could not be copied; nothing was opened.").arg(url.toDisplayString(QUrl::PreferLocalFile)));
+    if (m_window)
+        m_window->makeKeyAndVisible();
 }
 
 void AppDelegate::handOver()

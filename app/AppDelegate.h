@@ -38,6 +38,8 @@ private:
     void showInputScreen();
     // What follows a stored hand-over: a fresh stack, unless the running conversion is to be kept.
     void handOver();
+    // Says that a handed-over file could not be stored, and leaves the screens alone.
+    void reportFailedCopy(const QUrl& url);
     ConvertViewController* runningConversion() const;
 
     ServiceContainer m_container;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -131,7 +132,12 @@ void OfficeConverter::convert(const QString& input, const QString& format, const
     m_completion = std::move(completion);
     const QString executable = program();
     if (executable.isEmpty()) {
-        MainThread::post([this] { finish(std::nullopt); });
+        // Posted, so that the answer comes after this call as it does when the suite runs; the
+        // converter may be gone by then (a cancel).
+        MainThread::post([self = QPointer<OfficeConverter>(this)] {
+            if (self)
+                self->finish(std::nullopt);
+        });
         return;
     }
     // A profile of our own, so that a running office suite of the user's is neither used nor disturbed.

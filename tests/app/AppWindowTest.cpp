@@ -85,6 +85,21 @@ TEST_F(AppWindowTest, StartsWithTheInputScreenAndEveryControlIsNamed)
     EXPECT_EQ(stack(delegate)->viewControllers().size(), 1u);
 }
 
+// A handed-over file that cannot be copied (here one that no read gets through) replaces nothing and
+// leaves no record.
+TEST_F(AppWindowTest, AHandOverThatCannotBeCopiedLeavesTheScreensAlone)
+{
+    AppDelegate delegate;
+    delegate.didFinishLaunching();
+    QTest::mouseClick(delegate.window()->findChild<QPushButton*>(QStringLiteral("cap_input_settings")), Qt::LeftButton);
+    stack(delegate)->finishTransition();
+    platform::ui::NavigationController* before = stack(delegate);
+    EXPECT_FALSE(delegate.openUrl(QUrl::fromLocalFile(QStringLiteral("/proc/self/mem"))));
+    EXPECT_EQ(stack(delegate), before);
+    EXPECT_EQ(before->viewControllers().size(), 2u);
+    EXPECT_FALSE(ShareFileManager::loadSharedObject());
+}
+
 TEST_F(AppWindowTest, OpeningAUrlRebuildsTheStackWithAFreshInputScreen)
 {
     AppDelegate delegate;

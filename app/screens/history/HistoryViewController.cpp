@@ -291,10 +291,11 @@ void HistoryViewController::unzip(const QUrl& url)
     QPointer<HistoryViewController> self(this);
     LocalFileManager::extractZip(url, [self] {
         platform::MainThread::post([self] {
-            // The overlay is this job's, whether or not the screen that raised it is still there.
+            // Gone, its overlay went with the screens it belonged to; the one shown now is someone else's.
+            if (!self)
+                return;
             ProgressOverlay::dismiss();
-            if (self)
-                self->reloadFolder();
+            self->reloadFolder();
         });
     });
 }

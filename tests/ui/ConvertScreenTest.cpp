@@ -8,6 +8,7 @@
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/AppPaths.h"
+#include "platform/SharedNetwork.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/UrlOpener.h"
 
@@ -48,6 +49,9 @@ protected:
     void TearDown() override
     {
         screens.reset();
+        // A job the closing screen cancelled may still have a request out (a start whose id must then
+        // be deleted): it is answered before the test server goes, as the app waits for it before it ends.
+        waitUntil([] { return platform::SharedNetwork::outstanding() == 0; }, 10000);
         platform::ui::UrlOpener::setHandlerForTesting(nullptr);
         TempHomeTest::TearDown();
     }

@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vellumin {
 
@@ -163,9 +166,8 @@ QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, cons
             headerLayout->addWidget(label.release());
             return made;
         };
-        const qreal scale = page ? 1.0 : 0.75;
-        m_headingTitle = addLabel(heading.title, "titleLabel", Fonts::bold(32 * scale), 1.0);
-        m_headingDetails = addLabel(heading.details, "detailsLabel", Fonts::regular(16 * scale), 0.75);
+        m_headingTitle = addLabel(heading.title, "titleLabel", Fonts::bold(32), 1.0);
+        m_headingDetails = addLabel(heading.details, "detailsLabel", Fonts::regular(16), 0.75);
         headerLayout->addSpacing(page ? 12 : 20);
     }
     auto panel = std::make_unique<QWidget>(header.get());
@@ -175,12 +177,55 @@ QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, cons
         "#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
     auto panelLayout = std::make_unique<QVBoxLayout>(panel.get());
     panelLayout->setContentsMargins(margins);
+    m_panelLayout = panelLayout.get();
+    m_panelMargins = margins;
+    m_pageHeading = heading.style == Style::page;
     QVBoxLayout* content = panelLayout.release();
     headerLayout->addWidget(panel.release(), 1);
     headerLayout.release();
     layout->addWidget(header.release());
     layout.release();
+    fitColumn();
     return content;
+}
+
+void BaseViewController::resizeEvent(QResizeEvent* event)
+{
+    ViewController::resizeEvent(event);
+    fitColumn();
+}
+
+void BaseViewController::fitColumn()
+{
+    if (!m_panelLayout)
+        return;
+    const int spare = width() - m_panelMargins.left() - m_panelMargins.right() - kMaxContentWidth;
+    const int side = std::max(0, spare / 2);
+    m_panelLayout->setContentsMargins(m_panelMargins.left() + side, m_panelMargins.top(), m_panelMargins.right() + side,
+                                      m_panelMargins.bottom());
+    if (m_pageHeading) {
+        const int heading = 24 + std::max(0, (width() - 48 - kMaxContentWidth) / 2);
+        for (QLabel* label : {m_headingTitle, m_headingDetails})
+            label->setContentsMargins(heading, 0, heading, 0);
+    }
+}
+
+QVBoxLayout* BaseViewController::addScrollingPart(QVBoxLayout* layout)
+{
+    auto scroll = std::make_unique<QScrollArea>(layout->parentWidget());
+    scroll->setObjectName(QStringLiteral("scrollingPart"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #scrollingContent { background: transparent; }"));
+    auto content = std::make_unique<QWidget>();
+    content->setObjectName(QStringLiteral("scrollingContent"));
+    auto inner = std::make_unique<QVBoxLayout>(content.get());
+    inner->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* made = inner.release();
+    scroll->setWidget(content.release());
+    layout->addWidget(scroll.release(), 1);
+    return made;
 }
 
 LinkLabel* BaseViewController::addPrivacyDisclaimer(QVBoxLayout* layout, qreal pointSize)

@@ -56,6 +56,9 @@ public:
     // The gradient header under the bar holding the rounded white panel of the screen's content; the
     // panel's layout, with these margins, takes the content.
     QVBoxLayout* buildContentPanel(const QMargins& margins, const ScreenHeading& heading = {});
+    // A part of the panel that scrolls vertically when the window is too small for it, added to the
+    // panel's layout; its own layout takes the content.
+    QVBoxLayout* addScrollingPart(QVBoxLayout* layout);
     // The note under the output and convert screens that files are deleted after conversion, with its
     // Privacy Policy link ("disclimerLabel"), added to the layout's widget.
     platform::ui::LinkLabel* addPrivacyDisclaimer(QVBoxLayout* layout, qreal pointSize);
@@ -63,13 +66,22 @@ public:
     QLabel* headingTitleLabel() const { return m_headingTitle; }
     QLabel* headingDetailsLabel() const { return m_headingDetails; }
 
+    // On a wide window the panel's content and a page heading keep a centred column this wide.
+    static constexpr int kMaxContentWidth = 600;
+
 protected:
     // Subclasses call this first.
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitColumn();
+
     QLabel* m_headingTitle = nullptr;
     QLabel* m_headingDetails = nullptr;
+    QVBoxLayout* m_panelLayout = nullptr;
+    QMargins m_panelMargins;
+    bool m_pageHeading = false;
 };
 
 } // namespace vellumin

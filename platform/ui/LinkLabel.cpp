@@ -2,6 +2,7 @@
 
 #include "platform/ui/Palette.h"
 
+#include <QFocusEvent>
 #include <QUrl>
 
 namespace platform::ui {
@@ -27,6 +28,14 @@ void LinkLabel::setLinkedText(const QString& text, const std::vector<Link>& link
     m_links = links;
     setAccessibleName(text);
     render();
+}
+
+void LinkLabel::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    // Tab lands on a link at once: the label and its first link are one stop, not two.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
 }
 
 void LinkLabel::setLinkColor(const QColor& color)
@@ -57,7 +66,7 @@ void LinkLabel::render()
     qsizetype pos = 0;
     for (const Span& span : spans) {
         html += m_plain.mid(pos, span.start - pos).toHtmlEscaped();
-        html += QStringLiteral("<a href=\"#%1\" style=\"color:%2; text-decoration:none;\">%3</a>")
+        html += QStringLiteral("<a href=\"#%1\" style=\"color:%2; font-weight:bold; text-decoration:none;\">%3</a>")
                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(span.target)), m_linkColor.name(),
                          m_plain.mid(span.start, span.length).toHtmlEscaped());
         pos = span.start + span.length;

@@ -6,7 +6,8 @@
 
 namespace platform::ui {
 
-// A label whose text holds tappable links, reachable with the pointer and with Tab and Enter.
+// A label whose text holds tappable links, drawn bold in the link colour, reachable with the
+// pointer and with Tab and Enter.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
 
 Q_SIGNALS:
     void linkTapped(const QString& target);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void render();

@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/ui/FittedLabel.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Palette.h"
 
@@ -35,10 +36,9 @@ NavigationBar::NavigationBar(QWidget* parent)
     m_layout->setContentsMargins(12, 4, 12, 4);
     m_leftSlot = makeSlot(this);
     m_rightSlot = makeSlot(this);
-    m_title = std::make_unique<QLabel>(this).release();
+    m_title = std::make_unique<FittedLabel>(this, FittedLabel::Elision::end, 0.7).release();
     m_title->setObjectName(QStringLiteral("navigation_title"));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setAccessibleName(QString());
     m_layout->addWidget(m_leftSlot);
     m_layout->addWidget(m_title, 1);
     m_layout->addWidget(m_rightSlot);
@@ -48,7 +48,7 @@ NavigationBar::NavigationBar(QWidget* parent)
 void NavigationBar::setAppearance(const NavigationBarAppearance& appearance)
 {
     m_appearance = appearance;
-    m_title->setFont(appearance.titleFont);
+    m_title->setBaseFont(appearance.titleFont);
     Palette::setTextColor(m_title, appearance.titleColor);
     QPalette own = this->palette();
     own.setColor(QPalette::ButtonText, appearance.tintColor);
@@ -59,7 +59,7 @@ void NavigationBar::setAppearance(const NavigationBarAppearance& appearance)
 
 QString NavigationBar::title() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 void NavigationBar::setItem(NavigationItem* item, QWidget* owner)
@@ -88,7 +88,7 @@ void NavigationBar::returnWidgets()
 void NavigationBar::refresh()
 {
     returnWidgets();
-    m_title->setText(m_item ? m_item->title() : QString());
+    m_title->setFullText(m_item ? m_item->title() : QString());
     if (!m_item)
         return;
     if (QWidget* left = m_item->leftBarItem()) {

@@ -6,10 +6,9 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
-
 namespace platform::ui {
 
+class FittedLabel;
 class NavigationItem;
 
 // The look of the bar. Without background and separator the screens' own header shows through.
@@ -47,7 +46,7 @@ private:
     QHBoxLayout* m_layout = nullptr;
     QWidget* m_leftSlot = nullptr;
     QWidget* m_rightSlot = nullptr;
-    QLabel* m_title = nullptr;
+    FittedLabel* m_title = nullptr;
     QPointer<NavigationItem> m_item;
     QPointer<QWidget> m_owner;
     QPointer<QWidget> m_shownLeft;

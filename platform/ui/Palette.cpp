@@ -11,7 +11,14 @@ void Palette::setTextColor(QWidget* widget, const QColor& color)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);
+    // A style sheet on any parent re-resolves the palettes below it; a widget's own rule wins.
+    widget->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                              .arg(color.red())
+                              .arg(color.green())
+                              .arg(color.blue())
+                              .arg(color.alpha()));
 }
 
 QFont Fonts::named(const QString& family, qreal pointSize)

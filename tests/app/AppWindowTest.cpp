@@ -19,7 +19,7 @@
 #include "platform/ui/Window.h"
 
 #include "tests/support/MediaFixture.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/Strings.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestConversionServer.h"
@@ -70,7 +70,7 @@ TEST_F(AppWindowTest, StartsWithTheInputScreenAndEveryControlIsNamed)
     EXPECT_EQ(Accessibility::name(settings), QStringLiteral("Settings"));
     EXPECT_EQ(Accessibility::role(settings), QAccessible::Button);
     EXPECT_EQ(Accessibility::unnamedControls(window), QStringList());
-    Screenshots::save(window, QStringLiteral("InputViewController"), QStringLiteral("start"));
+    ScreenSweep::visit(window, QStringLiteral("InputViewController"), QStringLiteral("start"));
 
     QTest::mouseClick(settings, Qt::LeftButton);
     stack(delegate)->finishTransition();
@@ -78,7 +78,7 @@ TEST_F(AppWindowTest, StartsWithTheInputScreenAndEveryControlIsNamed)
     auto* close = window->findChild<QPushButton*>(QStringLiteral("cap_settings_close"));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(Accessibility::name(close), QStringLiteral("Back"));
-    Screenshots::save(window, QStringLiteral("SettingsViewController"), QStringLiteral("pushed"));
+    ScreenSweep::visit(window, QStringLiteral("SettingsViewController"), QStringLiteral("pushed"));
     EXPECT_EQ(Accessibility::unnamedControls(window), QStringList());
     QTest::keyClick(window, Qt::Key_Escape);
     stack(delegate)->finishTransition();

@@ -13,7 +13,7 @@
 #include "platform/ui/preview/PreviewWindow.h"
 #include "platform/ui/share/ShareMenu.h"
 
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/Strings.h"
 #include "tests/support/RecordedEvents.h"
 #include "tests/support/TempHome.h"
@@ -157,7 +157,7 @@ TEST_F(HistoryScreenTest, WalksTheTreeWithTitleAndDeleteFolderRules)
     EXPECT_FALSE(deleteFolderShown()) << "never at the top";
     EXPECT_TRUE(rowNamed(QStringLiteral("Imported")).data(HistoryDataSource::IsFolderRole).toBool());
     EXPECT_FALSE(rowNamed(QStringLiteral("Notes")).data(HistoryDataSource::IsFolderRole).toBool()) << "a file without extension";
-    Screenshots::save(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("top"));
+    ScreenSweep::visit(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("top"));
 
     struct Step {
         const char* enter; // empty: back
@@ -185,7 +185,7 @@ TEST_F(HistoryScreenTest, WalksTheTreeWithTitleAndDeleteFolderRules)
         EXPECT_EQ(stack->topViewController(), history) << "folders stay inside one screen";
         if (QString::fromLatin1(step.path) == QLatin1String("Output/Album")) {
             EXPECT_EQ(history->shownNames(), strings({"track.flac"}));
-            Screenshots::save(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("folder"));
+            ScreenSweep::visit(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("folder"));
         }
     }
     // Back at the top leaves the screen.
@@ -263,11 +263,11 @@ TEST_F(HistoryScreenTest, SortsAreStableAndCompareNormalisedScalarValues)
     expected.removeAll(QStringLiteral("huge.aac"));
     expected.prepend(QStringLiteral("huge.aac"));
     EXPECT_EQ(history->shownNames(), expected);
-    Screenshots::save(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("sorted-by-size"));
+    ScreenSweep::visit(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("sorted-by-size"));
 
     // Cancel changes nothing; the option lives in this screen only.
     QTest::mouseClick(control(QStringLiteral("cap_history_sort")), Qt::LeftButton);
-    Screenshots::save(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("sort-sheet"));
+    ScreenSweep::visit(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("sort-sheet"));
     answer(QStringLiteral("cap_history_sort_cancel"));
     EXPECT_EQ(history->sortOption(), HistorySortOption::size);
     sortBy("cap_history_sort_name");
@@ -290,7 +290,7 @@ TEST_F(HistoryScreenTest, ZipOfferedUnzipInAnyCaseAndUnpacksInPlace)
         ids << button->objectName();
     EXPECT_EQ(ids, strings({"cap_history_option_share", "cap_history_option_open", "cap_history_option_unzipe",
                             "cap_history_option_convert", "cap_history_option_delete", "cap_history_option_cancel"}));
-    Screenshots::save(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("options"));
+    ScreenSweep::visit(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("options"));
     answer(QStringLiteral("cap_history_option_cancel"));
 
     // Share offers the share menu for the file.
@@ -383,7 +383,7 @@ TEST_F(HistoryScreenTest, DeleteFileAndFolderAskFirst)
     activate(QStringLiteral("Output"));
     activate(QStringLiteral("song.mp3"));
     answer(QStringLiteral("cap_history_option_delete"));
-    Screenshots::save(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("delete-file"));
+    ScreenSweep::visit(window.get(), QStringLiteral("HistoryViewController"), QStringLiteral("delete-file"));
     answer(QStringLiteral("cap_history_delete_file_cancel"));
     EXPECT_TRUE(QFileInfo::exists(docs + QStringLiteral("/Output/song.mp3")));
 

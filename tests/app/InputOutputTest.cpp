@@ -18,7 +18,7 @@
 #include "platform/ui/Window.h"
 
 #include "tests/support/MediaFixture.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/RecordedEvents.h"
 #include "tests/support/TempHome.h"
 
@@ -130,7 +130,7 @@ TEST_F(InputOutputTest, GridShowsSevenSourcesInOrderAndEachDispatches)
     }
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(find(QStringLiteral("cap_input_help")), nullptr);
-    Screenshots::save(m_window.get(), QStringLiteral("InputViewController"), QStringLiteral("grid"));
+    ScreenSweep::visit(m_window.get(), QStringLiteral("InputViewController"), QStringLiteral("grid"));
 
     // Help pages open in the web page screen.
     const std::pair<QString, QString> pages[] = {{"cap_input_app", "/article/another-app"},
@@ -399,7 +399,7 @@ TEST_F(InputOutputTest, DropPickRenameConvert)
     auto* panel = screen->typeSelection()->container();
     auto* typeButton = find(QStringLiteral("cap_output_file_type"));
     EXPECT_EQ(panel->containerTomAnchor(), typeButton->mapTo(screen, QPoint(0, typeButton->height())).y());
-    Screenshots::save(m_window.get(), QStringLiteral("OutputViewController"), QStringLiteral("type-list"));
+    ScreenSweep::visit(m_window.get(), QStringLiteral("OutputViewController"), QStringLiteral("type-list"));
 
     // Keyboard: typing "mp" jumps to MP3; Enter chooses it.
     QWidget* focused = QApplication::focusWidget();
@@ -423,7 +423,7 @@ TEST_F(InputOutputTest, DropPickRenameConvert)
     EXPECT_EQ(FileName::of(screen->file()->inputUrl).base, QStringLiteral("MySong"));
     EXPECT_EQ(screen->file()->outputName, QStringLiteral("MySong"));
     EXPECT_TRUE(QFileInfo::exists(screen->file()->inputUrl.toLocalFile()));
-    Screenshots::save(m_window.get(), QStringLiteral("OutputViewController"), QStringLiteral("renamed"));
+    ScreenSweep::visit(m_window.get(), QStringLiteral("OutputViewController"), QStringLiteral("renamed"));
 
     // The current name with outer spaces goes through the store, which adds a suffix.
     tap(QStringLiteral("cap_input_file_rename"));

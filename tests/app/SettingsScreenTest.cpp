@@ -12,7 +12,7 @@
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
 
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/Strings.h"
 #include "tests/app/SupportForms.h"
 #include "tests/support/RecordedEvents.h"
@@ -81,7 +81,7 @@ TEST_F(SettingsScreenTest, FiveRowsInOrderAndTheLegalPagesInTheBrowser)
         EXPECT_GT(y, lastY) << "rows run top to bottom in this order";
         lastY = y;
     }
-    Screenshots::save(window.get(), QStringLiteral("SettingsViewController"), QStringLiteral("rows"));
+    ScreenSweep::visit(window.get(), QStringLiteral("SettingsViewController"), QStringLiteral("rows"));
 
     QTest::mouseClick(row(QStringLiteral("cap_settings_privacy")), Qt::LeftButton);
     QTest::mouseClick(row(QStringLiteral("cap_settings_terms")), Qt::LeftButton);
@@ -150,7 +150,7 @@ TEST_F(SettingsScreenTest, DeleteAllAsksFirstAndCancelKeepsEverything)
     EXPECT_EQ(sheet->style(), AlertController::Style::actionSheet);
     ASSERT_NE(sheet->button(QStringLiteral("cap_setting_delete_yes")), nullptr);
     EXPECT_EQ(sheet->button(QStringLiteral("cap_setting_delete_yes"))->text(), QStringLiteral("Yes, delete"));
-    Screenshots::save(window.get(), QStringLiteral("SettingsViewController"), QStringLiteral("delete-sheet"));
+    ScreenSweep::visit(window.get(), QStringLiteral("SettingsViewController"), QStringLiteral("delete-sheet"));
     QTest::mouseClick(sheet->button(QStringLiteral("cap_setting_delete_cancel")), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(AlertController::presented(), nullptr);
@@ -168,5 +168,5 @@ TEST_F(SettingsScreenTest, DeleteAllAsksFirstAndCancelKeepsEverything)
     ASSERT_NE(platform::ui::ProgressOverlay::instance(), nullptr);
     EXPECT_EQ(platform::ui::ProgressOverlay::instance()->mode(), platform::ui::ProgressOverlay::Mode::information);
     EXPECT_EQ(platform::ui::ProgressOverlay::instance()->text(), QStringLiteral("All existing input and output files deleted."));
-    Screenshots::save(window.get(), QStringLiteral("SettingsViewController"), QStringLiteral("deleted"));
+    ScreenSweep::visit(window.get(), QStringLiteral("SettingsViewController"), QStringLiteral("deleted"));
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
 
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/Strings.h"
 #include "tests/app/SupportForms.h"
 #include "tests/support/TempHome.h"
@@ -145,11 +145,11 @@ TEST_F(SupportTest, HelpFormReachesTheSiteFieldByField)
     EXPECT_EQ(fields.at(QStringLiteral("dezizuz_usage")),
               QStringLiteral("MP3 to UNKNOWN: Error-Upload failed: 50% & more\nWAV to FLAC: Success"));
     EXPECT_FALSE(received.contains(' ')) << "spaces are escaped";
-    if (Screenshots::enabled()) {
+    if (ScreenSweep::saving()) {
         platform::ui::WebPageView* web = qobject_cast<WebVC*>(stack->topViewController())->webContent();
         ASSERT_NE(web, nullptr);
         waitUntil([&] { return web->title() == QStringLiteral("Help"); }, 10000);
-        Screenshots::save(&window, QStringLiteral("WebVC"), QStringLiteral("help"));
+        ScreenSweep::visit(&window, QStringLiteral("WebVC"), QStringLiteral("help"));
     }
 
     // Back leaves the page.

@@ -2,7 +2,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/Strings.h"
 #include "tests/support/TempHome.h"
 
@@ -65,7 +65,7 @@ TEST_F(AlertTest, TextFieldThenEnterRunsTheDefaultAction)
     EXPECT_EQ(input->placeholderText(), QStringLiteral("File name"));
     EXPECT_TRUE(input->hasFocus());
     QTest::keyClicks(input, QStringLiteral("Holiday"));
-    Screenshots::save(window.get(), QStringLiteral("alert"), QStringLiteral("text_field"));
+    ScreenSweep::visit(window.get(), QStringLiteral("alert"), QStringLiteral("text_field"));
     QTest::keyClick(input, Qt::Key_Return);
     EXPECT_EQ(chosen, strings({"save:Holiday"}));
     EXPECT_EQ(AlertController::presented(), nullptr);
@@ -108,7 +108,7 @@ TEST_F(AlertTest, SheetOpensBesideItsControlAndTakesAClick)
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->card()->geometry().top(), opener->geometry().bottom() + 6) << "right under the control";
     EXPECT_TRUE(window->rect().contains(on->card()->geometry())) << "kept inside the window";
-    Screenshots::save(window.get(), QStringLiteral("action_sheet"), QStringLiteral("anchored"));
+    ScreenSweep::visit(window.get(), QStringLiteral("action_sheet"), QStringLiteral("anchored"));
     QTest::mouseClick(on->button(QStringLiteral("cap_history_sort_name")), Qt::LeftButton);
     EXPECT_EQ(chosen, strings({"name"}));
 

@@ -13,7 +13,7 @@
 
 #include "tests/support/ImageFixture.h"
 #include "tests/support/MediaFixture.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/TempHome.h"
 #include "tests/ui/ScreenHarness.h"
 
@@ -114,7 +114,7 @@ TEST_F(CompleteScreenTest, ReviewPromptOnlyAfterThreeSuccesses)
         EXPECT_EQ(ReviewPrompt::presented() && ReviewPrompt::presented()->isVisible(), c.prompt);
         EXPECT_EQ(events->names().count(QStringLiteral("review_requested")), c.prompt ? 1 : 0);
         if (c.prompt)
-            Screenshots::save(screens->window.get(), QStringLiteral("complete"), QStringLiteral("review"));
+            ScreenSweep::visit(screens->window.get(), QStringLiteral("complete"), QStringLiteral("review"));
         if (ReviewPrompt* prompt = ReviewPrompt::presented())
             prompt->reject();
         screens->navigation->popToRootViewController(false);
@@ -142,7 +142,7 @@ TEST_F(CompleteScreenTest, Mp3ResultOffersOpenAndShare)
 {
     const QString path = output(QStringLiteral("take.mp3"), "ID3");
     CompleteViewController* screen = open(path, "mp3");
-    Screenshots::save(screens->window.get(), QStringLiteral("complete"), QStringLiteral("mp3"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("complete"), QStringLiteral("mp3"));
     EXPECT_EQ(screen->outputFileName()->text(), QStringLiteral("take.mp3"));
     EXPECT_EQ(screen->outputFileType()->fileType().toLower(), QStringLiteral("mp3"));
     EXPECT_FALSE(screen->outputFileNavigationButton()->isVisible());
@@ -154,7 +154,7 @@ TEST_F(CompleteScreenTest, Mp3ResultOffersOpenAndShare)
     screen->outputFileNameButton()->click();
     ShareMenu* menu = ShareMenu::presented();
     ASSERT_NE(menu, nullptr);
-    Screenshots::save(screens->window.get(), QStringLiteral("complete"), QStringLiteral("share-menu"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("complete"), QStringLiteral("share-menu"));
     menu->action(QString::fromLatin1(ShareMenu::kCopy))->trigger();
     menu->hide();
     ASSERT_TRUE(waitUntil([&] { return events->names().contains(QStringLiteral("completeView_shared_selected - copy")); }));
@@ -189,14 +189,14 @@ TEST_F(CompleteScreenTest, ZipResultLeadsIntoItsFolder)
     CompleteViewController* screen =
         open(scratch() + QStringLiteral("/pages.zip"), "png", QUrl::fromLocalFile(folder));
     EXPECT_TRUE(screen->outputFileNavigationButton()->isVisible());
-    Screenshots::save(screens->window.get(), QStringLiteral("complete"), QStringLiteral("zip"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("complete"), QStringLiteral("zip"));
 
     screen->outputFileNameButton()->click();
     platform::ui::AlertController* sheet = platform::ui::AlertController::presented();
     ASSERT_NE(sheet, nullptr);
     EXPECT_NE(sheet->button(QStringLiteral("cap_complete_option_share")), nullptr);
     EXPECT_NE(sheet->button(QStringLiteral("cap_complete_option_cancel")), nullptr);
-    Screenshots::save(screens->window.get(), QStringLiteral("complete"), QStringLiteral("zip-options"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("complete"), QStringLiteral("zip-options"));
     sheet->button(QStringLiteral("cap_complete_option_view"))->click();
     screens->navigation->finishTransition();
     auto* browser = qobject_cast<HistoryViewController*>(screens->navigation->topViewController());
@@ -234,7 +234,7 @@ TEST_F(CompleteScreenTest, OpenPreviewsImagesPdfsAndText)
         if (QByteArray(c.content) == "preview_image") {
             preview->setFitToWindow(false);
             EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("preview_image"))->pixmap().size(), QSize(800, 600));
-            Screenshots::save(preview, QStringLiteral("preview"), QStringLiteral("image"));
+            ScreenSweep::visit(preview, QStringLiteral("preview"), QStringLiteral("image"));
         }
         if (QByteArray(c.content) == "preview_player") {
             // The player has read the file: its bar spans the three seconds.
@@ -242,7 +242,7 @@ TEST_F(CompleteScreenTest, OpenPreviewsImagesPdfsAndText)
             ASSERT_NE(position, nullptr);
             EXPECT_TRUE(waitUntil([&] { return position->maximum() > 2500; })) << position->maximum();
             EXPECT_LT(position->maximum(), 3500);
-            Screenshots::save(preview, QStringLiteral("preview"), QStringLiteral("sound"));
+            ScreenSweep::visit(preview, QStringLiteral("preview"), QStringLiteral("sound"));
         }
         preview->close();
         screens->navigation->popToRootViewController(false);

@@ -11,7 +11,7 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Window.h"
 
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/Strings.h"
 #include "tests/support/TempHome.h"
 
@@ -272,6 +272,6 @@ TEST(ComponentsTest, Gallery)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     waitUntil([&] { return loader->currentTimeMs() > 500; }, 2000);
-    Screenshots::save(&window, QStringLiteral("components"), QStringLiteral("gallery"));
+    ScreenSweep::visit(&window, QStringLiteral("components"), QStringLiteral("gallery"));
     EXPECT_EQ(platform::ui::Accessibility::unnamedControls(&window), QStringList());
 }

@@ -13,7 +13,7 @@
 #include "platform/ui/UrlOpener.h"
 
 #include "tests/support/MediaFixture.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestConversionServer.h"
 #include "tests/support/ZipFixture.h"
@@ -99,7 +99,7 @@ TEST_F(ConvertScreenTest, UnconvertableOpensWithoutAJobAndCloseRecordsIt)
 {
     const QString input = scratchFile(QStringLiteral("song.mp3"), QByteArray(3000, 'x'));
     ConvertViewController* screen = open(job(input, "mp3", "pdf"), ConvertingState::unconvertable);
-    Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("unconvertable"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("convert"), QStringLiteral("unconvertable"));
 
     EXPECT_EQ(screen->convertManager(), nullptr);
     EXPECT_TRUE(notifications->calls.isEmpty()) << "no permission asked";
@@ -197,7 +197,7 @@ TEST_F(ConvertScreenTest, WebAddressGoesStraightToConvert)
     server->ending = TestConversionServer::Ending::never;
     ConvertViewController* screen =
         open(job(QStringLiteral("https://example.com/talk.mp4"), "mp4", "mp3", false));
-    Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("convert"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("convert"), QStringLiteral("convert"));
     EXPECT_EQ(screen->convertingState(), ConvertingState::convert);
     EXPECT_NE(screen->statusProgress()->stepLook(1), Step::current) << "step 1 is never current";
     EXPECT_EQ(screen->statusProgress()->stepLook(2), Step::current);
@@ -221,7 +221,7 @@ TEST_F(ConvertScreenTest, OnDeviceWavToMp3LandsOnTheCompleteScreen)
     EXPECT_TRUE(screen->localConvertingContainer()->isVisible());
     EXPECT_FALSE(screen->statusContainer()->isVisible());
     EXPECT_TRUE(screen->backgroundPlayer()->enabled);
-    Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("localConverting"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("convert"), QStringLiteral("localConverting"));
 
     ASSERT_TRUE(waitUntil([&] { return completeScreen() != nullptr; }, 30000));
     CompleteViewController* complete = completeScreen();
@@ -262,7 +262,7 @@ TEST_F(ConvertScreenTest, OnDeviceFailureRestartsOnTheServer)
     EXPECT_EQ(events->events[0].first, QStringLiteral("conversion"));
     EXPECT_TRUE(screen->backgroundPlayer()->enabled) << "the server attempt goes on in the background too";
     ASSERT_TRUE(waitUntil([&] { return !server->starts.empty(); }, 20000)) << "the server was asked";
-    Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("uploading-after-device-failure"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("convert"), QStringLiteral("uploading-after-device-failure"));
     screen->onCloseButton();
 }
 
@@ -282,7 +282,7 @@ TEST_F(ConvertScreenTest, ServerFailureWithAndWithoutMessage)
         EXPECT_EQ(notifications->calls.last(), QStringLiteral("add ") + message.value_or(QString()));
         EXPECT_EQ(notifications->calls.first(), QStringLiteral("removeAll"));
         if (!message)
-            Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("error"));
+            ScreenSweep::visit(screens->window.get(), QStringLiteral("convert"), QStringLiteral("error"));
         screens->navigation->popToRootViewController(false);
     }
 }
@@ -333,7 +333,7 @@ TEST_F(ConvertScreenTest, CloseDuringDownloadCancelsAndRecordsIt)
     server->runningPolls = 0;
     ConvertViewController* screen = open(job(input, "docx", "pdf"));
     ASSERT_TRUE(waitUntil([&] { return screen->convertingState() == ConvertingState::download; }, 60000));
-    Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("download"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("convert"), QStringLiteral("download"));
     QTest::mouseClick(screens->window->findChild<QPushButton*>(QStringLiteral("cap_convert_close")), Qt::LeftButton);
     EXPECT_EQ(screens->topName(), QStringLiteral("InputViewController"));
     EXPECT_EQ(statuses(), QStringList{QString::number(static_cast<int>(ConvertStatus::canceled)) + QLatin1Char(':')});
@@ -353,7 +353,7 @@ TEST_F(ConvertScreenTest, ClosingTheWindowWhileConvertingAsksFirst)
     EXPECT_FALSE(screens->window->close()) << "the close waits for an answer";
     platform::ui::AlertController* ask = platform::ui::AlertController::presented();
     ASSERT_NE(ask, nullptr);
-    Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("quit-confirmation"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("convert"), QStringLiteral("quit-confirmation"));
     ask->button(QStringLiteral("cap_convert_quit_keep"))->click();
     EXPECT_TRUE(screens->window->isVisible());
     EXPECT_TRUE(statuses().isEmpty());
@@ -374,7 +374,7 @@ TEST_F(ConvertScreenTest, HelpSheetOffersThePages)
     screen->onHelp();
     platform::ui::AlertController* sheet = platform::ui::AlertController::presented();
     ASSERT_NE(sheet, nullptr);
-    Screenshots::save(screens->window.get(), QStringLiteral("convert"), QStringLiteral("help"));
+    ScreenSweep::visit(screens->window.get(), QStringLiteral("convert"), QStringLiteral("help"));
     QPushButton* help = sheet->button(QStringLiteral("cap_convert_help_help"));
     ASSERT_NE(help, nullptr);
     // Shown as "Help & FAQs": the ampersand is no mnemonic that would draw "Help _FAQs".

@@ -1,7 +1,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 
-#include "tests/support/Screenshots.h"
+#include "tests/support/ScreenSweep.h"
 #include "tests/support/TempHome.h"
 
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ TEST_F(OverlayTest, TextsGoByThemselvesWithinTwoSecondsAndBlockInputMeanwhile)
         ASSERT_TRUE(overlayShown());
         EXPECT_EQ(ProgressOverlay::instance()->mode(), error ? ProgressOverlay::Mode::error : ProgressOverlay::Mode::information);
         EXPECT_EQ(ProgressOverlay::instance()->geometry(), window->rect()) << "covers the window";
-        Screenshots::save(window.get(), QStringLiteral("overlay"), error ? QStringLiteral("error") : QStringLiteral("information"));
+        ScreenSweep::visit(window.get(), QStringLiteral("overlay"), error ? QStringLiteral("error") : QStringLiteral("information"));
 
         // A click and a key aimed at the button behind reach nothing.
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->geometry().center());
@@ -77,7 +77,7 @@ TEST_F(OverlayTest, BusyStaysUntilDismissedAndANewCallReplacesIt)
     ProgressOverlay::showBusy();
     ASSERT_TRUE(overlayShown());
     EXPECT_EQ(ProgressOverlay::instance()->mode(), ProgressOverlay::Mode::busy);
-    Screenshots::save(window.get(), QStringLiteral("overlay"), QStringLiteral("busy"));
+    ScreenSweep::visit(window.get(), QStringLiteral("overlay"), QStringLiteral("busy"));
     waitUntil([] { return false; }, 2300);
     EXPECT_TRUE(overlayShown()) << "a busy indicator has no time limit";
     ProgressOverlay::showInfo(QStringLiteral("Protected item"));

@@ -113,7 +113,7 @@ void CompleteViewController::buildView()
     m_outputFileType->setFixedSize(48, 48);
     m_outputFileType->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addWidget(m_outputFileType);
-    m_outputFileName = label(m_outputFileNameButton, QStringLiteral("outputFileName"), Fonts::bold(18 * 0.75), Palette::darkText(), {});
+    m_outputFileName = label(m_outputFileNameButton, QStringLiteral("outputFileName"), Fonts::bold(18), Palette::darkText(), {});
     m_outputFileName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_outputFileName->setTextFormat(Qt::PlainText);
     m_outputFileName->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -141,7 +141,7 @@ void CompleteViewController::buildView()
 
     m_homeButton = new GradientButton(Localization::text("Convert Another"), body);
     m_homeButton->setObjectName(QStringLiteral("cap_complete_home"));
-    m_homeButton->setFont(Fonts::bold(18 * 0.75));
+    m_homeButton->setFont(Fonts::bold(18));
     m_homeButton->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::white()));
     connect(m_homeButton, &QPushButton::clicked, this, &CompleteViewController::onHome);
     bodyLayout->addWidget(m_homeButton);

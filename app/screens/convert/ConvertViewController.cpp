@@ -223,36 +223,40 @@ void ConvertViewController::buildView()
     m_detailsLabel = headingDetailsLabel();
     bodyLayout->setSpacing(12);
 
-    m_progressView = new ConvertingProgress(body);
-    bodyLayout->addWidget(m_progressView, 0, Qt::AlignHCenter);
-    bodyLayout->addSpacing(12);
-    m_statusTitleLabel = makeLabel(body, QStringLiteral("statusTitleLabel"), Fonts::bold(20 * 0.75), Palette::darkText());
-    m_statusDetailsLabel = makeLabel(body, QStringLiteral("statusDetailsLabel"), Fonts::regular(14 * 0.75),
+    // Everything but the buttons scrolls when the window is too small to hold it.
+    QVBoxLayout* pageLayout = addScrollingPart(bodyLayout);
+    QWidget* page = pageLayout->parentWidget();
+    pageLayout->setSpacing(12);
+    m_progressView = new ConvertingProgress(page);
+    pageLayout->addWidget(m_progressView, 0, Qt::AlignHCenter);
+    pageLayout->addSpacing(12);
+    m_statusTitleLabel = makeLabel(page, QStringLiteral("statusTitleLabel"), Fonts::bold(20), Palette::darkText());
+    m_statusDetailsLabel = makeLabel(page, QStringLiteral("statusDetailsLabel"), Fonts::regular(14),
                                      Palette::secondaryText(), Localization::text("Your file will be ready shortly"));
-    bodyLayout->addWidget(m_statusTitleLabel);
-    bodyLayout->addWidget(m_statusDetailsLabel);
+    pageLayout->addWidget(m_statusTitleLabel);
+    pageLayout->addWidget(m_statusDetailsLabel);
 
-    m_statusContainer = new QWidget(body);
+    m_statusContainer = new QWidget(page);
     m_statusContainer->setObjectName(QStringLiteral("statusContainer"));
     auto statusLayout = std::make_unique<QVBoxLayout>(m_statusContainer);
     statusLayout->setContentsMargins(40, 8, 40, 8);
     m_statusProgress = new ConvertingProgressSlider(m_statusContainer);
     statusLayout->addWidget(m_statusProgress);
     statusLayout.release();
-    bodyLayout->addWidget(m_statusContainer);
+    pageLayout->addWidget(m_statusContainer);
 
     // A hidden container of one note in small secondary text.
-    const auto addNote = [body, bodyLayout](const QString& name, const QString& labelName, const QString& text) {
-        auto container = std::make_unique<QWidget>(body);
+    const auto addNote = [page, pageLayout](const QString& name, const QString& labelName, const QString& text) {
+        auto container = std::make_unique<QWidget>(page);
         container->setObjectName(name);
         auto layout = std::make_unique<QVBoxLayout>(container.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        QLabel* label = makeLabel(container.get(), labelName, Fonts::regular(14 * 0.75), Palette::secondaryText(), text);
+        QLabel* label = makeLabel(container.get(), labelName, Fonts::regular(14), Palette::secondaryText(), text);
         layout->addWidget(label);
         layout.release();
         container->hide();
         QWidget* made = container.release();
-        bodyLayout->addWidget(made);
+        pageLayout->addWidget(made);
         return std::pair{made, label};
     };
     std::tie(m_localConvertingContainer, m_localConvertingLabel) =
@@ -264,16 +268,16 @@ void ConvertViewController::buildView()
                                    "try a different input file or output type."));
     m_errorDescriptionLabel->setTextFormat(Qt::PlainText);
 
-    m_moreInfoButton = new QPushButton(body);
+    m_moreInfoButton = new QPushButton(page);
     m_moreInfoButton->setObjectName(QStringLiteral("cap_convert_more_info"));
     m_moreInfoButton->setFlat(true);
     m_moreInfoButton->setCursor(Qt::PointingHandCursor);
     m_moreInfoButton->hide();
     connect(m_moreInfoButton, &QPushButton::clicked, this, &ConvertViewController::onReadMore);
-    bodyLayout->addWidget(m_moreInfoButton, 0, Qt::AlignHCenter);
-    bodyLayout->addStretch();
+    pageLayout->addWidget(m_moreInfoButton, 0, Qt::AlignHCenter);
+    pageLayout->addStretch();
 
-    m_disclimerLabel = addPrivacyDisclaimer(bodyLayout, 12 * 0.75);
+    m_disclimerLabel = addPrivacyDisclaimer(pageLayout, 12);
 
     auto buttons = std::make_unique<QHBoxLayout>();
     buttons->setSpacing(12);
@@ -287,7 +291,7 @@ void ConvertViewController::buildView()
     connect(m_homeButton, &QPushButton::clicked, this, &ConvertViewController::onHomeButton);
     m_helpButton = new GradientButton(Localization::text("Help & Support"), body);
     m_helpButton->setObjectName(QStringLiteral("cap_convert_help"));
-    m_helpButton->setFont(Fonts::bold(18 * 0.75));
+    m_helpButton->setFont(Fonts::bold(18));
     connect(m_helpButton, &QPushButton::clicked, this, &ConvertViewController::onHelp);
     buttons->addWidget(m_homeButton);
     buttons->addWidget(m_helpButton, 1);
@@ -348,7 +352,7 @@ void ConvertViewController::refresh()
         m_statusDetailsLabel->setTextFormat(Qt::RichText);
         m_statusDetailsLabel->setText(errorStatusText());
         m_moreInfoButton->setText(fill("More Info about %@ files", {m_file->inputType.type.toUpper()}));
-        QFont font = Fonts::bold(16 * 0.75);
+        QFont font = Fonts::bold(16);
         font.setUnderline(true);
         m_moreInfoButton->setFont(font);
         m_moreInfoButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")

@@ -27,7 +27,7 @@ ConvertingProgressSlider::ConvertingProgressSlider(QWidget* parent)
         auto step = std::make_unique<QPushButton>(QString::number(i + 1), this);
         step->setObjectName(QStringLiteral("step%1").arg(i + 1));
         step->setFixedSize(kStepSide, kStepSide);
-        step->setFont(Fonts::bold(14 * 0.75));
+        step->setFont(Fonts::bold(14));
         step->setFocusPolicy(Qt::NoFocus);
         step->setAttribute(Qt::WA_TransparentForMouseEvents);
         step->setIconSize(QSize(10, 10));

@@ -8,6 +8,7 @@
 #include "app/screens/components/GradientButton.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/FittedLabel.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/LinkLabel.h"
@@ -82,7 +83,7 @@ QPushButton* makeTextButton(QWidget* parent, const QString& text, const QString&
 struct FileRow {
     QWidget* box = nullptr;
     FileTypeView* badge = nullptr;
-    QLabel* name = nullptr;
+    FittedLabel* name = nullptr;
     QPushButton* button = nullptr;
 };
 
@@ -98,11 +99,10 @@ FileRow makeFileRow(QWidget* parent, const QString& boxName, const QString& labe
     badge->setFixedSize(48, 48);
     row.badge = badge.release();
     layout->addWidget(row.badge);
-    auto name = std::make_unique<QLabel>(row.box);
+    auto name = std::make_unique<FittedLabel>(row.box, FittedLabel::Elision::keepExtension);
     name->setObjectName(labelName);
-    name->setFont(Fonts::bold(18));
+    name->setBaseFont(Fonts::bold(18));
     name->setTextFormat(format);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Palette::setTextColor(name.get(), Palette::darkText());
     row.name = name.release();
     layout->addWidget(row.name, 1);
@@ -202,26 +202,26 @@ void OutputViewController::viewDidAppear(bool animated)
 void OutputViewController::refreshInput()
 {
     m_inputFileType->setFileType(m_file->inputType.type);
-    m_inputFileNameLabel->setText(m_file->inputDisplayName());
-    m_inputFileNameLabel->setToolTip(m_file->inputDisplayName());
+    m_inputFileNameLabel->setFullText(m_file->inputDisplayName());
 }
 
 void OutputViewController::refreshOutput()
 {
     const QString name = m_file->outputDisplayName();
     const QString type = m_file->outputType ? m_file->outputType->type.toUpper() : QString();
-    const qsizetype at = type.isEmpty() ? -1 : name.indexOf(type);
-    QString html = QStringLiteral("<span style=\"color:%1\">").arg(Palette::darkText().name());
-    if (at < 0) {
-        html += escaped(name);
-    } else {
-        html += escaped(name.left(at)) + QStringLiteral("<span style=\"color:%1\">").arg(Palette::accent().name()) + escaped(type) +
-                QStringLiteral("</span>") + escaped(name.mid(at + type.size()));
-    }
-    html += QStringLiteral("</span>");
-    m_outputFileNameLabel->setText(html);
-    m_outputFileNameLabel->setAccessibleName(name);
-    m_outputFileNameLabel->setToolTip(name);
+    // The type stands out in the accent colour wherever the name, as it fits, shows it first.
+    m_outputFileNameLabel->setDecorator([type](const QString& shown) {
+        const qsizetype at = type.isEmpty() ? -1 : shown.indexOf(type);
+        QString html = QStringLiteral("<span style=\"color:%1\">").arg(Palette::darkText().name());
+        if (at < 0) {
+            html += escaped(shown);
+        } else {
+            html += escaped(shown.left(at)) + QStringLiteral("<span style=\"color:%1\">").arg(Palette::accent().name()) +
+                    escaped(type) + QStringLiteral("</span>") + escaped(shown.mid(at + type.size()));
+        }
+        return html + QStringLiteral("</span>");
+    });
+    m_outputFileNameLabel->setFullText(name);
     m_outputFileType->setFileType(m_file->outputType ? m_file->outputType->type : QString());
 }
 

@@ -13,6 +13,10 @@
 class QLabel;
 class QPushButton;
 
+namespace platform::ui {
+class FittedLabel;
+}
+
 namespace vellumin {
 
 class FileTypeView;
@@ -61,10 +65,10 @@ private:
     QPointer<FileTypeSelection> m_selection;
 
     FileTypeView* m_inputFileType = nullptr;
-    QLabel* m_inputFileNameLabel = nullptr;
+    platform::ui::FittedLabel* m_inputFileNameLabel = nullptr;
     QPushButton* m_inputFileRenameButton = nullptr;
     FileTypeView* m_outputFileType = nullptr;
-    QLabel* m_outputFileNameLabel = nullptr;
+    platform::ui::FittedLabel* m_outputFileNameLabel = nullptr;
     QPushButton* m_outputFileOptionButton = nullptr;
     QPushButton* m_converButton = nullptr;
     QLabel* m_disclimerLabel = nullptr;

@@ -16,6 +16,8 @@
 #include "tests/support/TempHome.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -185,6 +187,28 @@ TEST(ComponentsTest, LinksAreReachedByKeyboardAndRingClamps)
     QTest::keyClick(&label, Qt::Key_Return);
     ASSERT_EQ(tapped.size(), 1);
     EXPECT_EQ(tapped.front().front().toString(), QStringLiteral("ext:mp3"));
+    label.hide();
+
+    // Between two buttons the label and its one link are a single Tab stop.
+    QWidget row;
+    auto layout = std::make_unique<QHBoxLayout>(&row);
+    auto* before = std::make_unique<QPushButton>(QStringLiteral("Before"), &row).release();
+    auto* note = std::make_unique<platform::ui::LinkLabel>(&row).release();
+    note->setLinkedText(QStringLiteral("See the Privacy Policy"), {{QStringLiteral("Privacy Policy"), QStringLiteral("privacy")}});
+    auto* after = std::make_unique<QPushButton>(QStringLiteral("After"), &row).release();
+    for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(note), static_cast<QWidget*>(after)})
+        layout->addWidget(widget);
+    layout.release();
+    QSignalSpy noteTapped(note, &platform::ui::LinkLabel::linkTapped);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&row));
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(note->hasFocus());
+    QTest::keyClick(note, Qt::Key_Return);
+    EXPECT_EQ(noteTapped.size(), 1) << "the first Tab reaches the link";
+    QTest::keyClick(note, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()) << "the next Tab leaves the label";
 
     platform::ui::ProgressRing ring;
     ring.setProgress(0.5);
@@ -217,6 +241,24 @@ TEST(ComponentsTest, EveryNamedImageIsDrawnCrispAtAnyScale)
         EXPECT_GT(inked, 20) << name.toStdString();
     }
     EXPECT_FALSE(ImageAsset::exists(QStringLiteral("no_such_image")));
+}
+
+// Tinting fills every opaque pixel, so a status graphic keeps its symbol only as a shape cut out
+// of its disc or cloud: a point of the symbol stays clear while the body takes the tint.
+TEST(ComponentsTest, StatusGraphicsKeepTheirSymbolWhenTinted)
+{
+    struct Case {
+        const char* name;
+        QPoint symbol;
+        QPoint body;
+    };
+    const QColor accent(0x02, 0xE2, 0xB7);
+    for (const Case& c : {Case{"convert_graphic", {76, 54}, {80, 30}}, Case{"error_graphic", {80, 55}, {60, 64}},
+                          Case{"download_graphic", {86, 56}, {110, 80}}, Case{"cloud_graphic", {86, 74}, {110, 80}}}) {
+        const QImage image = ImageAsset::pixmap(QString::fromLatin1(c.name), QSize(160, 128), 1.0, accent).toImage();
+        EXPECT_TRUE(near(image.pixelColor(c.body), accent)) << c.name;
+        EXPECT_LT(image.pixelColor(c.symbol).alpha(), 20) << c.name << ": the symbol shows through";
+    }
 }
 
 // All components side by side on one window, as a person checks their look.

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -52,9 +53,15 @@ QString FittedLabel::fitted(const QString& text, const QFontMetricsF& metrics, q
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
+QSize FittedLabel::sizeHint() const
+{
+    const int frame = width() - contentsRect().width() + 2 * margin() + std::max(0, indent()) + 1;
+    const qreal text = QFontMetricsF(m_base).horizontalAdvance(m_full);
+    return {frame + int(std::ceil(text)), QLabel::sizeHint().height()};
+}
+
 QSize FittedLabel::minimumSizeHint() const
 {
-    // Any width will do: the text fits itself to what the layout gives.
     return {0, QLabel::minimumSizeHint().height()};
 }
 

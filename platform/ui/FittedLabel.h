@@ -27,6 +27,8 @@ public:
     // The text as shown for a width, in the font chosen for it.
     static QString fitted(const QString& text, const QFontMetricsF& metrics, qreal width, Elision elision);
 
+    // The whole text in the base font; any width down to nothing will do.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

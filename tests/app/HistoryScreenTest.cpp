@@ -7,12 +7,14 @@
 #include "app/storage/LocalFileManager.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/preview/PreviewWindow.h"
 #include "platform/ui/share/ShareMenu.h"
 
+#include "tests/support/Pixels.h"
 #include "tests/support/ScreenSweep.h"
 #include "tests/support/Strings.h"
 #include "tests/support/RecordedEvents.h"
@@ -27,6 +29,7 @@
 
 using namespace vellumin;
 using platform::ui::AlertController;
+using platform::ui::Palette;
 
 // A generated tree under the documents folder:
 //   Imported/ (in.wav)  Output/ (song.mp3, Album/track.flac)  Notes (a plain file without extension)
@@ -219,8 +222,18 @@ TEST_F(HistoryScreenTest, SearchMatchesTheWholeNameInAnyCase)
         search(QString::fromUtf8(c.text));
         EXPECT_EQ(history->shownNames(), c.shown) << c.text;
     }
-    // A reload empties the field.
+    // Text that is not typed filters too: pasted, or set through the accessibility interface.
+    auto* field = history->findChild<QLineEdit*>(QStringLiteral("cap_history_search"));
+    field->setText(QStringLiteral("alb"));
+    EXPECT_EQ(history->shownNames(), strings({"Album"}));
+    field->clear();
+    EXPECT_EQ(history->shownNames(), strings({"Album", "song.mp3"}));
+    // What was typed reads dark; grey is the placeholder's.
+    EXPECT_GT(pixelsNear(field, Palette::secondaryText()), 10) << "the placeholder";
     search(QStringLiteral("song"));
+    EXPECT_GT(pixelsNear(field, Palette::darkText()), 10) << "the typed text";
+    EXPECT_EQ(pixelsNear(field, Palette::secondaryText(), 4), 0);
+    // A reload empties the field.
     QTest::mouseClick(control(QStringLiteral("cap_history_close")), Qt::LeftButton);
     EXPECT_TRUE(history->findChild<QLineEdit*>(QStringLiteral("cap_history_search"))->text().isEmpty());
     EXPECT_EQ(history->shownNames().size(), 5);

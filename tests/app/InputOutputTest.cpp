@@ -5,6 +5,8 @@
 #include "app/core/EventManager.h"
 #include "app/core/ServiceContainer.h"
 #include "app/screens/input/InputViewController.h"
+#include "app/screens/components/FileSelectionCell.h"
+#include "app/screens/output/FileTypeSelectionCell.h"
 #include "app/screens/output/FileTypeSelectionContainer.h"
 #include "app/screens/output/OutputViewController.h"
 #include "app/screens/convert/ConvertViewController.h"
@@ -14,9 +16,11 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 
+#include "tests/support/Pixels.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/ScreenSweep.h"
 #include "tests/support/RecordedEvents.h"
@@ -35,6 +39,7 @@
 
 using namespace vellumin;
 using platform::ui::FileDialog;
+using platform::ui::Palette;
 using platform::ui::FileDialogRequest;
 
 namespace {
@@ -131,6 +136,12 @@ TEST_F(InputOutputTest, GridShowsSevenSourcesInOrderAndEachDispatches)
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(find(QStringLiteral("cap_input_help")), nullptr);
     ScreenSweep::visit(m_window.get(), QStringLiteral("InputViewController"), QStringLiteral("grid"));
+    // Titles dark, details grey, whatever the style sheets above them say.
+    for (auto* cell : input->collectionOption()->findChildren<FileSelectionCell*>()) {
+        EXPECT_GT(pixelsNear(cell->titleLabel(), Palette::darkText()), 10) << cell->objectName().toStdString();
+        EXPECT_GT(pixelsNear(cell->detailsLabel(), Palette::secondaryText()), 10) << cell->objectName().toStdString();
+        EXPECT_EQ(pixelsNear(cell->detailsLabel(), Qt::black, 24), 0) << cell->objectName().toStdString();
+    }
 
     // Help pages open in the web page screen.
     const std::pair<QString, QString> pages[] = {{"cap_input_app", "/article/another-app"},
@@ -400,6 +411,16 @@ TEST_F(InputOutputTest, DropPickRenameConvert)
     auto* typeButton = find(QStringLiteral("cap_output_file_type"));
     EXPECT_EQ(panel->containerTomAnchor(), typeButton->mapTo(screen, QPoint(0, typeButton->height())).y());
     ScreenSweep::visit(m_window.get(), QStringLiteral("OutputViewController"), QStringLiteral("type-list"));
+    // The chosen row in the accent colour with its check; the others' names grey, extensions dark.
+    for (auto* row : panel->findChildren<FileTypeSelectionCell*>()) {
+        const bool chosen = row->isChosen();
+        const QColor name = chosen ? Palette::accent() : Palette::secondaryText();
+        const QColor extension = chosen ? Palette::accent() : Palette::darkText();
+        EXPECT_GT(pixelsNear(row->fileNameLable(), name), 10) << row->objectName().toStdString();
+        EXPECT_GT(pixelsNear(row->fileNameExtensionLable(), extension), 10) << row->objectName().toStdString();
+        EXPECT_EQ(pixelsNear(row->fileNameLable(), Qt::black, 24), 0) << row->objectName().toStdString();
+        EXPECT_EQ(pixelsNear(row->iconView(), Palette::accent()) > 10, chosen) << row->objectName().toStdString();
+    }
 
     // Keyboard: typing "mp" jumps to MP3; Enter chooses it.
     QWidget* focused = QApplication::focusWidget();

@@ -69,7 +69,8 @@ bool labelCut(const QLabel* label)
         return false;
     if (label->wordWrap())
         return label->heightForWidth(label->width()) > label->height() + 1;
-    const QSize needed = label->sizeHint();
+    // What the shown text needs, whatever a label of a finer kind would rather have.
+    const QSize needed = label->QLabel::sizeHint();
     return needed.width() > label->width() + 1 || needed.height() > label->height() + 1;
 }
 

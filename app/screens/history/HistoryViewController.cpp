@@ -96,9 +96,15 @@ void HistoryViewController::viewDidLoad()
     search->setFont(Fonts::regular(16));
     search->setFrame(false);
     search->setClearButtonEnabled(true);
-    search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(Palette::secondaryText().name()));
+    // What was typed reads dark; the grey is the placeholder's, so that the two are told apart.
+    search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(Palette::darkText().name()));
+    search->ensurePolished(); // the style sheet's colour would otherwise replace the placeholder's
+    QPalette searchPalette = search->palette();
+    searchPalette.setColor(QPalette::PlaceholderText, Palette::secondaryText());
+    search->setPalette(searchPalette);
     m_searchTextField = search.get();
-    connect(m_searchTextField, &QLineEdit::textEdited, this, &HistoryViewController::onSearchChanged);
+    // Any change filters: typed, pasted or set by an assistive tool.
+    connect(m_searchTextField, &QLineEdit::textChanged, this, &HistoryViewController::onSearchChanged);
     searchLayout->addWidget(search.release());
     searchLayout.release();
     searchRow->addWidget(searchContainer.release(), 1);

@@ -1,6 +1,7 @@
 #include "app/screens/output/FileTypeSelectionCell.h"
 
 #include "app/screens/components/FileTypeView.h"
+#include "platform/ui/FittedLabel.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Palette.h"
 
@@ -26,8 +27,10 @@ FileTypeSelectionCell::FileTypeSelectionCell(QWidget* parent)
     badge->setFixedSize(40, 40);
     m_fileTypeView = badge.get();
     layout->addWidget(badge.release());
-    auto name = std::make_unique<QLabel>(this);
-    name->setFont(Fonts::bold(16));
+    // Rows are as wide as the list: a long name gives way before the extension and the check.
+    auto name = std::make_unique<FittedLabel>(this, FittedLabel::Elision::end, 0.85);
+    name->setBaseFont(Fonts::bold(16));
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_fileNameLable = name.get();
     layout->addWidget(name.release());
     auto extension = std::make_unique<QLabel>(this);
@@ -47,7 +50,7 @@ void FileTypeSelectionCell::configure(const FileType& type, bool selected)
     m_type = type;
     m_selected = selected;
     m_fileTypeView->setFileType(type.type);
-    m_fileNameLable->setText(type.name);
+    m_fileNameLable->setFullText(type.name);
     m_fileNameExtensionLable->setText(QStringLiteral(".") + type.type.toUpper());
     Palette::setTextColor(m_fileNameLable, selected ? Palette::accent() : Palette::secondaryText());
     Palette::setTextColor(m_fileNameExtensionLable, selected ? Palette::accent() : Palette::darkText());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/FileType.h"
+#include "platform/ui/FittedLabel.h"
 
 #include <QAbstractButton>
 
@@ -23,7 +24,7 @@ public:
     const FileType& fileType() const { return m_type; }
     bool isChosen() const { return m_selected; }
     FileTypeView* fileTypeView() const { return m_fileTypeView; }
-    QLabel* fileNameLable() const { return m_fileNameLable; }
+    platform::ui::FittedLabel* fileNameLable() const { return m_fileNameLable; }
     QLabel* fileNameExtensionLable() const { return m_fileNameExtensionLable; }
     QLabel* iconView() const { return m_iconView; }
 
@@ -35,7 +36,7 @@ private:
     FileType m_type;
     bool m_selected = false;
     FileTypeView* m_fileTypeView = nullptr;
-    QLabel* m_fileNameLable = nullptr;
+    platform::ui::FittedLabel* m_fileNameLable = nullptr;
     QLabel* m_fileNameExtensionLable = nullptr;
     QLabel* m_iconView = nullptr;
 };

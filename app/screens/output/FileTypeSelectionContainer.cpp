@@ -1,5 +1,6 @@
 #include "app/screens/output/FileTypeSelectionContainer.h"
 
+#include "app/screens/BaseViewController.h"
 #include "app/screens/output/FileTypeSelectionCell.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -75,7 +76,9 @@ void FileTypeSelectionContainer::layOut()
 {
     const int available = std::max(FileTypeSelectionCell::kRowHeight, height() - m_containerTomAnchor - kBottomMargin);
     const int wanted = std::max(1, m_rows) * FileTypeSelectionCell::kRowHeight;
-    const QRect panel(kSideMargin, m_containerTomAnchor, std::max(0, width() - 2 * kSideMargin), std::min(wanted, available));
+    // The list lies over the screen's content column, as wide as it.
+    const int panelWidth = std::max(0, std::min(width() - 2 * kSideMargin, BaseViewController::kMaxContentWidth));
+    const QRect panel((width() - panelWidth) / 2, m_containerTomAnchor, panelWidth, std::min(wanted, available));
     m_shadowView->setGeometry(panel);
     m_contentView->setGeometry(panel);
     // Rows are clipped to the rounded corners.

@@ -13,6 +13,10 @@ namespace platform::ui {
 class Accessibility {
 public:
     static void identify(QWidget* control, const QString& identifier, const QString& spokenName = {});
+    // The role assistive technology sees for a widget that Qt would show as a plain container: a
+    // window as a frame, an overlay's message as an alert, a panel as a dialog. Set it before the
+    // widget is first shown.
+    static void setRole(QWidget* widget, QAccessible::Role role);
     // What assistive technology sees of a widget.
     static QString name(QWidget* widget);
     static QAccessible::Role role(QWidget* widget);

@@ -1,5 +1,6 @@
 #include "platform/ui/ProgressOverlay.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Window.h"
 
@@ -104,6 +105,8 @@ ProgressOverlay::ProgressOverlay(QWidget* host)
     : QWidget(host)
 {
     setObjectName(QStringLiteral("progress_overlay"));
+    // Its text is announced as an alert when it appears.
+    Accessibility::setRole(this, QAccessible::AlertMessage);
     setAccessibleName(QStringLiteral("Progress"));
     setFocusPolicy(Qt::StrongFocus);
     hide();
@@ -125,7 +128,7 @@ void ProgressOverlay::present(Mode mode, const QString& text)
 {
     m_mode = mode;
     m_text = text;
-    setAccessibleDescription(text);
+    setAccessibleName(text.isEmpty() ? QStringLiteral("Progress") : text);
     setAttribute(Qt::WA_TransparentForMouseEvents, configuration().mask == MaskType::none);
     setGeometry(parentWidget()->rect());
     if (!isVisible()) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 
@@ -25,6 +26,7 @@ Window::Window(const QString& geometryFile)
     setObjectName(QStringLiteral("window"));
     setWindowTitle(QStringLiteral("Vellumin"));
     setAccessibleName(QStringLiteral("Vellumin"));
+    Accessibility::setRole(this, QAccessible::Window); // a frame titled with the window's title
     setMinimumSize(kMinimumSize);
     resize(kDefaultSize);
     if (!m_geometryFile.isEmpty()) {

@@ -204,7 +204,7 @@ void activateRow(HistoryViewController* history, const QString& name)
     QAbstractItemModel* model = history->tableView()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         if (model->index(row, 0).data().toString() == name)
-            Q_EMIT history->tableView()->activated(model->index(row, 0));
+            Q_EMIT history->tableView()->rowActivated(model->index(row, 0));
     }
 }
 

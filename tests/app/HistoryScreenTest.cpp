@@ -21,6 +21,7 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/ZipFixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
@@ -94,16 +95,14 @@ protected:
                 return model->index(row, 0);
         return {};
     }
-    // Double-clicks the row, as a person opens a folder or a file's options.
+    // Clicks the row, as a person opens a folder or a file's options.
     void activate(const QString& name)
     {
         const QModelIndex index = rowNamed(name);
         ASSERT_TRUE(index.isValid()) << name.toStdString();
         HistoryListView* list = history->tableView();
         list->scrollTo(index);
-        const QPoint centre = list->visualRect(index).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
     // Controls of the screen on top (an earlier History screen may lie below it).
     // Controls of the screen on top (an earlier History screen may lie below it); the bar holds the
@@ -419,6 +418,34 @@ TEST_F(HistoryScreenTest, DeleteFileAndFolderAskFirst)
     EXPECT_EQ(history->currentPath(), QStringLiteral("Output")) << "goes back one level";
     EXPECT_TRUE(history->shownNames().isEmpty());
     EXPECT_TRUE(QFileInfo(docs + QStringLiteral("/Output")).isDir());
+}
+
+TEST_F(HistoryScreenTest, AScreenReaderActivatesARowAsAClickDoes)
+{
+    // The row's one accessible action, as a screen reader's default action calls it.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(history->tableView());
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* row = nullptr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        if (list->child(i) && list->child(i)->text(QAccessible::Name) == QStringLiteral("Output"))
+            row = list->child(i);
+    }
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    const QStringList actions = row->actionInterface()->actionNames();
+    ASSERT_FALSE(actions.isEmpty());
+    row->actionInterface()->doAction(actions.front());
+    EXPECT_EQ(history->currentPath(), QStringLiteral("Output"));
+
+    // A double click is one activation: the row that comes under the pointer is not opened too.
+    QTest::mouseClick(control(QStringLiteral("cap_history_close")), Qt::LeftButton);
+    HistoryListView* view = history->tableView();
+    const QPoint at = view->visualRect(rowNamed(QStringLiteral("Output"))).center();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(history->currentPath().isEmpty()) << "a double click without its first click does nothing";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(history->currentPath(), QStringLiteral("Output"));
 }
 
 TEST_F(HistoryScreenTest, KeyboardAndDragHabits)

@@ -6,6 +6,7 @@
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/preview/FilePreview.h"
 #include "platform/ui/preview/PreviewWindow.h"
@@ -143,7 +144,10 @@ TEST_F(CompleteScreenTest, Mp3ResultOffersOpenAndShare)
     const QString path = output(QStringLiteral("take.mp3"), "ID3");
     CompleteViewController* screen = open(path, "mp3");
     ScreenSweep::visit(screens->window.get(), QStringLiteral("complete"), QStringLiteral("mp3"));
-    EXPECT_EQ(screen->outputFileName()->text(), QStringLiteral("take.mp3"));
+    EXPECT_EQ(screen->outputFileName()->fullText(), QStringLiteral("take.mp3"));
+    EXPECT_EQ(platform::ui::Accessibility::name(screen->findChild<QPushButton*>(QStringLiteral("cap_complete_file_name"))),
+              QStringLiteral("take.mp3"))
+        << "the file button speaks the file's name";
     EXPECT_EQ(screen->outputFileType()->fileType().toLower(), QStringLiteral("mp3"));
     EXPECT_FALSE(screen->outputFileNavigationButton()->isVisible());
     ASSERT_NE(cell("cap_complete_open_in"), nullptr);

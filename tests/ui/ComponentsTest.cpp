@@ -171,6 +171,10 @@ TEST(ComponentsTest, ButtonsDrawTheirLookAndClick)
     const QImage stroked = other.grab().toImage();
     EXPECT_TRUE(near(stroked.pixelColor(120, 0), QColor(0x02, 0xE2, 0xB7), 10)) << "the accent border";
     EXPECT_FALSE(near(stroked.pixelColor(0, 0), QColor(0x02, 0xE2, 0xB7), 40)) << "rounded corners are clipped";
+
+    // An ampersand in a title is a character, not a keyboard mnemonic.
+    GradientButton help(QStringLiteral("Help & Support"));
+    EXPECT_EQ(platform::ui::Accessibility::name(&help), QStringLiteral("Help & Support"));
 }
 
 TEST(ComponentsTest, LinksAreReachedByKeyboardAndRingClamps)

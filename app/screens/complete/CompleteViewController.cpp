@@ -11,6 +11,7 @@
 #include "app/screens/components/GradientButton.h"
 #include "app/screens/ScreenRoutes.h"
 #include "app/storage/ConvertHistoryManager.h"
+#include "platform/ui/FittedLabel.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Palette.h"
@@ -64,22 +65,15 @@ void CompleteViewController::viewDidLoad()
     buildView();
     m_dataSource->configure(m_collectionView, this);
     m_outputFileType->setFileType(m_file && m_file->outputType ? m_file->outputType->type : QString());
-    m_outputFileName->setText(QFileInfo(m_url.path()).fileName());
+    const QString name = QFileInfo(m_url.path()).fileName();
+    m_outputFileName->setFullText(name);
+    m_outputFileNameButton->setAccessibleName(name);
     m_outputFileNavigationButton->setVisible(ConversionRecorder::isZip(m_url));
     requestReviewIfDeserved();
 }
 
 void CompleteViewController::buildView()
 {
-    auto label = [](QWidget* parent, const QString& name, const QFont& font, const QColor& color, const QString& text) {
-        auto made = std::make_unique<QLabel>(text, parent);
-        made->setObjectName(name);
-        made->setFont(font);
-        made->setAlignment(Qt::AlignHCenter);
-        made->setWordWrap(true);
-        Palette::setTextColor(made.get(), color);
-        return made.release();
-    };
     QVBoxLayout* bodyLayout = buildContentPanel(
         QMargins(24, 32, 24, 24),
         {ScreenHeading::Style::centred, Localization::text("Complete"), Localization::text("Your file has been converted")});
@@ -98,7 +92,6 @@ void CompleteViewController::buildView()
     // The badge and the name sit on the name's button, so the whole row is one target.
     m_outputFileNameButton = new QPushButton(output.get());
     m_outputFileNameButton->setObjectName(QStringLiteral("cap_complete_file_name"));
-    m_outputFileNameButton->setAccessibleName(Localization::text("File"));
     m_outputFileNameButton->setFlat(true);
     m_outputFileNameButton->setCursor(Qt::PointingHandCursor);
     m_outputFileNameButton->setMinimumHeight(72);
@@ -113,9 +106,13 @@ void CompleteViewController::buildView()
     m_outputFileType->setFixedSize(48, 48);
     m_outputFileType->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addWidget(m_outputFileType);
-    m_outputFileName = label(m_outputFileNameButton, QStringLiteral("outputFileName"), Fonts::bold(18), Palette::darkText(), {});
-    m_outputFileName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_outputFileName->setTextFormat(Qt::PlainText);
+    auto name = std::make_unique<FittedLabel>(m_outputFileNameButton, FittedLabel::Elision::keepExtension);
+    name->setObjectName(QStringLiteral("outputFileName"));
+    name->setBaseFont(Fonts::bold(18));
+    Palette::setTextColor(name.get(), Palette::darkText());
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    name->setTextFormat(Qt::PlainText);
+    m_outputFileName = name.release();
     m_outputFileName->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addWidget(m_outputFileName, 1);
     nameLayout.release();

@@ -3,6 +3,7 @@
 #include "app/core/File.h"
 #include "app/screens/BaseViewController.h"
 #include "app/screens/complete/CompleteDataSource.h"
+#include "platform/ui/FittedLabel.h"
 
 #include <QUrl>
 
@@ -32,7 +33,7 @@ public:
     const QUrl& url() const { return m_url; }
     // What Open and Share hand on.
     QUrl sharedItem() const;
-    QLabel* outputFileName() const { return m_outputFileName; }
+    platform::ui::FittedLabel* outputFileName() const { return m_outputFileName; }
     FileTypeView* outputFileType() const { return m_outputFileType; }
     QPushButton* outputFileNavigationButton() const { return m_outputFileNavigationButton; }
     QPushButton* outputFileNameButton() const { return m_outputFileNameButton; }
@@ -64,7 +65,7 @@ private:
     QLabel* m_titleLabel = nullptr;
     QLabel* m_detailsLabel = nullptr;
     FileTypeView* m_outputFileType = nullptr;
-    QLabel* m_outputFileName = nullptr;
+    platform::ui::FittedLabel* m_outputFileName = nullptr;
     QPushButton* m_outputFileNameButton = nullptr;
     QPushButton* m_outputFileNavigationButton = nullptr;
     QWidget* m_collectionView = nullptr;

@@ -6,8 +6,25 @@
 
 namespace vellumin {
 
+namespace {
+
+// The title as drawn: a button's text marks a mnemonic with "&" and a plain ampersand with "&&".
+QString shown(const QString& text)
+{
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+} // namespace
+
+// Titles are plain text: "Help & Support" keeps its ampersand on screen and in a screen reader.
 RoundedButton::RoundedButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent)
+    : QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent)
 {
     setFont(platform::ui::Fonts::bold(17));
     setCursor(Qt::PointingHandCursor);
@@ -23,7 +40,8 @@ QSize RoundedButton::sizeHint() const
 void RoundedButton::paintTitle(QPainter& painter, const QColor& ink) const
 {
     const QRect content = rect().adjusted(16, 0, -16, 0);
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    const QString title = shown(text());
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(title);
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 8;
     int x = content.center().x() - (textWidth + iconWidth) / 2;
     if (iconWidth > 0) {
@@ -33,7 +51,7 @@ void RoundedButton::paintTitle(QPainter& painter, const QColor& ink) const
     }
     painter.setPen(ink);
     painter.setFont(font());
-    painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, title);
 }
 
 } // namespace vellumin

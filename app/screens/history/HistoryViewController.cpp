@@ -129,7 +129,7 @@ void HistoryViewController::viewDidLoad()
     list->setItemDelegate(std::make_unique<HistoryCell>(list.get()).release()); // the list owns it
     list->setModel(m_proxy.get());
     m_tableView = list.get();
-    connect(m_tableView, &QAbstractItemView::activated, this, &HistoryViewController::didSelectItem);
+    connect(m_tableView, &HistoryListView::rowActivated, this, &HistoryViewController::didSelectItem);
     connect(m_tableView, &HistoryListView::deleteRequested, this, [this](const QModelIndex& index) {
         if (!index.data(HistoryDataSource::IsFolderRole).toBool())
             confirmDeleteFile(index);

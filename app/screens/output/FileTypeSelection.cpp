@@ -1,6 +1,8 @@
 #include "app/screens/output/FileTypeSelection.h"
 
+#include "app/core/Localization.h"
 #include "app/screens/output/FileTypeSelectionContainer.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/ViewController.h"
@@ -64,6 +66,8 @@ FileTypeSelection::FileTypeSelection(QWidget* screen)
     : QWidget(screen)
 {
     setObjectName(QStringLiteral("FileTypeSelection"));
+    platform::ui::Accessibility::setRole(this, QAccessible::Dialog);
+    setAccessibleName(Localization::text("Output type"));
     setFocusPolicy(Qt::StrongFocus);
     installEventFilter(this);
     m_container = std::make_unique<FileTypeSelectionContainer>(this).release();

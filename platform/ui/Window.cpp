@@ -23,10 +23,11 @@ const QString kGeometryKey = QStringLiteral("window/geometry");
 Window::Window(const QString& geometryFile)
     : m_geometryFile(geometryFile)
 {
+    // A frame titled with the window's title; set before anything asks for its interface.
+    Accessibility::setRole(this, QAccessible::Window);
     setObjectName(QStringLiteral("window"));
     setWindowTitle(QStringLiteral("Vellumin"));
     setAccessibleName(QStringLiteral("Vellumin"));
-    Accessibility::setRole(this, QAccessible::Window); // a frame titled with the window's title
     setMinimumSize(kMinimumSize);
     resize(kDefaultSize);
     if (!m_geometryFile.isEmpty()) {

@@ -22,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -96,6 +97,8 @@ void HistoryViewController::viewDidLoad()
     search->setFont(Fonts::regular(16));
     search->setFrame(false);
     search->setClearButtonEnabled(true);
+    for (QToolButton* clear : search->findChildren<QToolButton*>())
+        clear->setAccessibleName(Localization::text("Clear"));
     // What was typed reads dark; the grey is the placeholder's, so that the two are told apart.
     search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(Palette::darkText().name()));
     search->ensurePolished(); // the style sheet's colour would otherwise replace the placeholder's

@@ -49,6 +49,10 @@ TEST(FileBadgeTest, ShowsTheExtensionInUpperCaseOrAFolder)
         EXPECT_EQ(container->imageName(), c.image);
         EXPECT_FALSE(container->fileImage()->pixmap().isNull());
     }
+    // A file named without an extension ("Notes") is a file, not a folder.
+    badge.setPlainFile();
+    EXPECT_EQ(badge.container()->imageName(), QStringLiteral("file_icon_big"));
+    EXPECT_FALSE(badge.container()->fileExtensionLable()->isVisible());
     badge.resize(80, 80);
     EXPECT_EQ(badge.container()->geometry(), QRect(0, 0, 80, 80));
 }

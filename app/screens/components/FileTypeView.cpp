@@ -17,6 +17,12 @@ void FileTypeView::setFileType(const QString& extension)
     setAccessibleName(extension.toUpper());
 }
 
+void FileTypeView::setPlainFile()
+{
+    m_container->setPlainFile();
+    setAccessibleName(QString());
+}
+
 QString FileTypeView::fileType() const
 {
     return m_container->fileType();

@@ -14,6 +14,8 @@ public:
 
     // The extension to show; empty shows a folder.
     void setFileType(const QString& extension);
+    // A file whose name has no extension: the file shape without a label.
+    void setPlainFile();
     QString fileType() const;
     FileTypeViewContainer* container() const { return m_container; }
 

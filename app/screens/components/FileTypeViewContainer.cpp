@@ -37,6 +37,13 @@ void FileTypeViewContainer::setFileType(const QString& extension)
     layOut();
 }
 
+void FileTypeViewContainer::setPlainFile()
+{
+    setFileType(QString());
+    m_imageName = QStringLiteral("file_icon_big");
+    drawImage();
+}
+
 void FileTypeViewContainer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -14,6 +14,7 @@ public:
     explicit FileTypeViewContainer(QWidget* parent = nullptr);
 
     void setFileType(const QString& extension);
+    void setPlainFile();
     QString fileType() const { return m_extension; }
     // "file_icon_big" or "folder_icon_big".
     QString imageName() const { return m_imageName; }

@@ -23,21 +23,26 @@ HistoryCell::HistoryCell(QObject* parent)
 
 HistoryCell::~HistoryCell() = default;
 
-void HistoryCell::paintBadge(QPainter* painter, const QRect& area, const QString& extension) const
+void HistoryCell::paintBadge(QPainter* painter, const QRect& area, const QString& extension, bool folder) const
 {
+    // A file without an extension has the file shape without a label, never the folder's.
+    const QString key = folder ? QString() : extension.isEmpty() ? QStringLiteral("/file") : extension;
     // Drawn once per type into a picture: a widget rendered straight into the list's painter lands in
     // the wrong rows.
     const qreal ratio = painter->device()->devicePixelRatioF();
-    auto cached = m_badges.find(extension);
+    auto cached = m_badges.find(key);
     if (cached == m_badges.end() || cached->second.size() != area.size() * ratio) {
         FileTypeView badge;
         badge.resize(area.size());
-        badge.setFileType(extension);
+        if (!folder && extension.isEmpty())
+            badge.setPlainFile();
+        else
+            badge.setFileType(extension);
         QPixmap picture(area.size() * ratio);
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         badge.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-        cached = m_badges.insert_or_assign(extension, picture).first;
+        cached = m_badges.insert_or_assign(key, picture).first;
     }
     painter->drawPixmap(area, cached->second);
 }
@@ -54,7 +59,7 @@ void HistoryCell::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     }
     const bool folder = index.data(HistoryDataSource::IsFolderRole).toBool();
     const QRectF badge(row.left() + 12, row.center().y() - 22, 44, 44);
-    paintBadge(painter, badge.toRect(), index.data(HistoryDataSource::ExtensionRole).toString());
+    paintBadge(painter, badge.toRect(), index.data(HistoryDataSource::ExtensionRole).toString(), folder);
 
     const QRectF text(badge.right() + 14, row.top(), row.right() - badge.right() - 14 - (folder ? 8 : 44), row.height());
     const QFont nameFont = Fonts::bold(16);

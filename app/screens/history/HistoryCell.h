@@ -23,7 +23,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void paintBadge(QPainter* painter, const QRect& area, const QString& extension) const;
+    void paintBadge(QPainter* painter, const QRect& area, const QString& extension, bool folder) const;
 
     mutable std::map<QString, QPixmap> m_badges;
 };

@@ -8,6 +8,7 @@
 #include "app/engine/APIManager.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
+#include "cli/ConversionBatch.h"
 #include "cli/ConversionJob.h"
 #include "cli/Interruption.h"
 #include "platform/desktop/SleepInhibitor.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,7 +27,8 @@ namespace vellumin {
 
 namespace {
 
-const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--yes] [--quiet] [--on-server] [--] INPUT...\n"
+const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--jobs N] [--server-jobs N] [--yes] [--quiet]\n"
+                      "                        [--on-server] [--] INPUT...\n"
                       "       vellumin types\n"
                       "       vellumin history\n"
                       "       vellumin --version\n"
@@ -33,11 +36,13 @@ const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--yes] [
 
 const char kConvertHelp[] =
     "usage: vellumin convert [options] [--] INPUT...\n"
-    "Converts each INPUT (a file, or an http(s) address) and prints the path of each result.\n"
-    "Results go to %1.\n"
+    "Converts each INPUT (a file, or an http(s) address) and prints the path of each result, in the\n"
+    "order of the inputs. Results go to %1.\n"
     "\n"
     "  --to TYPE     the output type (required); one of: %2\n"
     "  --name BASE   the result's name, without extension\n"
+    "  --jobs N      conversions on this machine at once (default: %3, the number of cores)\n"
+    "  --server-jobs N  conversions on the server at once, beside those (default: 4)\n"
     "  --yes, -y     convert without asking when a type change needs a confirmation\n"
     "  --quiet       no progress lines on standard error\n"
     "  --on-server   convert on the conversion server even what this machine could do\n"
@@ -124,7 +129,8 @@ int CommandLine::run(const QStringList& args)
             for (const FileType& type : AppSetting().outputTypes())
                 types << type.type;
             print(m_out, QString::fromLatin1(kConvertHelp)
-                             .arg(LocalFileManager::outputFolder().toLocalFile(), types.join(QStringLiteral(", "))));
+                             .arg(LocalFileManager::outputFolder().toLocalFile(), types.join(QStringLiteral(", ")))
+                             .arg(QThread::idealThreadCount()));
             return 0;
         }
         return convert(args.mid(1));
@@ -173,6 +179,7 @@ int CommandLine::convert(const QStringList& args)
     bool quiet = false;
     bool optionsEnded = false;
     bool onServer = false;
+    ConversionBatch::Limits limits{QThread::idealThreadCount(), 4};
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (optionsEnded) {
@@ -187,6 +194,15 @@ int CommandLine::convert(const QStringList& args)
             quiet = true;
         } else if (arg == QStringLiteral("--on-server")) {
             onServer = true;
+        } else if (arg == QStringLiteral("--jobs") || arg == QStringLiteral("-j") || arg == QStringLiteral("--server-jobs")) {
+            bool number = false;
+            const int count = i + 1 < args.size() ? args[i + 1].toInt(&number) : 0;
+            if (!number || count < 1) {
+                fail(QStringLiteral("vellumin: %1 takes a number of at least 1").arg(arg));
+                return usage(2);
+            }
+            (arg == QStringLiteral("--server-jobs") ? limits.serverJobs : limits.jobs) = count;
+            ++i;
         } else if (arg.startsWith(QStringLiteral("--"))) {
             fail(QStringLiteral("vellumin: unknown option %1").arg(arg));
             return usage(2);
@@ -227,35 +243,45 @@ int CommandLine::convert(const QStringList& args)
     awake.hold();
     QStringList summary;
     int failures = 0;
-    for (qsizetype n = 0; n < inputs.size(); ++n) {
-        const QString& input = inputs[n];
-        ConversionJob job(m_container, interruption, m_err);
-        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer};
+    // A type-change question is asked once for the whole batch.
+    const auto typeChangeAnswer = std::make_shared<std::optional<bool>>();
+    const auto optionsFor = [&](qsizetype n) {
+        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer, typeChangeAnswer};
         if (const auto raw = rawInputs.find(n); raw != rawInputs.end())
             options.rawInput = raw->second;
-        const auto outcome = job.run(input, options);
+        return options;
+    };
+    bool serverAwayHinted = false;
+    const auto report = [&](qsizetype n, const ConversionJob::Outcome& outcome) {
+        const QString& input = inputs[n];
         if (outcome.interrupted) {
             fail(QStringLiteral("vellumin: %1: cancelled").arg(input));
-            return interruption.exitStatus();
-        }
-        if (outcome.ok) {
+            summary << QStringLiteral("  %1: cancelled").arg(input);
+        } else if (outcome.ok) {
             print(m_out, outcome.result);
             summary << QStringLiteral("  %1: %2").arg(input, outcome.result);
         } else {
             ++failures;
             fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.error));
-            if (outcome.error == APIManager::temporaryProblemText())
+            if (outcome.error == APIManager::temporaryProblemText() && !serverAwayHinted) {
+                serverAwayHinted = true;
                 hintWhenServerIsAway();
+            }
             summary << QStringLiteral("  %1: failed: %2").arg(input, outcome.error);
         }
-        if (interruption.happened())
-            return interruption.exitStatus();
-    }
+    };
+    ConversionBatch batch(m_container, interruption, m_err, limits);
+    const bool finished = batch.run(inputs, optionsFor, *type, quiet, report);
     if (inputs.size() > 1) {
-        print(m_err, QStringLiteral("%1 of %2 converted:").arg(inputs.size() - failures).arg(inputs.size()));
+        const qsizetype converted = std::count_if(summary.begin(), summary.end(), [](const QString& line) {
+            return !line.contains(QStringLiteral(": failed: ")) && !line.endsWith(QStringLiteral(": cancelled"));
+        });
+        print(m_err, QStringLiteral("%1 of %2 converted:").arg(converted).arg(inputs.size()));
         for (const QString& line : summary)
             print(m_err, line);
     }
+    if (!finished)
+        return interruption.exitStatus();
     return failures == 0 ? 0 : 1;
 }
 

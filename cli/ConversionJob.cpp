@@ -7,7 +7,7 @@
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
 #include "app/storage/LocalFileManager.h"
-#include "cli/Interruption.h"
+#include "cli/ProgressDisplay.h"
 #include "platform/AppPaths.h"
 
 #include <QFileInfo>
@@ -80,9 +80,8 @@ private:
     ConversionJob& m_job;
 };
 
-ConversionJob::ConversionJob(ServiceContainer& container, Interruption& interruption, std::FILE* err)
+ConversionJob::ConversionJob(ServiceContainer& container, std::FILE* err)
     : m_container(container)
-    , m_interruption(interruption)
     , m_err(err)
 {
 }
@@ -183,7 +182,7 @@ bool ConversionJob::validate(const std::vector<ConverValidatorType>& rules)
     return m_passed;
 }
 
-ConversionJob::Outcome ConversionJob::run(const QString& input, const Options& options)
+std::optional<ConversionJob::Outcome> ConversionJob::prepare(const QString& input, const Options& options)
 {
     m_options = options;
     m_outcome.reset();
@@ -197,16 +196,38 @@ ConversionJob::Outcome ConversionJob::run(const QString& input, const Options& o
     if (!validate({ConverValidatorType::prohibited, ConverValidatorType::typeCombinationLimit,
                    ConverValidatorType::typeDistinctionLimit}))
         return Outcome{false, {}, m_refusal.value_or(QStringLiteral("refused")), false};
-
-    m_progress = std::make_unique<ProgressDisplay>(m_err, QFileInfo(input).fileName(), options.quiet);
     m_bridge = std::make_shared<Bridge>(*this);
-    const auto connection = QObject::connect(&m_interruption, &Interruption::interrupted, &m_loop, [this] { onInterrupted(); });
-    startManager(m_options.onServer);
-    if (!m_outcome)
-        m_loop.exec();
-    QObject::disconnect(connection);
-    m_progress->finish();
-    return m_outcome.value_or(Outcome{false, {}, QStringLiteral("stopped"), false});
+    m_manager = ConvertManager::create(*m_file, m_bridge, m_container);
+    m_runsOnDevice = !options.onServer && m_file->isLocalFile && m_manager->localFileConverter &&
+                     m_manager->localFileConverter->canConvert(*m_file);
+    return std::nullopt;
+}
+
+bool ConversionJob::runsOnDevice() const
+{
+    return m_runsOnDevice;
+}
+
+bool ConversionJob::takesEveryCore() const
+{
+    return m_runsOnDevice && m_file && m_file->inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+void ConversionJob::start(std::unique_ptr<ProgressSink> progress, Done done, std::function<void()> wantsServer)
+{
+    m_progress = std::move(progress);
+    m_done = std::move(done);
+    m_wantsServer = std::move(wantsServer);
+    m_state = ConvertingState::uploading;
+    m_manager->startConversion(m_options.onServer);
+}
+
+void ConversionJob::startOnServer()
+{
+    if (m_outcome)
+        return;
+    m_progress->phase(phaseName(ConvertingState::uploading));
+    startManager(true);
 }
 
 void ConversionJob::startManager(bool forceServer)
@@ -234,8 +255,12 @@ void ConversionJob::onFailed(const std::optional<QString>& message)
     if (onDevice) {
         // As the convert screen does: the same job goes to the server.
         m_deviceFailure = message.value_or(QStringLiteral("the conversion failed"));
-        m_progress->phase(phaseName(ConvertingState::uploading));
-        startManager(true);
+        m_progress->phase(QStringLiteral("waiting for the server"));
+        m_state = ConvertingState::uploading;
+        if (m_wantsServer)
+            m_wantsServer();
+        else
+            startOnServer();
         return;
     }
     finish(Outcome{false, {}, failureText(message), false});
@@ -262,17 +287,15 @@ void ConversionJob::onCompleted(const QUrl& url, bool isLocal)
     if (!placed) {
         const QString error = ConversionRecorder::unpackFailure();
         record(ConvertStatus::failed, error, isLocal);
-        LocalFileManager::clearTemporaryFolder();
         finish(Outcome{false, {}, error, false});
         return;
     }
     const QString result = placed->toLocalFile();
     record(ConvertStatus::success, std::nullopt, isLocal);
-    LocalFileManager::clearTemporaryFolder();
     finish(Outcome{true, result, {}, false});
 }
 
-void ConversionJob::onInterrupted()
+void ConversionJob::cancel()
 {
     if (m_outcome)
         return;
@@ -282,12 +305,26 @@ void ConversionJob::onInterrupted()
     finish(Outcome{false, {}, QStringLiteral("cancelled"), true});
 }
 
+void ConversionJob::recordNeverStarted(ServiceContainer& container, const QString& input, const FileType& outputType)
+{
+    const bool web = isWebAddress(input);
+    const QUrl url = web ? QUrl(input) : input.startsWith(QStringLiteral("file:")) ? QUrl(input) : QUrl::fromLocalFile(input);
+    const FileName name = web ? FileName::of(url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment))
+                              : FileName::split(QFileInfo(url.toLocalFile()).fileName());
+    File file{FileTypeCatalog::inputTypeFor(name), url, outputType, name.base, !web};
+    ConversionRecorder::record(container.resolve<EventManagerProtocol>().get(), file, ConvertStatus::canceled,
+                               std::nullopt, false);
+}
+
 void ConversionJob::finish(Outcome outcome)
 {
     if (m_outcome)
         return;
     m_outcome = std::move(outcome);
-    m_loop.quit();
+    if (m_progress)
+        m_progress->finish();
+    if (const Done done = std::move(m_done))
+        done(*m_outcome);
 }
 
 void ConversionJob::validationDidPass(const std::shared_ptr<File>&)
@@ -314,11 +351,16 @@ void ConversionJob::present(const Alert& alert)
         return;
     }
     bool yes = m_options.assumeYes;
-    if (!yes && ::isatty(STDIN_FILENO) && ProgressDisplay::isTerminal(m_err)) {
+    const auto& remembered = m_options.typeChangeAnswer;
+    if (!yes && remembered && remembered->has_value()) {
+        yes = **remembered;
+    } else if (!yes && ::isatty(STDIN_FILENO) && ProgressDisplay::isTerminal(m_err)) {
         std::fprintf(m_err, "%s [y/N] ", text.toLocal8Bit().constData());
         std::fflush(m_err);
         char answer[16] = {};
         yes = std::fgets(answer, sizeof answer, stdin) && (answer[0] == 'y' || answer[0] == 'Y');
+        if (remembered)
+            *remembered = yes;
     }
     if (yes && proceed->handler)
         proceed->handler();

@@ -4,20 +4,20 @@
 #include "app/core/File.h"
 #include "app/engine/ConvertManager.h"
 #include "app/engine/ConverValidator.h"
-#include "cli/ProgressDisplay.h"
-
-#include <QEventLoop>
+#include "cli/ProgressSink.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace vellumin {
 
-class Interruption;
 class ServiceContainer;
 
 // One input taken through the path a person takes through the screens: import, check, convert (on
 // this device first, on the server after an on-device failure), record the outcome, store the result.
+// It runs on the main thread's event loop and tells its end through a callback, so that a batch
+// runs many at once.
 class ConversionJob : public ConverValidatorProtocol, public Presentation {
 public:
     struct Options {
@@ -28,6 +28,8 @@ public:
         // The input's path as given, byte for byte, when it is not valid UTF-8 text.
         std::optional<QByteArray> rawInput;
         bool onServer = false; // the server converts even what this device could
+        // The answer to a type-change confirmation, shared by a batch so that it is asked once.
+        std::shared_ptr<std::optional<bool>> typeChangeAnswer;
     };
     struct Outcome {
         bool ok = false;
@@ -36,10 +38,25 @@ public:
         bool interrupted = false;
     };
 
-    ConversionJob(ServiceContainer& container, Interruption& interruption, std::FILE* err);
+    using Done = std::function<void(const Outcome&)>;
+
+    ConversionJob(ServiceContainer& container, std::FILE* err);
     ~ConversionJob() override;
 
-    Outcome run(const QString& input, const Options& options);
+    // Imports and checks the input; the outcome when it goes no further.
+    std::optional<Outcome> prepare(const QString& input, const Options& options);
+    // Where a prepared job converts first, and whether it takes every core (pages of a PDF render in a
+    // worker per core).
+    bool runsOnDevice() const;
+    bool takesEveryCore() const;
+    // Converts a prepared job. done is called once, on the main thread. When the device fails and the
+    // server is to try, wantsServer is called instead and the job waits for startOnServer().
+    void start(std::unique_ptr<ProgressSink> progress, Done done, std::function<void()> wantsServer);
+    void startOnServer();
+    // Stops the job wherever it is and records it as cancelled; done follows.
+    void cancel();
+    // The record of an input never begun, cancelled with the rest of its batch.
+    static void recordNeverStarted(ServiceContainer& container, const QString& input, const FileType& outputType);
 
     // ConverValidatorProtocol
     Presentation& presenterForValidator() override { return *this; }
@@ -67,25 +84,26 @@ private:
     void onState(ConvertingState state);
     void onFailed(const std::optional<QString>& message);
     void onCompleted(const QUrl& url, bool isLocal);
-    void onInterrupted();
+
     void record(ConvertStatus status, const std::optional<QString>& error, bool onDevice);
     void finish(Outcome outcome);
     QString failureText(const std::optional<QString>& message) const;
 
     ServiceContainer& m_container;
-    Interruption& m_interruption;
     std::FILE* m_err;
     Options m_options;
     std::shared_ptr<File> m_file;
     std::shared_ptr<ConvertManager> m_manager;
     std::shared_ptr<Bridge> m_bridge;
-    std::unique_ptr<ProgressDisplay> m_progress;
+    std::unique_ptr<ProgressSink> m_progress;
+    Done m_done;
+    std::function<void()> m_wantsServer;
     ConvertingState m_state = ConvertingState::uploading;
     std::optional<QString> m_refusal;
     std::optional<QString> m_inputBaseName;
     std::optional<QString> m_deviceFailure; // why the device could not do it, when the server took over
     bool m_passed = false;
-    QEventLoop m_loop;
+    bool m_runsOnDevice = false;
     std::optional<Outcome> m_outcome;
 };
 

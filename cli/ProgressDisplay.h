@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/ProgressSink.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -9,17 +11,16 @@
 namespace vellumin {
 
 // One job's progress on standard error: a redrawn bar on a terminal, plain lines otherwise.
-class ProgressDisplay {
+class ProgressDisplay : public ProgressSink {
 public:
     // A quiet display shows nothing.
     ProgressDisplay(std::FILE* stream, QString label, bool quiet = false);
 
-    void phase(const QString& name);
-    void percent(double value);
-    // Work goes on without a known percentage.
-    void busy();
+    void phase(const QString& name) override;
+    void percent(double value) override;
+    void busy() override;
     // Ends the bar's line.
-    void finish();
+    void finish() override;
 
     static bool isTerminal(std::FILE* stream);
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include <unistd.h>
 
@@ -43,6 +44,13 @@ QString AppPaths::temporaryFolder()
     const QString root = home() + QStringLiteral("/tmp");
     const QString own = ProcessTemporaryFolder::under(root);
     return own.isEmpty() ? root + QStringLiteral("/%1").arg(QCoreApplication::applicationPid()) : own;
+}
+
+QString AppPaths::newWorkFolder()
+{
+    const QString folder = temporaryFolder() + QStringLiteral("/job-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString AppPaths::standardDefaultsFile()

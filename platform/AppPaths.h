@@ -15,6 +15,9 @@ public:
     // The process's private temporary folder below home/tmp, one per process. Never the system's
     // temporary folder.
     static QString temporaryFolder();
+    // A new empty folder inside the temporary folder, for one conversion's files: conversions that run
+    // at once never meet over a name.
+    static QString newWorkFolder();
     // The standard user-defaults store.
     static QString standardDefaultsFile();
     // $VELLUMIN_GROUP_HOME, else a folder named after the group identifier in the user's data folder.

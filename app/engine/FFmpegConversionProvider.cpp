@@ -42,8 +42,7 @@ bool FFmpegConversionProvider::canConvert(const File& file)
 void FFmpegConversionProvider::convert(const File& file)
 {
     const QString inputPath = file.inputUrl.toLocalFile();
-    const QString folder = platform::AppPaths::temporaryFolder();
-    QDir().mkpath(folder);
+    const QString folder = platform::AppPaths::newWorkFolder();
     const QUrl outputUrl = QUrl::fromLocalFile(folder + QLatin1Char('/') + file.outputDisplayName());
     const QString outputPath = outputUrl.toLocalFile();
 

@@ -22,11 +22,10 @@ namespace {
 
 constexpr char kNotSupported[] = "Export failed, file content not supported by local conversion.";
 
+// A folder of the conversion's own, so that conversions that run at once never meet over a name.
 QString temporaryFolder()
 {
-    const QString folder = platform::AppPaths::temporaryFolder();
-    QDir().mkpath(folder);
-    return folder;
+    return platform::AppPaths::newWorkFolder();
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes)

@@ -49,8 +49,7 @@ bool UIKitConversionProvider::canConvert(const File& file)
 
 void UIKitConversionProvider::convert(const File& file)
 {
-    const QString folder = platform::AppPaths::temporaryFolder();
-    QDir().mkpath(folder);
+    const QString folder = platform::AppPaths::newWorkFolder();
     const QUrl outputUrl = QUrl::fromLocalFile(folder + QLatin1Char('/') + file.outputDisplayName());
 
     const QString format = file.outputType ? file.outputType->type.toUpper() : QString();

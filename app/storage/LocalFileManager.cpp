@@ -222,8 +222,16 @@ std::optional<QUrl> LocalFileManager::copyToOutput(const QUrl& source, const QSt
 
 std::optional<QUrl> LocalFileManager::placeResult(const QUrl& result, const QString& baseName, const QString& extension)
 {
-    const bool ours = QFileInfo(result.toLocalFile()).absolutePath() == QFileInfo(temporaryFolder().toLocalFile()).absoluteFilePath();
-    return ours ? moveToOutput(result, baseName, extension) : copyToOutput(result, baseName, extension);
+    // Ours: anywhere in the temporary folder, in a conversion's own folder or not.
+    const QString root = QFileInfo(temporaryFolder().toLocalFile()).absoluteFilePath();
+    const QString parent = QFileInfo(result.toLocalFile()).absolutePath();
+    const bool ours = parent == root || parent.startsWith(root + QLatin1Char('/'));
+    if (!ours)
+        return copyToOutput(result, baseName, extension);
+    const auto placed = moveToOutput(result, baseName, extension);
+    if (parent != root)
+        QDir().rmdir(parent); // the conversion's folder, when nothing else is left in it
+    return placed;
 }
 
 std::optional<QUrl> LocalFileManager::moveToOutput(const QUrl& source, const QString& baseName,

@@ -208,6 +208,77 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     EXPECT_EQ(unpacked, (QStringList{QStringLiteral("notes-1.txt=one"), QStringLiteral("notes-2.txt=second entry")}));
 }
 
+TEST_F(CommandLineTest, ABatchRunsTwoAtATimeAndReportsInInputOrder)
+{
+    // Two inputs of one name, converted at once, meet at no intermediate name; a picture this machine
+    // does not turn into sound (and no server answers) and a text dressed as a WAV fail with their
+    // reasons while the rest go on.
+    QDir(scratch()).mkpath(QStringLiteral("a"));
+    QDir(scratch()).mkpath(QStringLiteral("b"));
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("a/take.wav")), 3));
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("b/take.wav")), 1));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=160x120:rate=25:duration=2"), path(QStringLiteral("clip.mp4")),
+                                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
+                                    QStringLiteral("-shortest"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}));
+    ASSERT_TRUE(ImageFixture::marked(64, 48).save(path(QStringLiteral("photo.png"))));
+    QFile fake(path(QStringLiteral("fake.wav")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("only words, no sound\n");
+    fake.close();
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("last.wav")), 2));
+
+    const QStringList inputs = {QStringLiteral("a/take.wav"), QStringLiteral("photo.png"), QStringLiteral("b/take.wav"),
+                                QStringLiteral("clip.mp4"), QStringLiteral("fake.wav"), QStringLiteral("last.wav")};
+    const ProcessRun run = vellumin(QStringList{QStringLiteral("convert"), QStringLiteral("--jobs"), QStringLiteral("2"),
+                                                QStringLiteral("--to"), QStringLiteral("mp3")} + inputs);
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    // One line per converted input, in the order of the inputs: each result is its own input's sound.
+    const QStringList printed = run.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(printed.size(), 4) << run.out.toStdString();
+    const double seconds[] = {3, 1, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(printed[i].startsWith(output() + QLatin1Char('/'))) << printed[i].toStdString();
+        EXPECT_NEAR(MediaFixture::duration(printed[i]), seconds[i], 0.1) << printed[i].toStdString();
+    }
+    EXPECT_EQ(outputFiles(), (QStringList{QStringLiteral("clip.mp3"), QStringLiteral("last.mp3"), QStringLiteral("take-1.mp3"),
+                                          QStringLiteral("take.mp3")}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("4 of 6 converted")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("photo.png: failed: There is a temporary problem"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("fake.wav: failed: its content is not what the extension .wav says")));
+    const QStringList history = vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n'));
+    EXPECT_EQ(history.filter(QStringLiteral(": Success")).size(), 4) << history.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(history.filter(QStringLiteral("PNG to MP3: Error")).size(), 1) << history.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QDir(home() + QStringLiteral("/tmp")).isEmpty());
+}
+
+TEST_F(CommandLineTest, CtrlCInABatchCancelsTheRunningAndRecordsTheRest)
+{
+    QStringList inputs;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("long%1.wav").arg(i);
+        ASSERT_TRUE(MediaFixture::tone(path(name), 600));
+        inputs << name;
+    }
+    const ProcessRun run = vellumin(QStringList{QStringLiteral("convert"), QStringLiteral("--jobs"), QStringLiteral("2"),
+                                                QStringLiteral("--to"), QStringLiteral("mp3")} + inputs,
+                                    [&](QProcess& process) {
+                                        QByteArray seen;
+                                        waitUntil([&] {
+                                            seen += process.readAllStandardError();
+                                            return seen.count("converting on this device") >= 2;
+                                        }, 60000);
+                                        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                                    });
+    EXPECT_EQ(run.status, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(outputFiles().isEmpty()) << "nothing partial: " << outputFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(run.err.split(QLatin1Char('\n')).filter(QStringLiteral(": cancelled")).size(), 2 * 6) << "each input, and the summary";
+    const QStringList history = vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n'));
+    EXPECT_EQ(history.filter(QStringLiteral("WAV to MP3: Cancelled")).size(), 6) << "those never begun are recorded too";
+    EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList(QDir::Files).size() <= 2)
+        << "only the running inputs were taken up";
+}
+
 TEST_F(CommandLineTest, BadInputGetsOneClearLine)
 {
     QDir(scratch()).mkdir(QStringLiteral("folder"));

@@ -115,7 +115,7 @@ bool isWhite(QRgb pixel)
 class DocumentProvidersTest : public TempHomeTest {
 protected:
     QString path(const QString& name) const { return scratch() + QLatin1Char('/') + name; }
-    QString temp(const QString& name) const { return platform::AppPaths::temporaryFolder() + QLatin1Char('/') + name; }
+    QString temp(const QString& name) const { return temporaryResult(name); }
 
     // Runs one conversion through the dispatcher, as the conversion manager does.
     std::shared_ptr<Outcome> run(const File& file, int timeoutMs = 90000)
@@ -334,15 +334,21 @@ TEST_F(DocumentProvidersTest, AResultThatCannotBeWrittenIsAFailure)
         {"Report.pdf", "pdf", "jpg", "Report.jpg"},
         {"page.html", "html", "pdf", "page.PDF"},
     };
+    // A file where the temporary folder should be: no result can be written below it, whoever runs
+    // the test.
+    const QString folder = platform::AppPaths::temporaryFolder();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     for (const Case& c : cases) {
-        // A folder where the result goes: no file can be written there, whoever runs the test.
-        const QString blocked = temp(QString::fromLatin1(c.result));
-        ASSERT_TRUE(QDir().mkpath(blocked));
         const auto outcome = run(job(path(QString::fromLatin1(c.file)), QString::fromLatin1(c.in), QString::fromLatin1(c.out)));
         EXPECT_FALSE(outcome->finished) << c.file;
         EXPECT_TRUE(outcome->failed) << c.file;
-        EXPECT_TRUE(QFileInfo(blocked).isDir()) << c.file;
+        EXPECT_TRUE(QFileInfo(folder).isFile()) << c.file;
     }
+    QFile::remove(folder);
+    QDir().mkpath(folder);
 }
 
 TEST_F(DocumentProvidersTest, HtmlPrintsOnLetterPagesWithoutScriptsOrNetwork)

@@ -80,7 +80,8 @@ TEST_F(FFmpegConversionProviderRunTest, WavToMp3EndsNearHundredWithTheFile)
     const auto reports = convert(job(QStringLiteral("wav"), QStringLiteral("mp3"), QUrl::fromLocalFile(in)));
     ASSERT_EQ(reports->finished.size(), 1u);
     EXPECT_TRUE(reports->failed.empty());
-    EXPECT_EQ(reports->finished.front(), QUrl::fromLocalFile(tempFolder() + QStringLiteral("/song.MP3")));
+    EXPECT_EQ(reports->finished.front(), QUrl::fromLocalFile(temporaryResult(QStringLiteral("song.MP3"))));
+    EXPECT_NE(QFileInfo(reports->finished.front().toLocalFile()).absolutePath(), tempFolder()) << "in a folder of its own";
     EXPECT_EQ(MediaFixture::describe(reports->finished.front().toLocalFile()), QStringLiteral("mp3,audio mp3"));
     EXPECT_NEAR(MediaFixture::duration(reports->finished.front().toLocalFile()), 4.0, 0.1) << "the whole song";
     ASSERT_FALSE(reports->progress.empty());
@@ -91,6 +92,7 @@ TEST_F(FFmpegConversionProviderRunTest, FailuresAllSayEncodeFailed)
 {
     const QString in = scratch() + QStringLiteral("/song.wav");
     ASSERT_TRUE(MediaFixture::tone(in, 600));
+    // A file of that name in the temporary folder is another's: the run writes beside it, not over it.
     QDir().mkpath(tempFolder());
     QFile existing(tempFolder() + QStringLiteral("/song.FLAC"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
@@ -104,7 +106,6 @@ TEST_F(FFmpegConversionProviderRunTest, FailuresAllSayEncodeFailed)
     };
     const Case cases[] = {
         {"cancelled", job(QStringLiteral("wav"), QStringLiteral("mp3"), QUrl::fromLocalFile(in)), true},
-        {"existing output", job(QStringLiteral("wav"), QStringLiteral("flac"), QUrl::fromLocalFile(in)), false},
         {"web", job(QStringLiteral("wav"), QStringLiteral("web"), QUrl::fromLocalFile(in)), false},
     };
     for (const Case& c : cases) {
@@ -113,6 +114,12 @@ TEST_F(FFmpegConversionProviderRunTest, FailuresAllSayEncodeFailed)
         ASSERT_EQ(reports->failed.size(), 1u) << c.what;
         EXPECT_EQ(reports->failed.front(), QStringLiteral("Encode failed")) << c.what;
     }
+    const QString shortSong = scratch() + QStringLiteral("/short/song.wav");
+    QDir().mkpath(scratch() + QStringLiteral("/short"));
+    ASSERT_TRUE(MediaFixture::tone(shortSong, 1));
+    const auto beside = convert(job(QStringLiteral("wav"), QStringLiteral("flac"), QUrl::fromLocalFile(shortSong)));
+    ASSERT_EQ(beside->finished.size(), 1u);
+    EXPECT_NE(beside->finished.front().toLocalFile(), existing.fileName());
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("mine"));
 }
@@ -149,7 +156,7 @@ TEST_F(FFmpegConversionProviderRunTest, NothingIsReportedWithoutADelegate)
     EXPECT_TRUE(gone.expired()) << "the provider holds its receiver weakly";
     ASSERT_TRUE(session->waitForCompletion(std::chrono::seconds(60)));
     ASSERT_EQ(session->returnCode(), 0);
-    EXPECT_TRUE(QFile::exists(tempFolder() + QStringLiteral("/song.OGG")));
+    EXPECT_TRUE(QFile::exists(temporaryResult(QStringLiteral("song.OGG"))));
     // The run's reports were posted to the main thread before it completed; once a later post has
     // run, they have run too.
     bool drained = false;
@@ -162,7 +169,6 @@ TEST_F(FFmpegConversionProviderRunTest, ACancelRacingTheEndIsDecidedOneWayOrTheO
 {
     const QString in = scratch() + QStringLiteral("/song.wav");
     ASSERT_TRUE(MediaFixture::tone(in, 1));
-    const QString out = tempFolder() + QStringLiteral("/song.MP3");
     // cancelBeforeHandBack: the run has ended on its threads, but its outcome has not reached the main
     // thread when the cancel comes; the cancel is first there and wins. Otherwise the outcome is
     // delivered and a late cancel changes nothing.
@@ -173,10 +179,11 @@ TEST_F(FFmpegConversionProviderRunTest, ACancelRacingTheEndIsDecidedOneWayOrTheO
         provider->convert(job(QStringLiteral("wav"), QStringLiteral("mp3"), QUrl::fromLocalFile(in)));
         if (cancelBeforeHandBack) {
             ASSERT_TRUE(provider->sessin()->waitForCompletion(std::chrono::seconds(60)));
-            EXPECT_TRUE(QFile::exists(out)) << "the run wrote its file";
+            EXPECT_TRUE(QFile::exists(temporaryResult(QStringLiteral("song.MP3")))) << "the run wrote its file";
         } else {
             ASSERT_TRUE(waitUntil([&] { return reports->outcomes() > 0; }, 60000));
         }
+        const QString out = temporaryResult(QStringLiteral("song.MP3"));
         provider->cancel();
         ASSERT_TRUE(waitUntil([&] { return reports->outcomes() > 0; }, 60000));
         EXPECT_EQ(reports->outcomes(), 1u);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QThread>
 
@@ -55,4 +56,12 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         QThread::msleep(1);
     }
     return done();
+}
+
+QString temporaryResult(const QString& name)
+{
+    // The process's temporary folder lies in the home's "tmp".
+    const QString root = qEnvironmentVariable("VELLUMIN_HOME") + QStringLiteral("/tmp");
+    QDirIterator it(root, {name}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : root + QLatin1Char('/') + name;
 }

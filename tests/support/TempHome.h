@@ -29,6 +29,10 @@ private:
     QTemporaryDir m_root;
 };
 
+// Where a conversion left a file of that name: in its own folder inside the process's temporary
+// folder. A path below the home's "tmp" that does not exist when there is none.
+QString temporaryResult(const QString& name);
+
 // Runs the event loop until done() is true or the timeout passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 

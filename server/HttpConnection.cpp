@@ -86,6 +86,7 @@ template <class Stream>
 void HttpConnection<Stream>::readHead()
 {
     m_request = {};
+    m_headOnly = false;
     m_bodyUnread = false;
     m_head.emplace();
     m_head->header_limit(static_cast<std::uint32_t>(m_site.limits.headBytes));

@@ -10,8 +10,9 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-image-formats-plugins libxkbcommon-dev libgl-dev
     libavformat-dev libavcodec-dev libavfilter-dev libswresample-dev libswscale-dev libavutil-dev
     libzip-dev libheif-dev libsqlite3-dev libcurl4-openssl-dev
-    # the conversion server: HTTP(S) and its own certificate; PostgreSQL for a job table shared by several
-    libcpp-httplib-dev libssl-dev libpq-dev
+    # the conversion server: HTTP(S) on Boost.Beast, its own certificate, PostgreSQL for a job table shared
+    # by several; cpp-httplib only for the tests' clients and stand-in servers
+    libboost-dev libcpp-httplib-dev libssl-dev libpq-dev
     # DOC to PDF, and fonts for rendered documents
     libreoffice-writer-nogui fonts-dejavu-core
     # tests and comparisons

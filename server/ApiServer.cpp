@@ -12,13 +12,10 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-#include <httplib.h>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sys/socket.h>
 
 namespace server {
 
@@ -28,15 +25,16 @@ constexpr char kApi[] = "/api/v2/";
 // A form of the client is a few hundred bytes; nothing larger is read.
 constexpr size_t kMaxRequestBody = 64 * 1024;
 constexpr int kRetryAfterSeconds = 30;
-// The head of any request of ours is a few hundred bytes; a client never sends more than a few dozen fields.
-constexpr size_t kMaxHeaderCount = 100;
-constexpr size_t kMaxHeaderBytes = 16 * 1024;
-// The library gives every connection, from its TLS handshake on, a worker of its own; enough of them
-// that a few hundred idle or slow sockets leave the rest answering.
-constexpr size_t kWorkers = 256;
-// Each read of a handshake or a head waits at most this long.
-constexpr time_t kReadTimeoutSeconds = 10;
-constexpr int kListenBacklog = 512;
+
+HttpSite::Limits limits()
+{
+    HttpSite::Limits limits;
+    // The head of any request of ours is a few hundred bytes; a client never sends more than a few dozen fields.
+    limits.headBytes = 16 * 1024;
+    limits.headerCount = 100;
+    limits.bodyBytes = kMaxRequestBody;
+    return limits;
+}
 
 QString randomHex(int bytes)
 {
@@ -100,20 +98,29 @@ QJsonObject model(const JobStore::Job& job, const QString& downloadUrl)
     return reply;
 }
 
-// Answers, then ends the connection. The library keeps a connection for another request unless
-// writing the answer fails, so the answer is written whole and then reported as failed.
-void endAfter(httplib::Response& response, int status, std::string body)
+HttpResponse jsonAnswer(const QJsonObject& object, int status = 200)
 {
+    return HttpResponse::content(json(object), "application/json", status);
+}
+
+HttpResponse jsonError(int status, const QString& text)
+{
+    return jsonAnswer({{QStringLiteral("error"), text}}, status);
+}
+
+HttpResponse unauthorized()
+{
+    HttpResponse response;
+    response.status = 401;
+    response.headers.emplace_back("WWW-Authenticate", "Basic realm=\"vellumin-server\"");
+    return response;
+}
+
+HttpResponse empty(int status)
+{
+    HttpResponse response;
     response.status = status;
-    response.set_header("Connection", "close");
-    auto text = std::make_shared<const std::string>(std::move(body));
-    response.set_chunked_content_provider(text->empty() ? "text/plain" : "application/json",
-                                          [text](size_t, httplib::DataSink& sink) {
-                                              if (!text->empty())
-                                                  sink.write(text->data(), text->size());
-                                              sink.done();
-                                              return false;
-                                          });
+    return response;
 }
 
 const QStringList kRequiredFields = {QStringLiteral("input_filetype"), QStringLiteral("output_filetype"),
@@ -127,7 +134,11 @@ ApiServer::ApiServer(const ServerConfig& config, JobStore& store, JobScheduler& 
     , m_scheduler(scheduler)
     , m_metrics(metrics)
     , m_authorization(config.credentials)
+    , m_http(HttpSite::Handlers{[this](const HttpRequest& head) { return screen(head); },
+                                [this](const HttpRequest& request) { return answer(request); }},
+             limits())
 {
+    routes();
 }
 
 ApiServer::~ApiServer()
@@ -137,105 +148,59 @@ ApiServer::~ApiServer()
 
 std::optional<QString> ApiServer::start(int* boundPort)
 {
-    if (m_config.plainHttp) {
-        m_server = std::make_unique<httplib::Server>();
-    } else {
-        const QByteArray certificate = QFile::encodeName(m_config.certificatePath());
-        const QByteArray key = QFile::encodeName(m_config.keyPath());
-        m_server = std::make_unique<httplib::SSLServer>(certificate.constData(), key.constData());
-    }
-    if (!m_server->is_valid())
-        return QStringLiteral("the TLS certificate or key could not be loaded");
-    m_server->set_payload_max_length(kMaxRequestBody);
-    m_server->set_read_timeout(kReadTimeoutSeconds, 0);
-    m_server->set_write_timeout(60, 0);
-    // The library takes ownership of the queue it is handed.
-    m_server->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
-    m_server->set_socket_options([this](int socket) {
-        httplib::default_socket_options(socket);
-        m_listenSocket = socket;
-    });
-    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        return screen(request, response) ? httplib::Server::HandlerResponse::Unhandled
-                                         : httplib::Server::HandlerResponse::Handled;
-    });
-    routes();
-    const std::string host = m_config.listenHost.toStdString();
-    int port = m_config.listenPort;
-    if (port == 0)
-        port = m_server->bind_to_any_port(host);
-    else if (!m_server->bind_to_port(host, port))
-        port = -1;
-    if (port <= 0)
-        return QStringLiteral("could not listen on %1:%2").arg(m_config.listenHost).arg(m_config.listenPort);
-    // The library listens with a backlog of 5; a second listen() on the bound socket raises it.
-    if (m_listenSocket < 0 || ::listen(m_listenSocket, kListenBacklog) != 0)
-        return QStringLiteral("could not listen on %1:%2").arg(m_config.listenHost).arg(m_config.listenPort);
+    std::optional<HttpServer::Tls> tls;
+    if (!m_config.plainHttp)
+        tls = HttpServer::Tls{QFile::encodeName(m_config.certificatePath()).toStdString(),
+                              QFile::encodeName(m_config.keyPath()).toStdString()};
+    int port = 0;
+    if (const auto error = m_http.start(m_config.listenHost.toStdString(), m_config.listenPort, tls, &port))
+        return QString::fromStdString(*error);
     *boundPort = port;
     m_boundPort = port;
-    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     return std::nullopt;
 }
 
 void ApiServer::stop()
 {
-    if (m_server)
-        m_server->stop();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_http.stop();
 }
 
-bool ApiServer::authorized(const httplib::Request& request, httplib::Response& response) const
+bool ApiServer::authorized(const HttpRequest& request) const
 {
-    if (m_authorization.accepts(QByteArray::fromStdString(request.get_header_value("Authorization"))))
-        return true;
-    response.status = 401;
-    response.set_header("WWW-Authenticate", "Basic realm=\"vellumin-server\"");
-    return false;
+    return m_authorization.accepts(QByteArray::fromStdString(request.header("Authorization")));
 }
 
-bool ApiServer::screen(const httplib::Request& request, httplib::Response& response) const
+std::optional<HttpResponse> ApiServer::screen(const HttpRequest& head) const
 {
-    // Only the head has been read here: whatever is refused costs no body.
-    auto refuse = [&](int status, const char* text) {
-        endAfter(response, status, json({{QStringLiteral("error"), QString::fromLatin1(text)}}));
-        return false;
-    };
-    size_t headerBytes = request.target.size() + request.method.size();
-    for (const auto& [name, value] : request.headers)
-        headerBytes += name.size() + value.size() + 4;
-    if (request.headers.size() > kMaxHeaderCount || headerBytes > kMaxHeaderBytes)
-        return refuse(431, "the request head is too large");
+    // Only the head has been read here: whatever is refused costs no body. (The HTTP layer has already
+    // held the head to its size limits.)
     // A body of ours always comes with its length; a chunked one could only be counted while it is read.
-    if (request.has_header("Transfer-Encoding"))
-        return refuse(413, "a request body must come with its Content-Length");
-    if (request.get_header_value_count("Content-Length") > 1)
-        return refuse(400, "more than one Content-Length");
-    const std::string declared = request.get_header_value("Content-Length");
+    if (head.hasHeader("Transfer-Encoding"))
+        return HttpResponse::refusal(413, "a request body must come with its Content-Length");
+    if (head.headerCount("Content-Length") > 1)
+        return HttpResponse::refusal(400, "more than one Content-Length");
+    const std::string declared = head.header("Content-Length");
     if (!declared.empty()) {
         const bool digits = declared.size() <= 19 &&
                             std::all_of(declared.begin(), declared.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!digits || std::stoull(declared) > kMaxRequestBody)
-            return refuse(413, "the request body is too large");
+            return HttpResponse::refusal(413, "the request body is too large");
     }
-    // The download carries its secret in the address, health and metrics carry none.
+    // The download carries its secret in the address, health and metrics carry none. A body that
+    // follows a refused credential stays unread, and the layer ends the connection after the answer.
     const std::string api = kApi;
-    if (request.path.starts_with(api) && !request.path.starts_with(api + "files/") && !authorized(request, response)) {
-        // A body that follows stays unread, and must not be taken for the next request.
-        if (!declared.empty() && declared != "0")
-            endAfter(response, response.status, {});
-        return false;
-    }
-    return true;
+    if (head.path.starts_with(api) && !head.path.starts_with(api + "files/") && !authorized(head))
+        return unauthorized();
+    return std::nullopt;
 }
 
-QString ApiServer::downloadBase(const httplib::Request& request) const
+QString ApiServer::downloadBase(const HttpRequest& request) const
 {
     if (!m_config.publicUrl.isEmpty())
         return m_config.publicUrl;
     // The address the client used; only characters of a host and a port are taken from it.
     static const QRegularExpression kHost(QStringLiteral("^[A-Za-z0-9.\\-]+(:[0-9]{1,5})?$|^\\[[0-9A-Fa-f:.]+\\](:[0-9]{1,5})?$"));
-    QString host = q(request.get_header_value("Host"));
+    QString host = q(request.header("Host"));
     if (!kHost.match(host).hasMatch())
         host = QStringLiteral("%1:%2").arg(m_config.listenHost).arg(m_boundPort);
     return (m_config.plainHttp ? QStringLiteral("http://") : QStringLiteral("https://")) + host + QLatin1String(kApi);
@@ -243,77 +208,77 @@ QString ApiServer::downloadBase(const httplib::Request& request) const
 
 void ApiServer::routes()
 {
-    httplib::Server& s = *m_server;
-    const std::string api = kApi;
-    s.Post(api + "conversions/", [this](const httplib::Request& request, httplib::Response& response) {
-        if (authorized(request, response))
-            startConversion(request, response);
+    const QString api = QLatin1String(kApi);
+    auto route = [this](const char* method, const QString& pattern, auto answer) {
+        m_routes.push_back({method, QRegularExpression(QRegularExpression::anchoredPattern(pattern)), std::move(answer)});
+    };
+    route("POST", api + QStringLiteral("conversions/"), [this](const HttpRequest& request, const QStringList&) {
+        return authorized(request) ? startConversion(request) : unauthorized();
     });
-    s.Get(api + R"(conversions/([A-Za-z0-9]{1,64})/)", [this](const httplib::Request& request, httplib::Response& response) {
-        if (authorized(request, response))
-            status(q(request.matches[1]), request, response);
+    route("GET", api + QStringLiteral("conversions/([A-Za-z0-9]{1,64})/"), [this](const HttpRequest& request, const QStringList& parts) {
+        return authorized(request) ? status(parts[1], request) : unauthorized();
     });
-    s.Delete(api + R"(conversions/([A-Za-z0-9]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
-        if (!authorized(request, response))
-            return;
-        const QString id = q(request.matches[1]);
-        platform::MainThread::post([scheduler = &m_scheduler, id] { scheduler->cancel(id); });
-        response.status = 204;
+    route("DELETE", api + QStringLiteral("conversions/([A-Za-z0-9]{1,64})"), [this](const HttpRequest& request, const QStringList& parts) {
+        if (!authorized(request))
+            return unauthorized();
+        platform::MainThread::post([scheduler = &m_scheduler, id = parts[1]] { scheduler->cancel(id); });
+        return empty(204);
     });
-    s.Get(api + R"(confirm/([A-Za-z0-9]{1,64}))", [this](const httplib::Request& request, httplib::Response& response) {
-        if (!authorized(request, response))
-            return;
-        const QString id = q(request.matches[1]);
-        platform::MainThread::post([scheduler = &m_scheduler, id] { scheduler->confirm(id); });
-        response.status = 200;
+    route("GET", api + QStringLiteral("confirm/([A-Za-z0-9]{1,64})"), [this](const HttpRequest& request, const QStringList& parts) {
+        if (!authorized(request))
+            return unauthorized();
+        platform::MainThread::post([scheduler = &m_scheduler, id = parts[1]] { scheduler->confirm(id); });
+        return empty(200);
     });
     // The download carries no authorization: the address itself holds a secret token.
-    s.Get(api + R"(files/([A-Za-z0-9]{1,64})/([0-9a-f]{1,128})/result\.([A-Za-z0-9]{1,16}))",
-          [this](const httplib::Request& request, httplib::Response& response) {
-              download(q(request.matches[1]), q(request.matches[2]), q(request.matches[3]), response);
-          });
-    s.Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("ok\n", "text/plain");
+    route("GET", api + QStringLiteral("files/([A-Za-z0-9]{1,64})/([0-9a-f]{1,128})/result\\.([A-Za-z0-9]{1,16})"),
+          [this](const HttpRequest&, const QStringList& parts) { return download(parts[1], parts[2], parts[3]); });
+    route("GET", QStringLiteral("/healthz"), [](const HttpRequest&, const QStringList&) {
+        return HttpResponse::content("ok\n", "text/plain");
     });
-    s.Get("/metrics", [this](const httplib::Request& request, httplib::Response& response) {
-        if (m_config.metricsNeedCredential && !authorized(request, response))
-            return;
-        response.set_content(m_metrics.render(m_store, m_scheduler.running()).toStdString(),
-                             "text/plain; version=0.0.4");
+    route("GET", QStringLiteral("/metrics"), [this](const HttpRequest& request, const QStringList&) {
+        if (m_config.metricsNeedCredential && !authorized(request))
+            return unauthorized();
+        return HttpResponse::content(m_metrics.render(m_store, m_scheduler.running()).toStdString(), "text/plain; version=0.0.4");
     });
 }
 
-void ApiServer::startConversion(const httplib::Request& request, httplib::Response& response)
+HttpResponse ApiServer::answer(const HttpRequest& request) const
+{
+    // A HEAD is answered as its GET, without the body.
+    const std::string method = request.method == "HEAD" ? std::string("GET") : request.method;
+    const QString path = q(request.path);
+    for (const Route& route : m_routes) {
+        if (method != route.method)
+            continue;
+        if (const auto match = route.path.match(path); match.hasMatch())
+            return route.answer(request, match.capturedTexts());
+    }
+    return empty(404);
+}
+
+HttpResponse ApiServer::startConversion(const HttpRequest& request)
 {
     // Form encoding may write a space as '+'; a real '+' arrives escaped.
     QString body = q(request.body);
     body.replace(QLatin1Char('+'), QLatin1Char(' '));
     const QUrlQuery form(body);
     for (const QString& field : kRequiredFields) {
-        if (form.queryItemValue(field, QUrl::FullyDecoded).isEmpty()) {
-            response.status = 400;
-            response.set_content(json({{QStringLiteral("error"), QStringLiteral("missing field %1").arg(field)}}),
-                                 "application/json");
-            return;
-        }
+        if (form.queryItemValue(field, QUrl::FullyDecoded).isEmpty())
+            return jsonError(400, QStringLiteral("missing field %1").arg(field));
     }
     // Types are file extensions; anything else (a newline among them) would reach the log and the table.
     static const QRegularExpression kType(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
     for (const QString& field : {QStringLiteral("input_filetype"), QStringLiteral("output_filetype")}) {
-        if (!kType.match(form.queryItemValue(field, QUrl::FullyDecoded).trimmed()).hasMatch()) {
-            response.status = 400;
-            response.set_content(json({{QStringLiteral("error"), QStringLiteral("%1 is not a file type").arg(field)}}),
-                                 "application/json");
-            return;
-        }
+        if (!kType.match(form.queryItemValue(field, QUrl::FullyDecoded).trimmed()).hasMatch())
+            return jsonError(400, QStringLiteral("%1 is not a file type").arg(field));
     }
     std::unique_lock admission(m_admission);
     if (m_store.count(JobStore::State::queued) >= m_config.maxQueued) {
         m_metrics.jobRefused();
-        response.status = 503;
-        response.set_header("Retry-After", std::to_string(kRetryAfterSeconds));
-        response.set_content(json({{QStringLiteral("error"), QStringLiteral("too many jobs waiting")}}), "application/json");
-        return;
+        HttpResponse busy = jsonError(503, QStringLiteral("too many jobs waiting"));
+        busy.headers.emplace_back("Retry-After", std::to_string(kRetryAfterSeconds));
+        return busy;
     }
     JobStore::Job job;
     job.id = randomHex(16);
@@ -325,58 +290,35 @@ void ApiServer::startConversion(const httplib::Request& request, httplib::Respon
     job.created = JobStore::now();
     const bool inserted = m_store.insert(job);
     admission.unlock();
-    if (!inserted) {
-        response.status = 500;
-        response.set_content(json({{QStringLiteral("error"), QStringLiteral("the job could not be stored")}}),
-                             "application/json");
-        return;
-    }
+    if (!inserted)
+        return jsonError(500, QStringLiteral("the job could not be stored"));
     logLine(QStringLiteral("job %1 queued %2 to %3, %4 bytes").arg(job.id, job.inputType, job.outputType).arg(job.inputSize));
     platform::MainThread::post([scheduler = &m_scheduler] { scheduler->wake(); });
-    response.set_content(json(model(job, {})), "application/json");
+    return jsonAnswer(model(job, {}));
 }
 
-void ApiServer::status(const QString& id, const httplib::Request& request, httplib::Response& response)
+HttpResponse ApiServer::status(const QString& id, const HttpRequest& request) const
 {
     const auto job = m_store.find(id);
-    if (!job) {
-        response.status = 404;
-        response.set_content(json({{QStringLiteral("error"), QStringLiteral("no such conversion")}}), "application/json");
-        return;
-    }
+    if (!job)
+        return jsonError(404, QStringLiteral("no such conversion"));
     const QString url = job->state == JobStore::State::complete ? m_scheduler.downloadUrl(*job, downloadBase(request)) : QString();
-    response.set_content(json(model(*job, url)), "application/json");
+    return jsonAnswer(model(*job, url));
 }
 
-void ApiServer::download(const QString& id, const QString& token, const QString& extension, httplib::Response& response)
+HttpResponse ApiServer::download(const QString& id, const QString& token, const QString& extension) const
 {
     const auto job = m_store.find(id);
     const QByteArray given = token.toLatin1();
     const QByteArray expected = job ? job->token.toLatin1() : QByteArray(given.size(), '\0');
     const bool tokenMatches = given.size() == expected.size() &&
                               CRYPTO_memcmp(given.constData(), expected.constData(), static_cast<size_t>(given.size())) == 0;
-    if (!job || !tokenMatches || job->state != JobStore::State::complete || extension != job->resultExtension) {
-        response.status = 404;
-        return;
-    }
-    const QString path = m_scheduler.jobFolder(id) + QStringLiteral("/result.") + job->resultExtension;
-    // Opened now: a confirm that deletes the file while it is sent does not cut the transfer short.
-    auto file = std::make_shared<std::ifstream>(QFile::encodeName(path).toStdString(), std::ios::binary);
-    if (!*file) {
-        response.status = 404;
-        return;
-    }
-    file->seekg(0, std::ios::end);
-    const auto size = static_cast<size_t>(file->tellg());
-    file->seekg(0);
-    response.set_content_provider(size, "application/octet-stream",
-                                  [file](size_t offset, size_t length, httplib::DataSink& sink) {
-                                      std::vector<char> buffer(std::min<size_t>(length, 256 * 1024));
-                                      file->seekg(static_cast<std::streamoff>(offset));
-                                      file->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-                                      const auto got = static_cast<size_t>(file->gcount());
-                                      return got > 0 && sink.write(buffer.data(), got);
-                                  });
+    if (!job || !tokenMatches || job->state != JobStore::State::complete || extension != job->resultExtension)
+        return empty(404);
+    HttpResponse response;
+    response.contentType = "application/octet-stream";
+    response.filePath = QFile::encodeName(m_scheduler.jobFolder(id) + QStringLiteral("/result.") + job->resultExtension).toStdString();
+    return response;
 }
 
 } // namespace server

@@ -3,8 +3,10 @@
 #include "tests/support/TempHome.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,7 +14,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,8 +32,7 @@ QByteArray chunk()
     return "10000\r\n" + QByteArray(0x10000, 'a') + "\r\n";
 }
 
-// Some 3 MB. The HTTP library reads a whole head before the server sees any of it, so only the answer
-// is bounded here; a head of hundreds of MB still costs its size.
+// Some 3 MB, sent whole: the server reads no more of it than its head limit.
 QByteArray hugeHeaderBlock()
 {
     QByteArray head = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -134,6 +137,10 @@ TEST_F(ServerBoundsTest, RequestsWithoutCredentialAreRefusedOnTheirHeadAndCostNo
          "Content-Length: 2147483648\r\n\r\n",
          QByteArray(0x10000, 'a'), 413},
         {"100 000 header fields", hugeHeaderBlock(), {}, 431},
+        // Heads that never end: only their first part is sent before the answer, then more and more of them.
+        {"an endless request line", "GET /" + QByteArray(32 * 1024, 'a'), QByteArray(0x10000, 'a'), 431},
+        {"an endless header field",
+         "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: " + QByteArray(32 * 1024, 'v'), QByteArray(0x10000, 'v'), 431},
         {"a form of ordinary size",
          "POST /api/v2/conversions/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
          "Content-Length: 100\r\n\r\n",
@@ -170,7 +177,7 @@ TEST_F(ServerBoundsTest, IdleAndHalfSentConnectionsLeaveTheServerAnswering)
     constexpr int kEach = 50;
     std::vector<std::unique_ptr<TlsConnection>> held;
     // Requests stopped in the middle of their head, after the handshake.
-    for (int i = 0; i < kEach / 2; ++i) {
+    for (int i = 0; i < kEach; ++i) {
         auto connection = std::make_unique<TlsConnection>(server->port());
         ASSERT_TRUE(connection->handshake()) << "handshake " << i << " was not answered";
         ASSERT_TRUE(connection->send("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
@@ -198,5 +205,92 @@ TEST_F(ServerBoundsTest, ABurstOfConnectionsWaitsForTheServerInsteadOfBeingDropp
     const int completed = connectionsCompleted(server->port(), kBurst, kWaitMs);
     server->resume();
     EXPECT_EQ(completed, kBurst);
+    expectAnswering();
+}
+
+TEST_F(ServerBoundsTest, AHeadSentByteByByteIsCutAtTheHeadDeadline)
+{
+    // At a byte a second this head would take 44 s; the server waits about 10 s for a whole head.
+    const QByteArray head = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nX-A: b\r\n\r\n";
+    TlsConnection connection(server->port());
+    ASSERT_TRUE(connection.handshake());
+    int sent = 0;
+    bool cut = false;
+    while (sent < head.size() && !cut) {
+        if (!connection.send(head.mid(sent, 1)))
+            break;
+        ++sent;
+        cut = connection.answerWaiting(1000);
+    }
+    const TlsConnection::Answer answer = connection.read(kWaitMs);
+    EXPECT_TRUE(cut || answer.closed) << "the server waited for the whole head";
+    EXPECT_LT(sent, head.size()) << "the head was taken whole, " << sent << " s after it began";
+    EXPECT_NE(answer.status, 200);
+    std::printf("cut after %d bytes (a byte a second)\n", sent);
+    expectAnswering();
+}
+
+TEST_F(ServerBoundsTest, ACorrectCredentialIsAnsweredWhileAnotherConnectionFailsAgainAndAgain)
+{
+    constexpr int kFailures = 8;
+    std::atomic<int> refused = 0;
+    std::atomic<bool> done = false;
+    qint64 firstFiveMs = 0;
+    std::thread attacker([&] {
+        auto client = server->client();
+        client->set_keep_alive(true);
+        client->set_basic_auth(ServerProcess::kAppUser, "not-the-password");
+        client->set_read_timeout(kWaitMs / 1000, 0);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kFailures; ++i) {
+            const auto result = client->Get("/api/v2/conversions/0123/");
+            refused += result && result->status == 401 ? 1 : 0;
+            if (i == 4)
+                firstFiveMs = clock.elapsed();
+        }
+        done = true;
+    });
+    int answered = 0;
+    while (!done) {
+        auto client = server->appClient();
+        client->set_read_timeout(kWaitMs / 1000, 0);
+        const auto status = client->Get("/api/v2/conversions/0123/");
+        EXPECT_TRUE(status && status->status == 404) << "the right credential was refused or not answered";
+        ++answered;
+    }
+    attacker.join();
+    EXPECT_EQ(refused, kFailures);
+    EXPECT_GT(answered, 0);
+    // The refusals on one connection wait longer and longer (0.2 s, then twice as long each time); only
+    // a loose lower bound is checked here.
+    EXPECT_GE(firstFiveMs, 2000) << "five refusals on one connection took " << firstFiveMs << " ms";
+    std::printf("%d refusals, the first five in %lld ms; %d signed-in calls answered meanwhile\n", refused.load(),
+                static_cast<long long>(firstFiveMs), answered);
+}
+
+TEST_F(ServerBoundsTest, TlsOffersOnlyForwardSecrecyWithAuthenticatedEncryption)
+{
+    struct Offer {
+        const char* name;
+        int version;
+        const char* suites;
+        bool accepted;
+    };
+    const std::vector<Offer> offers = {
+        {"TLS 1.0", TLS1_VERSION, "DEFAULT:@SECLEVEL=0", false},
+        {"TLS 1.1", TLS1_1_VERSION, "DEFAULT:@SECLEVEL=0", false},
+        {"TLS 1.2, RSA key exchange", TLS1_2_VERSION, "kRSA:@SECLEVEL=0", false},
+        {"TLS 1.2, finite-field DHE", TLS1_2_VERSION, "kDHE:@SECLEVEL=0", false},
+        {"TLS 1.2, ECDHE with CBC", TLS1_2_VERSION, "ECDHE:!AESGCM:!CHACHA20:!AESCCM:!ARIAGCM:@SECLEVEL=0", false},
+        {"TLS 1.2, ECDHE with AES-GCM", TLS1_2_VERSION, "ECDHE+AESGCM", true},
+        {"TLS 1.2, ECDHE with ChaCha20-Poly1305", TLS1_2_VERSION, "ECDHE+CHACHA20", true},
+        {"TLS 1.3", TLS1_3_VERSION, nullptr, true},
+    };
+    for (const Offer& offer : offers) {
+        SCOPED_TRACE(offer.name);
+        TlsConnection connection(server->port());
+        EXPECT_EQ(connection.handshake(offer.version, offer.suites), offer.accepted);
+    }
     expectAnswering();
 }

@@ -497,6 +497,34 @@ TEST_F(ServerEndToEndTest, UnconfirmedFilesGoAfterTheRetentionTime)
               QStringLiteral("<p>The files of this conversion have been deleted.</p>"));
 }
 
+// A result of megabytes goes out as it is read from its file, in many pieces, and arrives whole; a HEAD
+// tells its length without it.
+TEST_F(ServerEndToEndTest, ALargeResultArrivesWhole)
+{
+    startServer();
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("long.wav")), 30));
+    const QString id = startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("long.wav"))).toString(), "wav", "aiff");
+    const QJsonObject done = waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")});
+    ASSERT_EQ(done.value(QStringLiteral("state")).toString(), QStringLiteral("complete"));
+    const std::string address = QUrl(done.value(QStringLiteral("download_url")).toString()).path().toStdString();
+    auto client = server->client();
+    const auto head = client->Head(address);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_TRUE(head->body.empty());
+    const auto result = client->Get(address);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    EXPECT_GT(result->body.size(), 4u * 1024 * 1024);
+    EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(result->body.size()));
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/octet-stream");
+    QFile fetched(path(QStringLiteral("fetched.aiff")));
+    ASSERT_TRUE(fetched.open(QIODevice::WriteOnly));
+    fetched.write(QByteArray::fromStdString(result->body));
+    fetched.close();
+    EXPECT_NEAR(MediaFixture::duration(fetched.fileName()), 30.0, 0.1);
+}
+
 TEST_F(ServerEndToEndTest, AStopPutsRunningJobsBackForTheNextStart)
 {
     startServer({QStringLiteral("--workers"), QStringLiteral("1")});

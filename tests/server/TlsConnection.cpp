@@ -45,7 +45,7 @@ TlsConnection::~TlsConnection()
         ::close(m_socket);
 }
 
-bool TlsConnection::handshake()
+bool TlsConnection::handshake(int version, const char* suites)
 {
     if (m_socket < 0)
         return false;
@@ -54,7 +54,11 @@ bool TlsConnection::handshake()
         return false;
     SSL_CTX_set_verify(m_context.get(), SSL_VERIFY_NONE, nullptr);
     // The session tickets that follow a TLS 1.3 handshake would read as the server answering.
-    SSL_CTX_set_max_proto_version(m_context.get(), TLS1_2_VERSION);
+    SSL_CTX_set_max_proto_version(m_context.get(), version == 0 ? TLS1_2_VERSION : version);
+    if (version != 0)
+        SSL_CTX_set_min_proto_version(m_context.get(), version);
+    if (suites && SSL_CTX_set_cipher_list(m_context.get(), suites) != 1)
+        return false;
     m_tls.reset(SSL_new(m_context.get()));
     return m_tls && SSL_set_fd(m_tls.get(), m_socket) == 1 && SSL_connect(m_tls.get()) == 1;
 }

@@ -16,8 +16,9 @@ public:
     TlsConnection& operator=(const TlsConnection&) = delete;
 
     bool connected() const { return m_socket >= 0; }
-    // The TLS handshake; false when the server refused or did not finish it within 10 s.
-    bool handshake();
+    // The TLS handshake; false when the server refused or did not finish it within 10 s. With a version,
+    // only that one is offered; with suites, only those (for TLS 1.2 and older).
+    bool handshake(int version = 0, const char* suites = nullptr);
     // Bytes as they are, outside TLS (the first part of a hello, for one).
     bool sendPlain(const QByteArray& bytes);
     // Bytes over TLS; false once the server stops taking them (closed, reset, or 10 s without progress).

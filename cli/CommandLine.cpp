@@ -15,20 +15,23 @@
 #include "platform/remoteconfig/RemoteConfigClient.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace vellumin {
 
 namespace {
 
-const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--jobs N] [--server-jobs N] [--yes] [--quiet]\n"
-                      "                        [--on-server] [--] INPUT...\n"
+const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]\n"
+                      "                        [--server-jobs N] [--json] [--yes] [--quiet] [--on-server] [--] INPUT...\n"
                       "       vellumin types\n"
                       "       vellumin history\n"
                       "       vellumin --version\n"
@@ -37,15 +40,20 @@ const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--jobs N
 const char kConvertHelp[] =
     "usage: vellumin convert [options] [--] INPUT...\n"
     "Converts each INPUT (a file, or an http(s) address) and prints the path of each result, in the\n"
-    "order of the inputs. Results go to %1.\n"
+    "order of the inputs. Results go to %1 unless --output-dir or --beside says otherwise;\n"
+    "no file is ever replaced: a taken name gets a number.\n"
     "\n"
     "  --to TYPE     the output type (required); one of: %2\n"
     "  --name BASE   the result's name, without extension\n"
+    "  --output-dir DIR  put the results in DIR\n"
+    "  --beside      put each result in its input's folder\n"
     "  --jobs N      conversions on this machine at once (default: %3, the number of cores)\n"
     "  --server-jobs N  conversions on the server at once, beside those (default: 4)\n"
     "  --yes, -y     convert without asking when a type change needs a confirmation\n"
     "  --quiet       no progress lines on standard error\n"
     "  --on-server   convert on the conversion server even what this machine could do\n"
+    "  --json        print one JSON object per input instead of the result's path: input, output,\n"
+    "                status (converted, failed or cancelled), reason and seconds\n"
     "  --            ends the options: what follows are file names\n"
     "\n"
     "Example: vellumin convert interview.wav --to mp3";
@@ -179,6 +187,9 @@ int CommandLine::convert(const QStringList& args)
     bool quiet = false;
     bool optionsEnded = false;
     bool onServer = false;
+    bool beside = false;
+    bool json = false;
+    std::optional<QString> outputDir;
     ConversionBatch::Limits limits{QThread::idealThreadCount(), 4};
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -194,6 +205,12 @@ int CommandLine::convert(const QStringList& args)
             quiet = true;
         } else if (arg == QStringLiteral("--on-server")) {
             onServer = true;
+        } else if (arg == QStringLiteral("--beside")) {
+            beside = true;
+        } else if (arg == QStringLiteral("--json")) {
+            json = true;
+        } else if (arg == QStringLiteral("--output-dir") && i + 1 < args.size()) {
+            outputDir = QFileInfo(args[++i]).absoluteFilePath();
         } else if (arg == QStringLiteral("--jobs") || arg == QStringLiteral("-j") || arg == QStringLiteral("--server-jobs")) {
             bool number = false;
             const int count = i + 1 < args.size() ? args[i + 1].toInt(&number) : 0;
@@ -212,6 +229,14 @@ int CommandLine::convert(const QStringList& args)
     }
     if (inputs.isEmpty() || !to)
         return usage(2);
+    if (outputDir && beside) {
+        fail(QStringLiteral("vellumin: --output-dir and --beside each say where results go; give one"));
+        return 2;
+    }
+    if (outputDir && !QFileInfo(*outputDir).isDir()) {
+        fail(QStringLiteral("vellumin: %1 is not a folder").arg(*outputDir));
+        return 2;
+    }
 
     const auto catalog = AppSetting().outputTypes();
     const auto type = std::find_if(catalog.begin(), catalog.end(),
@@ -246,7 +271,7 @@ int CommandLine::convert(const QStringList& args)
     // A type-change question is asked once for the whole batch.
     const auto typeChangeAnswer = std::make_shared<std::optional<bool>>();
     const auto optionsFor = [&](qsizetype n) {
-        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer, typeChangeAnswer};
+        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer, typeChangeAnswer, outputDir, beside};
         if (const auto raw = rawInputs.find(n); raw != rawInputs.end())
             options.rawInput = raw->second;
         return options;
@@ -254,11 +279,25 @@ int CommandLine::convert(const QStringList& args)
     bool serverAwayHinted = false;
     const auto report = [&](qsizetype n, const ConversionJob::Outcome& outcome) {
         const QString& input = inputs[n];
+        if (!outcome.note.isEmpty())
+            fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.note));
+        if (json) {
+            // For scripts: one object a line, whatever the outcome; the messages stay on standard error.
+            QJsonObject line{{QStringLiteral("input"), input},
+                             {QStringLiteral("status"), outcome.interrupted ? QStringLiteral("cancelled")
+                                                        : outcome.ok        ? QStringLiteral("converted")
+                                                                            : QStringLiteral("failed")},
+                             {QStringLiteral("seconds"), std::round(outcome.seconds * 1000) / 1000}};
+            line.insert(QStringLiteral("output"), outcome.ok ? QJsonValue(outcome.result) : QJsonValue());
+            line.insert(QStringLiteral("reason"), outcome.ok ? QJsonValue() : QJsonValue(outcome.error));
+            print(m_out, QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+        }
         if (outcome.interrupted) {
             fail(QStringLiteral("vellumin: %1: cancelled").arg(input));
             summary << QStringLiteral("  %1: cancelled").arg(input);
         } else if (outcome.ok) {
-            print(m_out, outcome.result);
+            if (!json)
+                print(m_out, outcome.result);
             summary << QStringLiteral("  %1: %2").arg(input, outcome.result);
         } else {
             ++failures;

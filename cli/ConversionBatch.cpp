@@ -12,15 +12,6 @@
 
 namespace vellumin {
 
-namespace {
-
-ConversionJob::Outcome cancelled()
-{
-    return ConversionJob::Outcome{false, {}, QStringLiteral("cancelled"), true};
-}
-
-} // namespace
-
 ConversionBatch::ConversionBatch(ServiceContainer& container, Interruption& interruption, std::FILE* err, Limits limits)
     : m_container(container)
     , m_interruption(interruption)
@@ -81,6 +72,7 @@ void ConversionBatch::schedule()
 void ConversionBatch::startNext()
 {
     const qsizetype index = m_next++;
+    m_clocks[index].start();
     auto job = std::make_unique<ConversionJob>(m_container, m_err);
     if (m_progress)
         m_progress->pause(); // a confirmation may be asked
@@ -145,7 +137,12 @@ void ConversionBatch::ended(qsizetype index, const ConversionJob::Outcome& outco
         m_running.erase(it);
         QTimer::singleShot(0, &m_loop, [this] { m_graveyard.clear(); });
     }
-    m_outcomes[static_cast<std::size_t>(index)] = outcome;
+    auto& stored = m_outcomes[static_cast<std::size_t>(index)];
+    stored = outcome;
+    if (const auto clock = m_clocks.find(index); clock != m_clocks.end()) {
+        stored->seconds = clock->second.elapsed() / 1000.0;
+        m_clocks.erase(clock);
+    }
     if (m_progress)
         m_progress->ended();
     while (m_reported < m_inputs.size() && m_outcomes[static_cast<std::size_t>(m_reported)]) {
@@ -173,14 +170,14 @@ void ConversionBatch::interrupt()
         const bool started = it->second.started;
         job->cancel(); // a started job reports through its callback
         if (!started)
-            ended(index, cancelled());
+            ended(index, ConversionJob::Outcome::cancelled());
     }
     m_waitingForServer.clear();
     // Inputs never taken up are recorded as cancelled too, so that the history holds each one.
     while (m_next < m_inputs.size()) {
         const qsizetype index = m_next++;
         ConversionJob::recordNeverStarted(m_container, m_inputs[index], m_outputType);
-        ended(index, cancelled());
+        ended(index, ConversionJob::Outcome::cancelled());
     }
     schedule();
 }

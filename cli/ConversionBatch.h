@@ -2,6 +2,7 @@
 
 #include "cli/ConversionJob.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStringList>
 
@@ -72,6 +73,7 @@ private:
     std::map<qsizetype, Running> m_running;      // begun or waiting for the server
     std::deque<qsizetype> m_waitingForServer;    // prepared, in order of arrival
     std::vector<std::optional<ConversionJob::Outcome>> m_outcomes;
+    std::map<qsizetype, QElapsedTimer> m_clocks; // since each running input was taken up
     std::vector<std::unique_ptr<ConversionJob>> m_graveyard; // ended jobs, deleted from the event loop
     qsizetype m_reported = 0;
     int m_deviceUsed = 0;

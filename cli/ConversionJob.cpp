@@ -133,11 +133,13 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
             return QStringLiteral("not a valid web address");
         const FileName name = FileName::of(url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment));
         m_inputBaseName.reset();
+        m_inputFolder.reset();
         m_file = std::make_shared<File>(File{FileTypeCatalog::inputTypeFor(name), url, std::nullopt, std::nullopt, false});
         return std::nullopt;
     }
     QString path = input.startsWith(QStringLiteral("file:")) ? QUrl(input).toLocalFile() : input;
     QString fileName = QFileInfo(path).fileName();
+    m_inputFolder = QFileInfo(path).absolutePath();
     // A name that is not UTF-8 cannot pass through text: the file is opened by its bytes and read
     // through the descriptor; the copy is named after the name's readable form.
     struct Descriptor {
@@ -155,6 +157,7 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
         path = QStringLiteral("/proc/self/fd/%1").arg(opened.fd);
         const QByteArray& raw = *m_options.rawInput;
         fileName = QString::fromUtf8(raw.mid(raw.lastIndexOf('/') + 1));
+        m_inputFolder = QFileInfo(QFile::decodeName(raw)).absolutePath();
     }
     if (const auto problem = problemWithInput(path))
         return problem;
@@ -187,15 +190,15 @@ std::optional<ConversionJob::Outcome> ConversionJob::prepare(const QString& inpu
     m_options = options;
     m_outcome.reset();
     if (const auto problem = importInput(input))
-        return Outcome{false, {}, *problem, false};
+        return Outcome::failed(*problem);
     if (!validate({ConverValidatorType::versionLimit, ConverValidatorType::sizeLimit}))
-        return Outcome{false, {}, m_refusal.value_or(QStringLiteral("refused")), false};
+        return Outcome::failed(m_refusal.value_or(QStringLiteral("refused")));
     m_file->outputType = options.outputType;
     // Named after the file the person gave, not after its copy in Imported (which may carry "-1").
     m_file->outputName = options.outputName ? options.outputName : m_inputBaseName;
     if (!validate({ConverValidatorType::prohibited, ConverValidatorType::typeCombinationLimit,
                    ConverValidatorType::typeDistinctionLimit}))
-        return Outcome{false, {}, m_refusal.value_or(QStringLiteral("refused")), false};
+        return Outcome::failed(m_refusal.value_or(QStringLiteral("refused")));
     m_bridge = std::make_shared<Bridge>(*this);
     m_manager = ConvertManager::create(*m_file, m_bridge, m_container);
     m_runsOnDevice = !options.onServer && m_file->isLocalFile && m_manager->localFileConverter &&
@@ -263,7 +266,7 @@ void ConversionJob::onFailed(const std::optional<QString>& message)
             startOnServer();
         return;
     }
-    finish(Outcome{false, {}, failureText(message), false});
+    finish(Outcome::failed(failureText(message)));
 }
 
 QString ConversionJob::failureText(const std::optional<QString>& message) const
@@ -287,12 +290,32 @@ void ConversionJob::onCompleted(const QUrl& url, bool isLocal)
     if (!placed) {
         const QString error = ConversionRecorder::unpackFailure();
         record(ConvertStatus::failed, error, isLocal);
-        finish(Outcome{false, {}, error, false});
+        finish(Outcome::failed(error));
         return;
     }
-    const QString result = placed->toLocalFile();
+    QString note;
+    const QString result = deliver(placed->toLocalFile(), note);
     record(ConvertStatus::success, std::nullopt, isLocal);
-    finish(Outcome{true, result, {}, false});
+    finish(Outcome::converted(result, note));
+}
+
+QString ConversionJob::deliver(const QString& placed, QString& note) const
+{
+    std::optional<QString> folder = m_options.outputFolder;
+    if (!folder && m_options.beside) {
+        if (!m_inputFolder) {
+            note = QStringLiteral("a web address has no folder to put the result beside; it is in %1")
+                       .arg(LocalFileManager::outputFolder().toLocalFile());
+            return placed;
+        }
+        folder = m_inputFolder;
+    }
+    if (!folder)
+        return placed;
+    if (const auto moved = LocalFileManager::moveInto(QUrl::fromLocalFile(placed), *folder))
+        return moved->toLocalFile();
+    note = QStringLiteral("%1 cannot be written to; the result is in %2").arg(*folder, LocalFileManager::outputFolder().toLocalFile());
+    return placed;
 }
 
 void ConversionJob::cancel()
@@ -302,7 +325,7 @@ void ConversionJob::cancel()
     record(ConvertStatus::canceled, std::nullopt, false);
     if (m_manager)
         m_manager->cancelConversion(m_state);
-    finish(Outcome{false, {}, QStringLiteral("cancelled"), true});
+    finish(Outcome::cancelled());
 }
 
 void ConversionJob::recordNeverStarted(ServiceContainer& container, const QString& input, const FileType& outputType)

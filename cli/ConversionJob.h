@@ -30,12 +30,39 @@ public:
         bool onServer = false; // the server converts even what this device could
         // The answer to a type-change confirmation, shared by a batch so that it is asked once.
         std::shared_ptr<std::optional<bool>> typeChangeAnswer;
+        // Where the result goes instead of Output: a folder given, or the input's own folder.
+        std::optional<QString> outputFolder;
+        bool beside = false;
     };
     struct Outcome {
         bool ok = false;
         QString result; // the stored file, or the folder a ZIP result was unpacked into
         QString error;
         bool interrupted = false;
+        // Why the result stayed in Output when it was to go elsewhere.
+        QString note;
+        double seconds = 0; // from taking the input up to its end
+
+        static Outcome converted(const QString& result, const QString& note = {})
+        {
+            Outcome outcome;
+            outcome.ok = true;
+            outcome.result = result;
+            outcome.note = note;
+            return outcome;
+        }
+        static Outcome failed(const QString& error)
+        {
+            Outcome outcome;
+            outcome.error = error;
+            return outcome;
+        }
+        static Outcome cancelled()
+        {
+            Outcome outcome = failed(QStringLiteral("cancelled"));
+            outcome.interrupted = true;
+            return outcome;
+        }
     };
 
     using Done = std::function<void(const Outcome&)>;
@@ -88,6 +115,8 @@ private:
     void record(ConvertStatus status, const std::optional<QString>& error, bool onDevice);
     void finish(Outcome outcome);
     QString failureText(const std::optional<QString>& message) const;
+    // Moves a placed result where it was asked to go; the note says why it stayed when it did.
+    QString deliver(const QString& placed, QString& note) const;
 
     ServiceContainer& m_container;
     std::FILE* m_err;
@@ -101,6 +130,7 @@ private:
     ConvertingState m_state = ConvertingState::uploading;
     std::optional<QString> m_refusal;
     std::optional<QString> m_inputBaseName;
+    std::optional<QString> m_inputFolder; // the folder of the file as given, for results beside it
     std::optional<QString> m_deviceFailure; // why the device could not do it, when the server took over
     bool m_passed = false;
     bool m_runsOnDevice = false;

@@ -220,6 +220,38 @@ std::optional<QUrl> LocalFileManager::copyToOutput(const QUrl& source, const QSt
     return placeUniquely(Placement::copy, source, outputFolder().toLocalFile(), baseName, extension, counter, firstTry);
 }
 
+std::optional<QUrl> LocalFileManager::moveInto(const QUrl& item, const QString& folder)
+{
+    const QFileInfo info(item.toLocalFile());
+    if (!info.exists() || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    const FileName name = info.isDir() ? FileName{info.fileName(), {}} : FileName::split(info.fileName());
+    if (const auto moved = placeUniquely(Placement::move, item, folder, name.base, name.extension, 0, true))
+        return moved;
+    if (!info.isDir()) {
+        const auto copied = placeUniquely(Placement::copy, item, folder, name.base, name.extension, 0, true);
+        if (copied)
+            QFile::remove(info.absoluteFilePath());
+        return copied;
+    }
+    // A folder on another file system: a new folder of a free name, its files moved in one by one.
+    for (int counter = 0;; ++counter) {
+        const QString suffix = counter == 0 ? QString() : QLatin1Char('-') + QString::number(counter);
+        const QString candidate = folder + QLatin1Char('/') + fittingName(name.base, suffix, {});
+        if (itemExists(candidate))
+            continue;
+        if (!QDir().mkdir(candidate))
+            return std::nullopt;
+        const auto entries = QDir(info.absoluteFilePath()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QFileInfo& entry : entries) {
+            if (!moveInto(QUrl::fromLocalFile(entry.absoluteFilePath()), candidate))
+                return std::nullopt;
+        }
+        QDir().rmdir(info.absoluteFilePath());
+        return QUrl::fromLocalFile(candidate);
+    }
+}
+
 std::optional<QUrl> LocalFileManager::placeResult(const QUrl& result, const QString& baseName, const QString& extension)
 {
     // Ours: anywhere in the temporary folder, in a conversion's own folder or not.

@@ -1,4 +1,5 @@
 #include "platform/Console.h"
+#include "platform/CredentialPair.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
@@ -18,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -53,6 +55,28 @@ std::unique_ptr<QGuiApplication> makeApplication(int& argc, char** argv)
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// The pair this server made for itself, made now at its first start. The app on this machine reads
+// it from the same file.
+std::optional<QString> ownCredentials(const QString& path, QString* error)
+{
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
+        auto pair = platform::CredentialPair::createFile(path, error);
+        if (pair)
+            server::logLine(QStringLiteral("made a credential pair in %1, where the app on this machine finds it").arg(path));
+        return pair;
+    }
+    if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) {
+        *error = QStringLiteral("%1 may be read by other users; make it its owner's only (chmod 600) or remove it to "
+                                "have a new pair made").arg(path);
+        return std::nullopt;
+    }
+    auto pair = platform::CredentialPair::readFile(path, error);
+    if (!pair)
+        *error += QStringLiteral("; remove the file to have a new pair made");
+    return pair;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,11 +101,7 @@ int main(int argc, char** argv)
         std::fputs(server::ServerConfig::usage().toLocal8Bit().constData(), stderr);
         return fail(parsed.error);
     }
-    const server::ServerConfig& config = *parsed.config;
-    if (!config.listensOnLoopbackOnly() && config.usesPublishedCredential())
-        return fail(QStringLiteral("refusing to listen on %1 with the published credential pair; set "
-                                   "VELLUMIN_SERVER_CREDENTIALS (or server/credentials) to a pair of your own")
-                        .arg(config.listenHost));
+    server::ServerConfig config = *parsed.config;
 
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vellumin-server"));
@@ -89,6 +109,13 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(config.jobsFolder()))
         return fail(QStringLiteral("cannot create the data folder %1").arg(config.dataFolder));
     QFile::setPermissions(config.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (config.credentials.isEmpty()) {
+        QString error;
+        const auto pair = ownCredentials(config.credentialFile(), &error);
+        if (!pair)
+            return fail(error);
+        config.credentials = *pair;
+    }
     // The engine keeps its scratch files and LibreOffice's profile under its home: the server's, not the app's.
     qputenv("VELLUMIN_HOME", QFile::encodeName(config.dataFolder + QStringLiteral("/engine")));
     // Nothing runs yet, so whatever lies in the scratch folder was left by a process that ended.

@@ -88,7 +88,7 @@ QNetworkRequest APIManager::endpoint(const QString& path) const
     // The base address is read anew for every call: a launch may have stored a new one.
     QNetworkRequest request(QUrl(m_settings.apiBaseUrl() + path));
     const QByteArray credentials =
-        platform::DeploymentSettings::value(platform::DeploymentSettings::Key::ServerCredentials).toUtf8();
+        platform::DeploymentSettings::serverCredentials().toUtf8();
     request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
     // The credential goes to the API's own origin only, and a silent server ends the request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);

@@ -92,7 +92,8 @@ TEST_F(ServerConfigTest, OptionsThenEnvironmentThenFileThenDefaults)
     EXPECT_EQ(parsed.config->retentionSeconds, 3600);
     EXPECT_EQ(parsed.config->maxInputBytes, 20000LL * 1024 * 1024);
     EXPECT_EQ(parsed.config->objectFolder, home() + QStringLiteral("/objects")) << "the app's own store";
-    EXPECT_TRUE(parsed.config->usesPublishedCredential());
+    EXPECT_TRUE(parsed.config->credentials.isEmpty()) << "no pair configured: the server makes its own";
+    EXPECT_EQ(parsed.config->credentialFile(), parsed.config->dataFolder + QStringLiteral("/credentials"));
     EXPECT_TRUE(parsed.config->listensOnLoopbackOnly());
     EXPECT_TRUE(parsed.config->databaseUrl.isEmpty()) << "one process on SQLite by default";
     EXPECT_EQ(parsed.config->leaseSeconds, 60);
@@ -111,7 +112,7 @@ TEST_F(ServerConfigTest, OptionsThenEnvironmentThenFileThenDefaults)
     EXPECT_EQ(parsed.config->listenPort, 0);
     EXPECT_TRUE(parsed.config->plainHttp);
     EXPECT_FALSE(parsed.config->listensOnLoopbackOnly());
-    EXPECT_FALSE(parsed.config->usesPublishedCredential());
+    EXPECT_EQ(parsed.config->credentials, QStringLiteral("team:a-long-secret-of-ours")) << "a deployment keeps its pair";
     EXPECT_EQ(parsed.config->databaseUrl, QStringLiteral("host=db.lan dbname=jobs password=p=q"));
     EXPECT_EQ(parsed.config->leaseSeconds, 7);
     EXPECT_EQ(ServerConfig::fromArguments({}).config->workers, 5) << "the environment beats the file";
@@ -135,6 +136,28 @@ TEST_F(ServerConfigTest, BadOptionsAreNamed)
         EXPECT_TRUE(parsed.error.contains(QLatin1String(expected))) << parsed.error.toStdString();
     }
     EXPECT_TRUE(ServerConfig::fromArguments({QStringLiteral("--help")}).help);
+}
+
+// The published pair and pairs anyone could guess never start a server, wherever they are set.
+TEST_F(ServerConfigTest, PublishedEmptyOrShortPairsAreRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"zqlmrnt:#Tk7Wd2Qm9Lx4Rvp", "published with the program"},
+        {":", "no user name"},
+        {"", "the form user:password"},
+        {"admin:admin", "shorter than 12"},
+        {"ops:", "shorter than 12"},
+    };
+    for (const auto& [pair, expected] : cases) {
+        qputenv("VELLUMIN_SERVER_CREDENTIALS", pair);
+        const auto parsed = ServerConfig::fromArguments({});
+        EXPECT_FALSE(parsed.config) << pair;
+        EXPECT_TRUE(parsed.error.contains(QLatin1String(expected))) << pair << ": " << parsed.error.toStdString();
+        EXPECT_FALSE(parsed.error.contains(QLatin1String(pair)) && qstrlen(pair) > 1) << "the pair is never shown";
+    }
+    qunsetenv("VELLUMIN_SERVER_CREDENTIALS");
+    writeConfig(QStringLiteral("[server]\ncredentials=\"zqlmrnt:#Tk7Wd2Qm9Lx4Rvp\"\n"));
+    EXPECT_FALSE(ServerConfig::fromArguments({}).config) << "nor from the settings file";
 }
 
 class JobStoreTest : public TempHomeTest {};

@@ -15,6 +15,7 @@ ServerProcess::ServerProcess(QString dataFolder, QStringList extraArguments, QPr
     : m_data(std::move(dataFolder))
 {
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_configuredCredentials = environment.value(QStringLiteral("VELLUMIN_SERVER_CREDENTIALS"));
     m_process.setProcessEnvironment(environment);
     m_process.start(QStringLiteral(VELLUMIN_SERVER_BIN),
                     QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), m_data} +
@@ -48,6 +49,14 @@ QString ServerProcess::certificate() const
 QStringList ServerProcess::jobFolders() const
 {
     return QDir(jobsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QString ServerProcess::credentials() const
+{
+    if (!m_configuredCredentials.isEmpty())
+        return m_configuredCredentials;
+    QFile file(credentialFile());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
 QString ServerProcess::errorOutput()
@@ -112,7 +121,7 @@ std::unique_ptr<httplib::Client> ServerProcess::client() const
 std::unique_ptr<httplib::Client> ServerProcess::appClient() const
 {
     auto signedIn = client();
-    signedIn->set_basic_auth(kAppUser, kAppPassword);
+    signedIn->set_basic_auth(user(), password());
     return signedIn;
 }
 

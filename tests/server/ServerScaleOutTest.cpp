@@ -66,6 +66,8 @@ protected:
         environment.insert(QStringLiteral("VELLUMIN_S3_BUCKET"), QStringLiteral("vellumin"));
         environment.insert(QStringLiteral("VELLUMIN_S3_ACCESS_KEY"), LoopbackS3::accessKey());
         environment.insert(QStringLiteral("VELLUMIN_S3_SECRET_KEY"), LoopbackS3::secretKey());
+        // Servers that share the work share one pair, set by the deployment.
+        environment.insert(QStringLiteral("VELLUMIN_SERVER_CREDENTIALS"), QStringLiteral("fleet01:one-pair-for-all-servers"));
         const QString data = scratch() + QStringLiteral("/server%1").arg(servers.size());
         servers.push_back(std::make_unique<ServerProcess>(
             data, QStringList{QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--lease"), QString::number(leaseSeconds)},

@@ -121,9 +121,15 @@ int main(int argc, char** argv)
     // Nothing runs yet, so whatever lies in the scratch folder was left by a process that ended.
     QDir(config.dataFolder + QStringLiteral("/engine/tmp")).removeRecursively();
 
-    if (!config.plainHttp) {
+    if (!config.plainHttp && config.tlsCertificate.isEmpty()) {
         if (const auto error = server::TlsIdentity::ensure(config.certificatePath(), config.keyPath()))
             return fail(*error);
+    } else if (!config.plainHttp) {
+        // A certificate of the deployment's own is used as it is, never made or replaced here.
+        for (const QString& file : {config.certificatePath(), config.keyPath()}) {
+            if (!QFileInfo(file).isReadable())
+                return fail(QStringLiteral("cannot read %1").arg(file));
+        }
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
     std::unique_ptr<server::JobStore> store;

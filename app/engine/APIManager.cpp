@@ -7,6 +7,7 @@
 #include "platform/Console.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
+#include "platform/ServerTrust.h"
 #include "platform/SharedNetwork.h"
 #include "platform/http/FileDownload.h"
 
@@ -94,6 +95,8 @@ QNetworkRequest APIManager::endpoint(const QString& path) const
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(10);
     request.setTransferTimeout(platform::DeploymentSettings::networkTimeoutSeconds() * 1000);
+    // The server's own certificate is trusted here, for the server's address, and nowhere else.
+    platform::ServerTrust::apply(request);
     return request;
 }
 

@@ -233,5 +233,14 @@ QString ServerConfig::credentialFile() const
     return dataFolder + QStringLiteral("/credentials");
 }
 
+QString ServerConfig::officeRecordFolder() const
+{
+    return dataFolder + QStringLiteral("/office-processes");
+}
+
+QString ServerConfig::lockFile() const
+{
+    return dataFolder + QStringLiteral("/server.lock");
+}
 
 } // namespace server

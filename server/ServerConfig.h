@@ -40,6 +40,10 @@ struct ServerConfig {
     bool listensOnLoopbackOnly() const;
     // Where the server keeps the pair it made for itself when none is configured.
     QString credentialFile() const;
+    // Where the LibreOffice process groups of running jobs are recorded.
+    QString officeRecordFolder() const;
+    // The lock file that keeps a second server off the data folder.
+    QString lockFile() const;
 };
 
 // The parsed configuration, or the text of what is wrong with the options.

@@ -4,8 +4,11 @@
 #include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
 #include "platform/objectstore/S3Store.h"
+#include "platform/office/OfficeConverter.h"
+#include "platform/office/OfficeProcessLedger.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
 #include "server/ApiServer.h"
+#include "server/DataFolderLock.h"
 #include "server/JobScheduler.h"
 #include "server/JobStore.h"
 #include "server/Metrics.h"
@@ -109,6 +112,11 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(config.jobsFolder()))
         return fail(QStringLiteral("cannot create the data folder %1").arg(config.dataFolder));
     QFile::setPermissions(config.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Everything below treats the folder as this process's alone.
+    QString lockError;
+    const auto dataLock = server::DataFolderLock::acquire(config.lockFile(), &lockError);
+    if (!dataLock)
+        return fail(lockError);
     if (config.credentials.isEmpty()) {
         QString error;
         const auto pair = ownCredentials(config.credentialFile(), &error);
@@ -120,6 +128,12 @@ int main(int argc, char** argv)
     qputenv("VELLUMIN_HOME", QFile::encodeName(config.dataFolder + QStringLiteral("/engine")));
     // Nothing runs yet, so whatever lies in the scratch folder was left by a process that ended.
     QDir(config.dataFolder + QStringLiteral("/engine/tmp")).removeRecursively();
+    // LibreOffice that a killed predecessor left running would write into job folders and hold the
+    // profile; only the process groups it recorded are looked at.
+    if (const int ended = platform::OfficeProcessLedger(config.officeRecordFolder(), platform::OfficeConverter::profileArgument())
+                              .endLeftovers();
+        ended > 0)
+        server::logLine(QStringLiteral("ended %1 LibreOffice processes left by the last process").arg(ended));
 
     if (!config.plainHttp && config.tlsCertificate.isEmpty()) {
         if (const auto error = server::TlsIdentity::ensure(config.certificatePath(), config.keyPath()))
@@ -140,7 +154,7 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
         // A job that this table held when its last process ended starts again from its input. (A
         // shared table's jobs go back by their leases instead.)
-        if (const int requeued = store->requeueRunning(); requeued > 0)
+        if (const int requeued = store->requeueRunning(server::JobStore::Requeue::afterCrash); requeued > 0)
             server::logLine(QStringLiteral("%1 jobs left running by the last process put back in the queue").arg(requeued));
     } else {
         // Results must be reachable through whichever process a client asks: they go to the S3 store.
@@ -154,6 +168,15 @@ int main(int argc, char** argv)
         if (!store)
             return fail(QStringLiteral("cannot use the PostgreSQL job table: %1").arg(error));
         server::logLine(QStringLiteral("job table shared in PostgreSQL, lease %1 s").arg(config.leaseSeconds));
+        // Working folders are this machine's and nothing runs here yet: whatever lies there belonged to
+        // jobs of a process that ended. Such a job finished elsewhere, or runs there in a folder of that
+        // server's own, or comes back here and starts again from its input.
+        const QDir jobs(config.jobsFolder());
+        int removed = 0;
+        for (const QString& name : jobs.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            removed += QDir(jobs.filePath(name)).removeRecursively() ? 1 : 0;
+        if (removed > 0)
+            server::logLine(QStringLiteral("%1 job folders left by the last process deleted").arg(removed));
     }
 
     server::Metrics metrics;

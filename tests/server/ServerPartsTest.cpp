@@ -271,7 +271,7 @@ TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
 
     // A stop puts running jobs back; they keep their address until they end.
     EXPECT_EQ(store->claimNext()->id, QStringLiteral("j2"));
-    EXPECT_EQ(store->requeueRunning(), 1);
+    EXPECT_EQ(store->requeueRunning(JobStore::Requeue::afterStop), 1);
     EXPECT_EQ(store->find(QStringLiteral("j2"))->url, QStringLiteral("https://example.org/secret-name-2.wav"));
     EXPECT_EQ(store->countsByState()[JobStore::State::queued], 1);
 
@@ -279,6 +279,42 @@ TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
     EXPECT_FALSE(store->end(QStringLiteral("j2"), JobStore::State::expired)) << "a cancelled job has ended";
     EXPECT_FALSE(store->claimNext());
     EXPECT_EQ(store->createdBefore(1002).size(), 2u);
+}
+
+// Claims are counted: a crash leaves the claim counted, an orderly stop gives it back. A table made
+// before the count existed gets the column, its jobs counted from nought.
+TEST_F(JobStoreTest, ClaimsAreCountedAcrossCrashesButNotOrderlyStops)
+{
+    const QString path = scratch() + QStringLiteral("/jobs.sqlite");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        const platform::SqliteDatabase old(raw);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE jobs (id TEXT PRIMARY KEY, token TEXT NOT NULL, state TEXT NOT NULL, "
+                                    "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size INTEGER DEFAULT 0, "
+                                    "result_size INTEGER DEFAULT 0, result_extension TEXT, progress REAL, error TEXT, "
+                                    "created REAL NOT NULL, started REAL DEFAULT 0, finished REAL DEFAULT 0);"
+                                    "INSERT INTO jobs (id, token, state, input_type, output_type, created) "
+                                    "VALUES ('old', 't', 'importing', 'wav', 'mp3', 1000);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    auto store = SqliteJobStore::open(path);
+    ASSERT_TRUE(store) << "an existing table is taken over";
+    EXPECT_EQ(store->find(QStringLiteral("old"))->claims, 0);
+    EXPECT_EQ(store->requeueRunning(JobStore::Requeue::afterCrash), 1);
+
+    struct Step {
+        JobStore::Requeue after;
+        int claimsAtNextClaim;
+    };
+    const Step steps[] = {{JobStore::Requeue::afterCrash, 2}, {JobStore::Requeue::afterStop, 2},
+                          {JobStore::Requeue::afterCrash, 3}};
+    ASSERT_EQ(store->claimNext()->claims, 1);
+    for (const Step& step : steps) {
+        EXPECT_EQ(store->requeueRunning(step.after), 1);
+        EXPECT_EQ(store->claimNext()->claims, step.claimsAtNextClaim);
+    }
 }
 
 class InputFetcherTest : public TempHomeTest {};

@@ -67,7 +67,8 @@ QString ServerProcess::errorOutput()
 
 int ServerProcess::terminate()
 {
-    ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+    if (const qint64 pid = m_process.processId(); pid > 0) // 0 once it ended: never the test's own group
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
     resume(); // a paused process hears it only once it goes on
     waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 30000);
     errorOutput();
@@ -88,12 +89,14 @@ void ServerProcess::kill()
 
 void ServerProcess::pause()
 {
-    ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+    if (const qint64 pid = m_process.processId(); pid > 0) // 0 once it ended: never the test's own group
+        ::kill(static_cast<pid_t>(pid), SIGSTOP);
 }
 
 void ServerProcess::resume()
 {
-    ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+    if (const qint64 pid = m_process.processId(); pid > 0) // 0 once it ended: never the test's own group
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
 }
 
 qint64 ServerProcess::residentBytes() const

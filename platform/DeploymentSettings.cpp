@@ -1,5 +1,7 @@
 #include "platform/DeploymentSettings.h"
 
+#include "platform/CredentialPair.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -19,6 +21,7 @@ KeyInfo info(DeploymentSettings::Key key)
     switch (key) {
     case K::ServerBaseUrl: return {"server/baseUrl", "VELLUMIN_SERVER_URL"};
     case K::ServerCredentials: return {"server/credentials", "VELLUMIN_SERVER_CREDENTIALS"};
+    case K::ServerCredentialsFile: return {"server/credentialsFile", "VELLUMIN_SERVER_CREDENTIALS_FILE"};
     case K::ServerCaCertificates: return {"server/caCertificates", "VELLUMIN_SERVER_CA"};
     case K::SupportBaseUrl: return {"support/baseUrl", "VELLUMIN_SUPPORT_URL"};
     case K::FileTypeReferenceUrl: return {"support/fileTypeReferenceUrl", "VELLUMIN_FILETYPE_URL"};
@@ -59,6 +62,11 @@ QString DeploymentSettings::userFile()
 
 QString DeploymentSettings::value(Key key)
 {
+    return configuredValue(key).value_or(builtInValue(key));
+}
+
+std::optional<QString> DeploymentSettings::configuredValue(Key key)
+{
     const KeyInfo k = info(key);
     if (qEnvironmentVariableIsSet(k.environment))
         return qEnvironmentVariable(k.environment);
@@ -69,7 +77,21 @@ QString DeploymentSettings::value(Key key)
         if (user.contains(iniKey))
             return expanded(user.value(iniKey).toString());
     }
-    return builtInValue(key);
+    return std::nullopt;
+}
+
+QString DeploymentSettings::serverCredentials()
+{
+    if (const auto configured = configuredValue(Key::ServerCredentials))
+        return *configured;
+    // A server that no one configured made a pair of its own; the app reads it where it lies.
+    const QString file = value(Key::ServerCredentialsFile);
+    QString error;
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+        if (const auto pair = CredentialPair::readFile(file, &error))
+            return *pair;
+    }
+    return builtInValue(Key::ServerCredentials);
 }
 
 QString DeploymentSettings::builtInValue(Key key)

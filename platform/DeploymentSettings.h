@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // Values that belong to a deployment rather than to the code: built-in values shipped as a resource,
@@ -11,6 +13,7 @@ public:
     enum class Key {
         ServerBaseUrl,
         ServerCredentials, // secret: never log or show it
+        ServerCredentialsFile, // where a local vellumin-server keeps the pair it made for itself
         ServerCaCertificates, // PEM file of extra authorities trusted for the server and its downloads
         SupportBaseUrl,
         FileTypeReferenceUrl,
@@ -28,6 +31,11 @@ public:
     };
 
     static QString value(Key key);
+    // The value set by the environment or the user's file; nothing when the built-in value stands.
+    static std::optional<QString> configuredValue(Key key);
+    // The pair the app signs in with: the configured one; else the one a local server made in its
+    // credential file, when that file holds one; else the built-in one.
+    static QString serverCredentials();
     // NetworkTimeoutSeconds as a number: 60 unless the deployment sets a positive whole number.
     static int networkTimeoutSeconds();
     // The value shipped with the program, ignoring the user's file and the environment.

@@ -1,29 +1,12 @@
 #include "platform/SharedNetwork.h"
 
-#include "platform/DeploymentSettings.h"
-
 #include <QCoreApplication>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
 namespace platform {
-
-void SharedNetwork::trustConfiguredAuthorities()
-{
-    const QString file = DeploymentSettings::value(DeploymentSettings::Key::ServerCaCertificates);
-    if (file.isEmpty())
-        return;
-    const auto certificates = QSslCertificate::fromPath(file, QSsl::Pem);
-    if (certificates.isEmpty())
-        return;
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(certificates);
-    QSslConfiguration::setDefaultConfiguration(configuration);
-}
 
 namespace {
 QList<QPointer<QNetworkReply>>& marked()
@@ -51,7 +34,6 @@ QNetworkAccessManager& SharedNetwork::manager()
     static QPointer<QNetworkAccessManager> network;
     if (!network) {
         network = new QNetworkAccessManager(QCoreApplication::instance());
-        trustConfiguredAuthorities();
     }
     return *network;
 }

@@ -9,9 +9,9 @@ namespace platform {
 // it carries: a reply finishing may drop the last reference to its owner without destroying itself.
 class SharedNetwork {
 public:
+    // Trusts the system's authorities only; a request to the conversion server adds the server's own
+    // through ServerTrust.
     static QNetworkAccessManager& manager();
-    // Adds the authorities named by the deployment settings to those trusted by default.
-    static void trustConfiguredAuthorities();
 
     // Marks a request that the other side should hear even when the process is about to end (a
     // cancel sent to the server); an orderly end waits a little for these.

@@ -110,7 +110,7 @@ void JobRunner::convert() {
 }
 
 void JobRunner::convertWithOffice() {
-    m_office = std::make_unique<platform::OfficeConverter>();
+    m_office = std::make_unique<platform::OfficeConverter>(nullptr, m_setup.officeLedger);
     std::weak_ptr<JobRunner> weak = weak_from_this();
     const QString outputFolder = m_setup.folder + QStringLiteral("/office");
     m_office->convert(m_input, m_job.outputType.toLower(), outputFolder, m_setup.timeoutMs,

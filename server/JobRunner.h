@@ -12,6 +12,7 @@
 
 namespace platform {
 class OfficeConverter;
+class OfficeProcessLedger;
 }
 
 namespace server {
@@ -27,6 +28,7 @@ public:
         QString folder; // the job's own folder
         InputFetcher::Limits limits;
         int timeoutMs = 0;
+        std::shared_ptr<platform::OfficeProcessLedger> officeLedger; // where LibreOffice runs are recorded
     };
     struct Outcome {
         bool ok = false;

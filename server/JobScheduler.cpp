@@ -1,6 +1,8 @@
 #include "server/JobScheduler.h"
 
 #include "platform/objectstore/S3Store.h"
+#include "platform/office/OfficeConverter.h"
+#include "platform/office/OfficeProcessLedger.h"
 #include "server/ServerLog.h"
 
 #include <QDir>
@@ -26,6 +28,8 @@ JobScheduler::JobScheduler(const ServerConfig& config, JobStore& store, Metrics&
     , m_config(config)
     , m_store(store)
     , m_metrics(metrics)
+    , m_officeLedger(std::make_shared<platform::OfficeProcessLedger>(config.officeRecordFolder(),
+                                                                      platform::OfficeConverter::profileArgument()))
     , m_results(std::move(results))
 {
     // Often enough that no file outlives the retention time by more than a quarter of it.
@@ -37,9 +41,10 @@ JobScheduler::JobScheduler(const ServerConfig& config, JobStore& store, Metrics&
         connect(&m_poller, &QTimer::timeout, this, &JobScheduler::wake);
         m_poller.start();
         // Three renewals per lease: one late or lost renewal does not cost the job.
-        m_leaseKeeper.setInterval(std::max(1, config.leaseSeconds * 1000 / 3));
-        connect(&m_leaseKeeper, &QTimer::timeout, this, &JobScheduler::renewLeases);
-        m_leaseKeeper.start();
+        m_leaseKeeper = std::make_unique<LeaseKeeper>(
+            std::chrono::milliseconds(std::max(1, config.leaseSeconds * 1000 / 3)),
+            [&store](const LeaseKeeper::Ids& ids) { return store.renewLeases(ids); },
+            [this](const LeaseKeeper::Ids& asked, const LeaseKeeper::Ids& held) { leasesRenewed(asked, held); });
     }
 }
 
@@ -74,17 +79,26 @@ void JobScheduler::wake()
         if (!job)
             return;
         const QString id = job->id;
+        if (job->claims > JobStore::kMaxClaims) {
+            // Taken up before and never ended: the input most likely brings down whoever converts it.
+            m_store.fail(id, QStringLiteral("The conversion failed after %1 claims: the file ended the converter each time.")
+                                 .arg(JobStore::kMaxClaims));
+            removeFiles(id);
+            m_metrics.jobEnded(JobStore::State::failed, 0, job->inputSize, 0);
+            logLine(QStringLiteral("job %1 failed after %2 claims without an end").arg(id).arg(JobStore::kMaxClaims));
+            continue;
+        }
         JobRunner::Setup setup{jobFolder(id),
                                {m_config.maxInputBytes, m_config.maxRedirects, m_config.objectFolder,
                                 m_config.allowedEndpoints},
-                               m_config.jobTimeoutSeconds * 1000};
+                               m_config.jobTimeoutSeconds * 1000, m_officeLedger};
         logLine(QStringLiteral("job %1 started %2 to %3").arg(id, job->inputType, job->outputType));
         auto runner = JobRunner::create(std::move(*job), std::move(setup), m_store, m_gate,
                                         [this](const QString& finishedId, const JobRunner::Outcome& outcome) {
                                             finished(finishedId, outcome);
                                         });
         m_running[id] = runner;
-        m_runningCount = static_cast<int>(m_running.size());
+        runningChanged();
         runner->start();
     }
 }
@@ -102,7 +116,7 @@ void JobScheduler::finished(const QString& id, const JobRunner::Outcome& outcome
             return;
         }
         m_running.erase(runner);
-        m_runningCount = static_cast<int>(m_running.size());
+        runningChanged();
         if (outcome.ok) {
             completed(id, outcome);
         } else {
@@ -152,7 +166,7 @@ void JobScheduler::stored(const QString& id, const JobRunner::Outcome& outcome, 
         return;
     }
     m_running.erase(runner);
-    m_runningCount = static_cast<int>(m_running.size());
+    runningChanged();
     if (ok) {
         completed(id, outcome);
     } else {
@@ -168,17 +182,23 @@ void JobScheduler::dropResult(const QString& object)
     m_results->remove(object, {});
 }
 
-void JobScheduler::renewLeases()
+void JobScheduler::runningChanged()
 {
-    std::vector<QString> running;
-    for (const auto& entry : m_running)
-        running.push_back(entry.first);
-    const auto held = m_store.renewLeases(running);
-    if (!held)
+    m_runningCount = static_cast<int>(m_running.size());
+    if (!m_leaseKeeper)
         return;
+    std::vector<QString> ids;
+    for (const auto& entry : m_running)
+        ids.push_back(entry.first);
+    m_leaseKeeper->setRunning(std::move(ids));
+}
+
+void JobScheduler::leasesRenewed(const std::vector<QString>& asked, const std::vector<QString>& held)
+{
+    // Only the jobs asked about: one started since has a fresh lease of its own.
     std::vector<QString> lost;
-    for (const auto& [id, runner] : m_running) {
-        if (std::find(held->begin(), held->end(), id) == held->end())
+    for (const QString& id : asked) {
+        if (m_running.count(id) > 0 && std::find(held.begin(), held.end(), id) == held.end())
             lost.push_back(id);
     }
     // Cancelled through another process, or taken over by one after a lease ran out.
@@ -197,7 +217,7 @@ void JobScheduler::stopRunner(const QString& id)
         return;
     const auto stopping = runner->second;
     m_running.erase(runner);
-    m_runningCount = static_cast<int>(m_running.size());
+    runningChanged();
     // Out of m_running first: the cancelled upload's report then only removes what it stored.
     if (const auto upload = m_uploads.find(id); upload != m_uploads.end()) {
         const auto task = upload->second;
@@ -258,7 +278,7 @@ void JobScheduler::stop()
     m_stopped = true;
     m_sweeper.stop();
     m_poller.stop();
-    m_leaseKeeper.stop();
+    m_leaseKeeper.reset();
     const auto uploads = std::exchange(m_uploads, {});
     for (auto& [id, runner] : m_running) {
         runner->cancel();
@@ -268,8 +288,8 @@ void JobScheduler::stop()
     for (const auto& [id, upload] : uploads)
         upload->cancel();
     m_stopping.clear();
-    m_runningCount = 0;
-    const int requeued = m_store.requeueRunning();
+    runningChanged();
+    const int requeued = m_store.requeueRunning(JobStore::Requeue::afterStop);
     if (requeued > 0)
         logLine(QStringLiteral("%1 running jobs put back in the queue").arg(requeued));
 }

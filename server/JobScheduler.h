@@ -2,6 +2,7 @@
 
 #include "server/JobRunner.h"
 #include "server/JobStore.h"
+#include "server/LeaseKeeper.h"
 #include "server/Metrics.h"
 #include "server/OfficeGate.h"
 #include "server/ServerConfig.h"
@@ -14,6 +15,7 @@
 #include <memory>
 
 namespace platform {
+class OfficeProcessLedger;
 class S3Store;
 class UploadTask;
 }
@@ -52,7 +54,9 @@ private:
     // The job's folder and its stored result.
     void removeFiles(const QString& id);
     void stopRunner(const QString& id);
-    void renewLeases();
+    // Keeps m_runningCount and the lease keeper's list in step with m_running.
+    void runningChanged();
+    void leasesRenewed(const std::vector<QString>& asked, const std::vector<QString>& held);
     void store(const QString& id, const JobRunner::Outcome& outcome);
     void stored(const QString& id, const JobRunner::Outcome& outcome, const QString& object, bool ok);
     void completed(const QString& id, const JobRunner::Outcome& outcome);
@@ -65,6 +69,7 @@ private:
     JobStore& m_store;
     Metrics& m_metrics;
     OfficeGate m_gate;
+    const std::shared_ptr<platform::OfficeProcessLedger> m_officeLedger;
     std::map<QString, std::shared_ptr<JobRunner>> m_running;
     // Cancelled runners whose engine has not stopped yet.
     std::map<QString, std::shared_ptr<JobRunner>> m_stopping;
@@ -73,7 +78,7 @@ private:
     std::map<QString, std::shared_ptr<platform::UploadTask>> m_uploads;
     QTimer m_sweeper;
     QTimer m_poller;
-    QTimer m_leaseKeeper;
+    std::unique_ptr<LeaseKeeper> m_leaseKeeper;
     bool m_stopped = false;
 };
 

@@ -31,7 +31,11 @@ public:
         double created = 0;
         double started = 0;
         double finished = 0;
+        int claims = 0; // times a server took the job up, this claim included
     };
+    // A job taken up this often without ending is failed instead of run again: its input most likely
+    // ends the process that converts it.
+    static constexpr int kMaxClaims = 2;
 
     virtual ~JobStore() = default;
 
@@ -52,8 +56,10 @@ public:
     virtual void fail(const QString& id, const QString& message) = 0;
     // Ends a job that has not ended yet with the given state; false when it had already ended.
     virtual bool end(const QString& id, State state) = 0;
-    // The running jobs this store holds go back to the queue (after a stop or a crash).
-    virtual int requeueRunning() = 0;
+    // The running jobs this store holds go back to the queue. After an orderly stop their claim is
+    // given back; after a crash it counts.
+    enum class Requeue { afterStop, afterCrash };
+    virtual int requeueRunning(Requeue why) = 0;
     // Jobs created before the time whose files may still exist: ended or not.
     virtual std::vector<QString> createdBefore(double secondsSinceEpoch) = 0;
     virtual qint64 count(State state) = 0;
@@ -73,7 +79,7 @@ public:
 protected:
     // The columns a Job is read from, in its order, and the running states, as SQL text.
     static constexpr char kColumns[] = "id, token, state, input_type, output_type, url, input_size, result_size, "
-                                       "result_extension, progress, error, created, started, finished";
+                                       "result_extension, progress, error, created, started, finished, claims";
     static constexpr char kRunning[] = "('importing', 'converting', 'exporting')";
 };
 

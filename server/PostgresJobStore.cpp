@@ -51,6 +51,7 @@ JobStore::Job jobFrom(PGresult* r, int row)
     job.created = rawAt(r, row, 11).toDouble();
     job.started = rawAt(r, row, 12).toDouble();
     job.finished = rawAt(r, row, 13).toDouble();
+    job.claims = rawAt(r, row, 14).toInt();
     return job;
 }
 
@@ -63,17 +64,35 @@ QByteArray ownerName()
 
 } // namespace
 
-std::unique_ptr<PostgresJobStore> PostgresJobStore::connect(const QString& connectionString, int leaseSeconds,
-                                                            QString* error)
+PostgresJobStore::Connection PostgresJobStore::open(const QString& connectionString, QString* error)
 {
-    Connection connection(PQconnectdb(connectionString.toUtf8().constData()));
+    // A database that does not answer costs a bounded wait, never a hung server: a connect time-out,
+    // keepalives that notice a peer gone silent, and a time-out on every statement (lock waits
+    // included). Set first, so that the deployment's connection string may say otherwise.
+    const QByteArray given = connectionString.toUtf8();
+    const char* const keywords[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+                                    "keepalives_count", "tcp_user_timeout", "options", "dbname", nullptr};
+    const char* const values[] = {"10", "1", "30", "10", "3", "30000", "-c statement_timeout=15000", given.constData(),
+                                  nullptr};
+    Connection connection(PQconnectdbParams(keywords, values, 1));
     if (!connection || PQstatus(connection.get()) != CONNECTION_OK) {
         // libpq names the host and the user in its message, never the password.
         *error = connection ? QString::fromUtf8(PQerrorMessage(connection.get())).trimmed()
                             : QStringLiteral("out of memory");
         return nullptr;
     }
-    std::unique_ptr<PostgresJobStore> store(new PostgresJobStore(std::move(connection), leaseSeconds));
+    return connection;
+}
+
+std::unique_ptr<PostgresJobStore> PostgresJobStore::connect(const QString& connectionString, int leaseSeconds,
+                                                            QString* error)
+{
+    Connection connection = open(connectionString, error);
+    Connection leaseConnection = connection ? open(connectionString, error) : nullptr;
+    if (!leaseConnection)
+        return nullptr;
+    std::unique_ptr<PostgresJobStore> store(
+        new PostgresJobStore(std::move(connection), std::move(leaseConnection), leaseSeconds));
     std::lock_guard lock(store->m_mutex);
     // Processes starting at once would race to create the table; the first one creates it.
     const bool created =
@@ -84,6 +103,7 @@ std::unique_ptr<PostgresJobStore> PostgresJobStore::connect(const QString& conne
                    "created DOUBLE PRECISION NOT NULL, started DOUBLE PRECISION DEFAULT 0, "
                    "finished DOUBLE PRECISION DEFAULT 0, owner TEXT, lease_until TIMESTAMPTZ, "
                    "claims INTEGER NOT NULL DEFAULT 0)") &&
+        store->run("ALTER TABLE jobs ADD COLUMN IF NOT EXISTS claims INTEGER NOT NULL DEFAULT 0") &&
         store->run("CREATE INDEX IF NOT EXISTS jobs_by_state ON jobs (state, created)") && store->run("COMMIT");
     if (!created) {
         *error = QStringLiteral("the job table could not be created: %1")
@@ -103,8 +123,9 @@ void PostgresJobStore::ResultClearer::operator()(pg_result* result) const
     PQclear(result);
 }
 
-PostgresJobStore::PostgresJobStore(Connection connection, int leaseSeconds)
+PostgresJobStore::PostgresJobStore(Connection connection, Connection leaseConnection, int leaseSeconds)
     : m_connection(std::move(connection))
+    , m_leaseConnection(std::move(leaseConnection))
     , m_owner(ownerName())
     , m_leaseSeconds(QByteArray::number(leaseSeconds))
 {
@@ -114,20 +135,25 @@ PostgresJobStore::~PostgresJobStore() = default;
 
 PostgresJobStore::Result PostgresJobStore::run(const char* sql, const std::vector<Parameter>& parameters)
 {
+    return run(m_connection.get(), sql, parameters);
+}
+
+PostgresJobStore::Result PostgresJobStore::run(pg_conn* connection, const char* sql, const std::vector<Parameter>& parameters)
+{
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const Parameter& parameter : parameters)
         values.push_back(parameter ? parameter->constData() : nullptr);
     // A connection lost since the last statement is made again first. A statement lost on its way is
     // not sent again: the database may have carried it out (a claim twice, an insert reported failed).
-    if (PQstatus(m_connection.get()) != CONNECTION_OK)
-        PQreset(m_connection.get());
-    Result result(PQexecParams(m_connection.get(), sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+    if (PQstatus(connection) != CONNECTION_OK)
+        PQreset(connection);
+    Result result(PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                                nullptr, 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
-    if (PQstatus(m_connection.get()) != CONNECTION_OK) {
+    if (PQstatus(connection) != CONNECTION_OK) {
         logLine(QStringLiteral("job table: the database cannot be reached"));
     } else {
         const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
@@ -224,12 +250,14 @@ bool PostgresJobStore::end(const QString& id, State state)
     return changedRows(r);
 }
 
-int PostgresJobStore::requeueRunning()
+int PostgresJobStore::requeueRunning(Requeue why)
 {
     std::lock_guard lock(m_mutex);
-    // Only this process's own: the others' jobs are still running.
+    // Only this process's own: the others' jobs are still running. (A crashed process's jobs come back
+    // by their leases, their claims counted.)
+    const QByteArray claims = why == Requeue::afterStop ? "claims = GREATEST(claims - 1, 0)" : "claims = claims";
     const Result r = run((QByteArray("UPDATE jobs SET state = 'queued', progress = NULL, owner = NULL, "
-                                     "lease_until = NULL WHERE owner = $1 AND state IN ") + kRunning).constData(),
+                                     "lease_until = NULL, ") + claims + " WHERE owner = $1 AND state IN " + kRunning).constData(),
                          {m_owner});
     return r ? QByteArray(PQcmdTuples(r.get())).toInt() : 0;
 }
@@ -239,10 +267,11 @@ std::optional<std::vector<QString>> PostgresJobStore::renewLeases(const std::vec
     if (running.empty())
         return std::vector<QString>();
     QStringList ids(running.begin(), running.end());
-    std::lock_guard lock(m_mutex);
+    // On a connection of its own: renewals never wait behind the other statements.
+    std::lock_guard lock(m_leaseMutex);
     // Only the jobs with a runner here: a row held without one (a claim whose answer was lost) must
     // run out so that another process takes it.
-    const Result r = run((QByteArray("UPDATE jobs SET lease_until = now() + make_interval(secs => $2::double precision) "
+    const Result r = run(m_leaseConnection.get(), (QByteArray("UPDATE jobs SET lease_until = now() + make_interval(secs => $2::double precision) "
                                      "WHERE owner = $1 AND id = ANY(string_to_array($3, ',')) AND state IN ") +
                           kRunning + " RETURNING id")
                              .constData(),

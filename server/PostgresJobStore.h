@@ -33,7 +33,7 @@ public:
     bool complete(const QString& id, const QString& extension, qint64 size) override;
     void fail(const QString& id, const QString& message) override;
     bool end(const QString& id, State state) override;
-    int requeueRunning() override;
+    int requeueRunning(Requeue why) override;
     std::vector<QString> createdBefore(double secondsSinceEpoch) override;
     qint64 count(State state) override;
     std::map<State, qint64> countsByState() override;
@@ -52,15 +52,20 @@ private:
     using Result = std::unique_ptr<pg_result, ResultClearer>;
     using Parameter = std::optional<QByteArray>; // nothing is SQL NULL
 
-    PostgresJobStore(Connection connection, int leaseSeconds);
+    PostgresJobStore(Connection connection, Connection leaseConnection, int leaseSeconds);
+    static Connection open(const QString& connectionString, QString* error);
     // Runs one parameterised statement; nothing when it failed. Caller holds m_mutex.
     Result run(const char* sql, const std::vector<Parameter>& parameters = {});
+    // The same on the given connection; caller holds that connection's mutex.
+    static Result run(pg_conn* connection, const char* sql, const std::vector<Parameter>& parameters);
     static bool changedRows(const Result& result);
 
     Connection m_connection;
+    Connection m_leaseConnection; // lease renewals only, from the lease keeper's thread
     const QByteArray m_owner;
     const QByteArray m_leaseSeconds;
     std::mutex m_mutex;
+    std::mutex m_leaseMutex;
 };
 
 } // namespace server

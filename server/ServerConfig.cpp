@@ -1,6 +1,7 @@
 #include "server/ServerConfig.h"
 
 #include "platform/AppPaths.h"
+#include "platform/CredentialPair.h"
 #include "platform/DeploymentSettings.h"
 
 #include <QFileInfo>
@@ -95,7 +96,9 @@ QString ServerConfig::usage()
         "  --metrics-auth on|off  /metrics asks for the credential (default: on unless listening on loopback only)\n"
         "Each option is also read from VELLUMIN_SERVER_<NAME> and from the settings file\n"
         "$VELLUMIN_SERVER_CONFIG (default vellumin-server.conf in the user's config folder).\n"
-        "The credential pair is the app's: VELLUMIN_SERVER_CREDENTIALS or server/credentials in vellumin.conf.\n");
+        "The credential pair is the app's: VELLUMIN_SERVER_CREDENTIALS or server/credentials in vellumin.conf.\n"
+        "Without one the server makes a pair at first start in DATA/credentials (readable by its user only),\n"
+        "where the app on this machine finds it; the pair published with the program is never accepted.\n");
 }
 
 ParsedConfig ServerConfig::fromArguments(const QStringList& arguments)
@@ -188,9 +191,17 @@ ParsedConfig ServerConfig::fromArguments(const QStringList& arguments)
     // The job counts are nobody's business beyond this machine unless the deployment says so.
     const auto metricsAuth = value("metrics-auth");
     config.metricsNeedCredential = metricsAuth ? truthy(*metricsAuth) : !config.listensOnLoopbackOnly();
-    config.credentials = platform::DeploymentSettings::value(platform::DeploymentSettings::Key::ServerCredentials);
-    if (!config.credentials.contains(QLatin1Char(':')))
-        return {std::nullopt, QStringLiteral("the credential pair must have the form user:password"), false};
+    // A pair set for the app is the server's too; without one the server makes its own at start.
+    using platform::DeploymentSettings;
+    if (const auto pair = DeploymentSettings::configuredValue(DeploymentSettings::Key::ServerCredentials)) {
+        if (*pair == DeploymentSettings::builtInValue(DeploymentSettings::Key::ServerCredentials))
+            return {std::nullopt, QStringLiteral("the credential pair is the one published with the program, which anyone "
+                                                 "can read; set VELLUMIN_SERVER_CREDENTIALS (or server/credentials) to a "
+                                                 "pair of your own, or remove it to have one made"), false};
+        if (const auto weak = platform::CredentialPair::weakness(*pair))
+            return {std::nullopt, *weak + QStringLiteral(" (VELLUMIN_SERVER_CREDENTIALS or server/credentials)"), false};
+        config.credentials = *pair;
+    }
     return {config, {}, false};
 }
 
@@ -217,10 +228,19 @@ bool ServerConfig::listensOnLoopbackOnly() const
     return !address.isNull() && address.isLoopback();
 }
 
-bool ServerConfig::usesPublishedCredential() const
+QString ServerConfig::credentialFile() const
 {
-    return credentials ==
-           platform::DeploymentSettings::builtInValue(platform::DeploymentSettings::Key::ServerCredentials);
+    return dataFolder + QStringLiteral("/credentials");
+}
+
+QString ServerConfig::officeRecordFolder() const
+{
+    return dataFolder + QStringLiteral("/office-processes");
+}
+
+QString ServerConfig::lockFile() const
+{
+    return dataFolder + QStringLiteral("/server.lock");
 }
 
 } // namespace server

@@ -26,7 +26,7 @@ struct ServerConfig {
     qint64 maxInputBytes = 0;
     int maxRedirects = 5;
     int jobTimeoutSeconds = 1800;
-    QString credentials; // secret: never log it
+    QString credentials; // secret: never log it; empty until start when the server makes its own
     QString databaseUrl; // PostgreSQL connection string; may hold a password: never log it
     int leaseSeconds = 60;
     bool metricsNeedCredential = false; // by default, whenever the server listens beyond loopback
@@ -38,8 +38,12 @@ struct ServerConfig {
     QString keyPath() const;
     QString jobsFolder() const;
     bool listensOnLoopbackOnly() const;
-    // True while the credential is the one published with the program.
-    bool usesPublishedCredential() const;
+    // Where the server keeps the pair it made for itself when none is configured.
+    QString credentialFile() const;
+    // Where the LibreOffice process groups of running jobs are recorded.
+    QString officeRecordFolder() const;
+    // The lock file that keeps a second server off the data folder.
+    QString lockFile() const;
 };
 
 // The parsed configuration, or the text of what is wrong with the options.

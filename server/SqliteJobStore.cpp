@@ -44,6 +44,7 @@ JobStore::Job jobFrom(sqlite3_stmt* s)
     job.created = sqlite3_column_double(s, 11);
     job.started = sqlite3_column_double(s, 12);
     job.finished = sqlite3_column_double(s, 13);
+    job.claims = sqlite3_column_int(s, 14);
     return job;
 }
 
@@ -64,8 +65,12 @@ std::unique_ptr<SqliteJobStore> SqliteJobStore::open(const QString& path)
         !store->exec("CREATE TABLE IF NOT EXISTS jobs (id TEXT PRIMARY KEY, token TEXT NOT NULL, state TEXT NOT NULL, "
                      "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size INTEGER DEFAULT 0, "
                      "result_size INTEGER DEFAULT 0, result_extension TEXT, progress REAL, error TEXT, "
-                     "created REAL NOT NULL, started REAL DEFAULT 0, finished REAL DEFAULT 0)") ||
+                     "created REAL NOT NULL, started REAL DEFAULT 0, finished REAL DEFAULT 0, "
+                     "claims INTEGER NOT NULL DEFAULT 0)") ||
         !store->exec("CREATE INDEX IF NOT EXISTS jobs_by_state ON jobs (state, created)"))
+        return nullptr;
+    // Tables made before jobs were counted get the column; their jobs start from nought.
+    if (!store->hasColumn("claims") && !store->exec("ALTER TABLE jobs ADD COLUMN claims INTEGER NOT NULL DEFAULT 0"))
         return nullptr;
     return store;
 }
@@ -80,6 +85,13 @@ SqliteJobStore::~SqliteJobStore() = default;
 bool SqliteJobStore::exec(const char* sql)
 {
     return sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteJobStore::hasColumn(const char* name)
+{
+    auto s = prepare("SELECT 1 FROM pragma_table_info('jobs') WHERE name = ?");
+    sqlite3_bind_text(s.get(), 1, name, -1, SQLITE_STATIC);
+    return s && sqlite3_step(s.get()) == SQLITE_ROW;
 }
 
 platform::SqliteStatement SqliteJobStore::prepare(const char* sql)
@@ -122,7 +134,7 @@ std::optional<JobStore::Job> SqliteJobStore::find(const QString& id)
 std::optional<JobStore::Job> SqliteJobStore::claimNext()
 {
     std::lock_guard lock(m_mutex);
-    auto s = prepare((QByteArray("UPDATE jobs SET state = 'importing', started = ? WHERE id = "
+    auto s = prepare((QByteArray("UPDATE jobs SET state = 'importing', started = ?, claims = claims + 1 WHERE id = "
                                  "(SELECT id FROM jobs WHERE state = 'queued' ORDER BY created LIMIT 1) RETURNING ") +
                       kColumns).constData());
     if (!s)
@@ -203,10 +215,12 @@ bool SqliteJobStore::end(const QString& id, State state)
     return sqlite3_changes(m_db.get()) > 0;
 }
 
-int SqliteJobStore::requeueRunning()
+int SqliteJobStore::requeueRunning(Requeue why)
 {
     std::lock_guard lock(m_mutex);
-    exec((QByteArray("UPDATE jobs SET state = 'queued', progress = NULL WHERE state IN ") + kRunning).constData());
+    const QByteArray claims = why == Requeue::afterStop ? "claims = MAX(claims - 1, 0)" : "claims = claims";
+    exec((QByteArray("UPDATE jobs SET state = 'queued', progress = NULL, ") + claims + " WHERE state IN " + kRunning)
+             .constData());
     return sqlite3_changes(m_db.get());
 }
 

@@ -22,7 +22,7 @@ public:
     bool complete(const QString& id, const QString& extension, qint64 size) override;
     void fail(const QString& id, const QString& message) override;
     bool end(const QString& id, State state) override;
-    int requeueRunning() override;
+    int requeueRunning(Requeue why) override;
     std::vector<QString> createdBefore(double secondsSinceEpoch) override;
     qint64 count(State state) override;
     std::map<State, qint64> countsByState() override;
@@ -31,6 +31,7 @@ public:
 private:
     explicit SqliteJobStore(sqlite3* db);
     bool exec(const char* sql);
+    bool hasColumn(const char* name);
     platform::SqliteStatement prepare(const char* sql);
 
     platform::SqliteDatabase m_db;

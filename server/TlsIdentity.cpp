@@ -60,11 +60,23 @@ bool writeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permis
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
+// True when the stored certificate may sign others: the authority that earlier versions made.
+bool isAuthority(const QString& certificatePath)
+{
+    QFile file(certificatePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size())));
+    std::unique_ptr<X509, CertificateFree> certificate(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    return certificate && X509_check_ca(certificate.get()) != 0;
+}
+
 } // namespace
 
 std::optional<QString> TlsIdentity::ensure(const QString& certificatePath, const QString& keyPath)
 {
-    if (QFileInfo::exists(certificatePath) && QFileInfo::exists(keyPath))
+    if (QFileInfo::exists(certificatePath) && QFileInfo::exists(keyPath) && !isAuthority(certificatePath))
         return std::nullopt;
 
     std::unique_ptr<EVP_PKEY, KeyFree> key(EVP_RSA_gen(2048));
@@ -82,9 +94,9 @@ std::optional<QString> TlsIdentity::ensure(const QString& certificatePath, const
     X509_NAME* name = X509_get_subject_name(c);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("vellumin-server"), -1, -1, 0);
     X509_set_issuer_name(c, name);
-    // Its own authority: the app trusts this one certificate and nothing it could sign is ever made.
-    if (!addExtension(c, NID_basic_constraints, "critical,CA:TRUE,pathlen:0") ||
-        !addExtension(c, NID_key_usage, "critical,digitalSignature,keyEncipherment,keyCertSign") ||
+    // A leaf for the loopback names only: whoever reads the key can be this server, and nothing else.
+    if (!addExtension(c, NID_basic_constraints, "critical,CA:FALSE") ||
+        !addExtension(c, NID_key_usage, "critical,digitalSignature,keyEncipherment") ||
         !addExtension(c, NID_ext_key_usage, "serverAuth") ||
         !addExtension(c, NID_subject_alt_name, "IP:127.0.0.1,IP:::1,DNS:localhost") ||
         !addExtension(c, NID_subject_key_identifier, "hash") || X509_sign(c, key.get(), EVP_sha256()) == 0)

@@ -1,10 +1,14 @@
 #include "platform/Console.h"
+#include "platform/CredentialPair.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
 #include "platform/objectstore/S3Store.h"
+#include "platform/office/OfficeConverter.h"
+#include "platform/office/OfficeProcessLedger.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
 #include "server/ApiServer.h"
+#include "server/DataFolderLock.h"
 #include "server/JobScheduler.h"
 #include "server/JobStore.h"
 #include "server/Metrics.h"
@@ -18,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -53,6 +58,28 @@ std::unique_ptr<QGuiApplication> makeApplication(int& argc, char** argv)
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// The pair this server made for itself, made now at its first start. The app on this machine reads
+// it from the same file.
+std::optional<QString> ownCredentials(const QString& path, QString* error)
+{
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
+        auto pair = platform::CredentialPair::createFile(path, error);
+        if (pair)
+            server::logLine(QStringLiteral("made a credential pair in %1, where the app on this machine finds it").arg(path));
+        return pair;
+    }
+    if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) {
+        *error = QStringLiteral("%1 may be read by other users; make it its owner's only (chmod 600) or remove it to "
+                                "have a new pair made").arg(path);
+        return std::nullopt;
+    }
+    auto pair = platform::CredentialPair::readFile(path, error);
+    if (!pair)
+        *error += QStringLiteral("; remove the file to have a new pair made");
+    return pair;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,11 +104,7 @@ int main(int argc, char** argv)
         std::fputs(server::ServerConfig::usage().toLocal8Bit().constData(), stderr);
         return fail(parsed.error);
     }
-    const server::ServerConfig& config = *parsed.config;
-    if (!config.listensOnLoopbackOnly() && config.usesPublishedCredential())
-        return fail(QStringLiteral("refusing to listen on %1 with the published credential pair; set "
-                                   "VELLUMIN_SERVER_CREDENTIALS (or server/credentials) to a pair of your own")
-                        .arg(config.listenHost));
+    server::ServerConfig config = *parsed.config;
 
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vellumin-server"));
@@ -89,14 +112,38 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(config.jobsFolder()))
         return fail(QStringLiteral("cannot create the data folder %1").arg(config.dataFolder));
     QFile::setPermissions(config.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Everything below treats the folder as this process's alone.
+    QString lockError;
+    const auto dataLock = server::DataFolderLock::acquire(config.lockFile(), &lockError);
+    if (!dataLock)
+        return fail(lockError);
+    if (config.credentials.isEmpty()) {
+        QString error;
+        const auto pair = ownCredentials(config.credentialFile(), &error);
+        if (!pair)
+            return fail(error);
+        config.credentials = *pair;
+    }
     // The engine keeps its scratch files and LibreOffice's profile under its home: the server's, not the app's.
     qputenv("VELLUMIN_HOME", QFile::encodeName(config.dataFolder + QStringLiteral("/engine")));
     // Nothing runs yet, so whatever lies in the scratch folder was left by a process that ended.
     QDir(config.dataFolder + QStringLiteral("/engine/tmp")).removeRecursively();
+    // LibreOffice that a killed predecessor left running would write into job folders and hold the
+    // profile; only the process groups it recorded are looked at.
+    if (const int ended = platform::OfficeProcessLedger(config.officeRecordFolder(), platform::OfficeConverter::profileArgument())
+                              .endLeftovers();
+        ended > 0)
+        server::logLine(QStringLiteral("ended %1 LibreOffice processes left by the last process").arg(ended));
 
-    if (!config.plainHttp) {
+    if (!config.plainHttp && config.tlsCertificate.isEmpty()) {
         if (const auto error = server::TlsIdentity::ensure(config.certificatePath(), config.keyPath()))
             return fail(*error);
+    } else if (!config.plainHttp) {
+        // A certificate of the deployment's own is used as it is, never made or replaced here.
+        for (const QString& file : {config.certificatePath(), config.keyPath()}) {
+            if (!QFileInfo(file).isReadable())
+                return fail(QStringLiteral("cannot read %1").arg(file));
+        }
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
     std::unique_ptr<server::JobStore> store;
@@ -107,7 +154,7 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
         // A job that this table held when its last process ended starts again from its input. (A
         // shared table's jobs go back by their leases instead.)
-        if (const int requeued = store->requeueRunning(); requeued > 0)
+        if (const int requeued = store->requeueRunning(server::JobStore::Requeue::afterCrash); requeued > 0)
             server::logLine(QStringLiteral("%1 jobs left running by the last process put back in the queue").arg(requeued));
     } else {
         // Results must be reachable through whichever process a client asks: they go to the S3 store.
@@ -121,6 +168,15 @@ int main(int argc, char** argv)
         if (!store)
             return fail(QStringLiteral("cannot use the PostgreSQL job table: %1").arg(error));
         server::logLine(QStringLiteral("job table shared in PostgreSQL, lease %1 s").arg(config.leaseSeconds));
+        // Working folders are this machine's and nothing runs here yet: whatever lies there belonged to
+        // jobs of a process that ended. Such a job finished elsewhere, or runs there in a folder of that
+        // server's own, or comes back here and starts again from its input.
+        const QDir jobs(config.jobsFolder());
+        int removed = 0;
+        for (const QString& name : jobs.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            removed += QDir(jobs.filePath(name)).removeRecursively() ? 1 : 0;
+        if (removed > 0)
+            server::logLine(QStringLiteral("%1 job folders left by the last process deleted").arg(removed));
     }
 
     server::Metrics metrics;

@@ -7,6 +7,7 @@
 #include "platform/Console.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
+#include "platform/ServerTrust.h"
 #include "platform/SharedNetwork.h"
 #include "platform/http/FileDownload.h"
 
@@ -88,12 +89,14 @@ QNetworkRequest APIManager::endpoint(const QString& path) const
     // The base address is read anew for every call: a launch may have stored a new one.
     QNetworkRequest request(QUrl(m_settings.apiBaseUrl() + path));
     const QByteArray credentials =
-        platform::DeploymentSettings::value(platform::DeploymentSettings::Key::ServerCredentials).toUtf8();
+        platform::DeploymentSettings::serverCredentials().toUtf8();
     request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
     // The credential goes to the API's own origin only, and a silent server ends the request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(10);
     request.setTransferTimeout(platform::DeploymentSettings::networkTimeoutSeconds() * 1000);
+    // The server's own certificate is trusted here, for the server's address, and nowhere else.
+    platform::ServerTrust::apply(request);
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/DeploymentSettings.h"
 #include "platform/MainThread.h"
+#include "platform/ServerTrust.h"
 #include "platform/http/CurlLibrary.h"
 
 #include <QFile>
@@ -78,8 +79,9 @@ void FileDownload::run()
             error = QStringLiteral("The download could not be started.");
         } else {
             const QByteArray url = m_url.toEncoded();
+            // The conversion server's own certificate vouches for the server's host only.
             const QByteArray extraAuthorities =
-                QFile::encodeName(DeploymentSettings::value(DeploymentSettings::Key::ServerCaCertificates));
+                ServerTrust::isServerHost(m_url) ? QFile::encodeName(ServerTrust::authorityFile()) : QByteArray();
             CURL* c = curl.get();
             lib->easySetopt(c, CURLOPT_URL, url.constData());
             // Web addresses only, however the server redirects: a file: or gopher: address would copy
@@ -99,7 +101,7 @@ void FileDownload::run()
             lib->easySetopt(c, CURLOPT_BUFFERSIZE, 512L * 1024);
             lib->easySetopt(c, CURLOPT_WRITEFUNCTION, writeBody);
             lib->easySetopt(c, CURLOPT_WRITEDATA, file.get());
-            if (!extraAuthorities.isEmpty() && QFileInfo::exists(QFile::decodeName(extraAuthorities))) {
+            if (!extraAuthorities.isEmpty()) {
                 lib->easySetopt(c, CURLOPT_CAINFO, extraAuthorities.constData());
                 lib->easySetopt(c, CURLOPT_CAPATH, "/etc/ssl/certs");
             }

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
+#include "platform/office/OfficeProcessLedger.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -58,25 +60,42 @@ QStringList isolatingLauncher() {
         const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
         if (unshare.isEmpty())
             return QStringList();
-        const QStringList arguments{QStringLiteral("--net"), QStringLiteral("--map-root-user")};
-        QProcess probe;
-        probe.start(unshare, arguments + QStringList{QStringLiteral("true")});
-        if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit ||
-            probe.exitCode() != 0)
-            return QStringList();
-        return QStringList{unshare} + arguments;
+        // A process namespace of its own too, where the system allows it: when the launcher goes,
+        // the kernel ends everything inside, soffice.bin included.
+        const QStringList network{QStringLiteral("--net"), QStringLiteral("--map-root-user")};
+        const QStringList processes{QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--kill-child")};
+        for (const QStringList& arguments : {network + processes, network}) {
+            QProcess probe;
+            probe.start(unshare, arguments + QStringList{QStringLiteral("true")});
+            if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+                return QStringList{unshare} + arguments;
+        }
+        return QStringList();
     }();
     return launcher;
 }
 
 } // namespace
 
-OfficeConverter::OfficeConverter(QObject* parent)
-    : QObject(parent) {}
+OfficeConverter::OfficeConverter(QObject* parent, std::shared_ptr<OfficeProcessLedger> ledger)
+    : QObject(parent)
+    , m_ledger(std::move(ledger)) {}
 
 OfficeConverter::~OfficeConverter() {
     m_completion = nullptr;
     stop();
+    forget();
+}
+
+void OfficeConverter::forget() {
+    if (m_ledger && m_recorded > 0)
+        m_ledger->remove(m_recorded);
+    m_recorded = 0;
+}
+
+QString OfficeConverter::profileArgument() {
+    return QStringLiteral("-env:UserInstallation=") +
+           QUrl::fromLocalFile(AppPaths::home() + QStringLiteral("/office-profile")).toString();
 }
 
 void OfficeConverter::stop() {
@@ -151,16 +170,30 @@ void OfficeConverter::convert(const QString& input, const QString& format, const
     m_process = new QProcess(this);
     QStringList command = isolatingLauncher();
     command << executable
-            << QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString()
+            << profileArgument()
             << QStringLiteral("--headless") << QStringLiteral("--norestore")
             << QStringLiteral("--nolockcheck") << QStringLiteral("--convert-to") << exportFilter(format)
             << QStringLiteral("--outdir") << outputFolder << input;
     m_process->setProgram(command.takeFirst());
     m_process->setArguments(command);
-    // A process group of its own, so that a time-out or cancel can end every process it starts.
-    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A process group of its own, so that a time-out or cancel can end every process it starts; and
+    // it ends with us, even when we are killed and can end nothing ourselves.
+    const pid_t parent = ::getpid();
+    m_process->setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127); // we were gone before the signal was asked for
+    });
+    connect(m_process, &QProcess::started, this, [this] {
+        if (m_ledger) {
+            m_recorded = m_process->processId();
+            m_ledger->add(m_recorded);
+        }
+    });
     m_process->setStandardInputFile(QProcess::nullDevice());
     connect(m_process, &QProcess::finished, this, [this, expected](int code, QProcess::ExitStatus status) {
+        forget();
         const bool ok = status == QProcess::NormalExit && code == 0 && QFileInfo(expected).size() > 0;
         finish(ok ? std::optional(expected) : std::nullopt);
     });

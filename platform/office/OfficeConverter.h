@@ -4,11 +4,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QProcess;
 
 namespace platform {
+
+class OfficeProcessLedger;
 
 // Converts office documents with LibreOffice running headless in a subprocess: an argument
 // list (never a shell), a private profile folder that blocks remote content, no network where the
@@ -19,7 +22,8 @@ class OfficeConverter : public QObject {
 public:
     using Completion = std::function<void(std::optional<QString> resultPath)>;
 
-    explicit OfficeConverter(QObject* parent = nullptr);
+    // ledger: where the process groups it starts are recorded while they run, if anywhere.
+    explicit OfficeConverter(QObject* parent = nullptr, std::shared_ptr<OfficeProcessLedger> ledger = {});
     // Ends the conversion's whole process tree; no completion follows.
     ~OfficeConverter() override;
 
@@ -35,13 +39,19 @@ public:
     static bool takes(const QString& inputType, const QString& format);
     // The LibreOffice program, or empty when it is not installed.
     static QString program();
+    // The argument that names our private profile: every LibreOffice process we start carries it.
+    static QString profileArgument();
 
 private:
     void stop();
     void finish(std::optional<QString> resultPath);
 
+    void forget();
+
     QProcess* m_process = nullptr;
     Completion m_completion;
+    std::shared_ptr<OfficeProcessLedger> m_ledger;
+    qint64 m_recorded = 0;
 };
 
 } // namespace platform

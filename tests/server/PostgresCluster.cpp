@@ -104,16 +104,22 @@ QString PostgresCluster::connectionString() const
     return QStringLiteral("host=%1 dbname=postgres user=vellumin password=%2").arg(m_root.path(), password());
 }
 
-QStringList PostgresCluster::query(const QString& sql) const
+std::unique_ptr<QProcess> PostgresCluster::startSession(const QString& sql) const
 {
-    QProcess process;
+    auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PGPASSWORD"), password());
-    process.setProcessEnvironment(environment);
-    process.start(m_bin + QStringLiteral("/psql"), {QStringLiteral("-h"), m_root.path(), QStringLiteral("-U"), QStringLiteral("vellumin"),
-                                                    QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-AtX"),
-                                                    QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), sql});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    process->setProcessEnvironment(environment);
+    process->start(m_bin + QStringLiteral("/psql"), {QStringLiteral("-h"), m_root.path(), QStringLiteral("-U"), QStringLiteral("vellumin"),
+                                                     QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-AtX"),
+                                                     QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), sql});
+    return process;
+}
+
+QStringList PostgresCluster::query(const QString& sql) const
+{
+    const auto process = startSession(sql);
+    if (!process->waitForFinished(30000) || process->exitCode() != 0)
         return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <memory>
 
 // A throwaway PostgreSQL cluster in a temporary folder, reached through a Unix socket there, with a
 // password-protected superuser. PostgreSQL refuses to run as root, so as root it runs as nobody.
@@ -19,6 +22,9 @@ public:
     QString connectionString() const;
     // The rows of a query, one line each with '|' between columns; nothing on failure.
     QStringList query(const QString& sql) const;
+    // Runs sql in a session of its own in the background (to hold a lock while it sleeps); the session
+    // ends when the process is killed.
+    std::unique_ptr<QProcess> startSession(const QString& sql) const;
 
 private:
     bool runTool(const QString& tool, const QStringList& arguments);

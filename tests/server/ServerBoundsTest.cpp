@@ -116,7 +116,7 @@ protected:
         const auto health = client->Get("/healthz");
         ASSERT_TRUE(health) << "no answer from /healthz: " << httplib::to_string(health.error());
         EXPECT_EQ(health->status, 200);
-        client->set_basic_auth(ServerProcess::kAppUser, ServerProcess::kAppPassword);
+        client->set_basic_auth(server->user(), server->password());
         const auto status = client->Get("/api/v2/conversions/0123/");
         ASSERT_TRUE(status) << "no answer to the status call: " << httplib::to_string(status.error());
         EXPECT_EQ(status->status, 404);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
 #include <QUrl>
@@ -138,8 +139,11 @@ protected:
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VELLUMIN_SERVER_URL"), server ? server->baseUrl() : QStringLiteral("https://127.0.0.1:1/api/v2/"));
-        if (server)
+        if (server) {
             env.insert(QStringLiteral("VELLUMIN_SERVER_CA"), server->certificate());
+            // The app finds the pair the server made where the deployment says it lies.
+            env.insert(QStringLiteral("VELLUMIN_SERVER_CREDENTIALS_FILE"), server->credentialFile());
+        }
         for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
             env.insert(it.key(), it.value());
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -226,8 +230,8 @@ TEST_F(ServerEndToEndTest, ConvertsThroughTheAppAndKeepsNothing)
     // The log names jobs, never the files or where they came from.
     const QString log = server->errorOutput();
     EXPECT_TRUE(log.contains(QStringLiteral("complete"))) << log.toStdString();
-    for (const char* secret : {"letter", "song", "objects", ServerProcess::kAppPassword})
-        EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
+    for (const std::string& secret : {std::string("letter"), std::string("song"), std::string("objects"), server->password()})
+        EXPECT_FALSE(log.contains(QString::fromStdString(secret))) << secret;
 }
 
 // The word-processing formats turn into one another on the server, the text intact.
@@ -256,9 +260,10 @@ TEST_F(ServerEndToEndTest, WordProcessingFormatsBetweenOneAnother)
 TEST_F(ServerEndToEndTest, AWrongCredentialGetsNothing)
 {
     startServer();
-    for (const std::optional<std::pair<const char*, const char*>>& credential :
-         {std::optional<std::pair<const char*, const char*>>{}, std::optional(std::pair{ServerProcess::kAppUser, "#Tk7Wd2Qm9Lx4Rvq"}),
-          std::optional(std::pair{"", ""})}) {
+    using Pair = std::optional<std::pair<std::string, std::string>>;
+    // Nothing, the server's user with another password, an empty pair, and the published pair.
+    for (const Pair& credential : {Pair{}, Pair(std::pair{server->user(), server->password() + "x"}), Pair(std::pair{"", ""}),
+                                   Pair(std::pair{"zqlmrnt", "#Tk7Wd2Qm9Lx4Rvp"})}) {
         auto client = server->client();
         if (credential)
             client->set_basic_auth(credential->first, credential->second);
@@ -549,13 +554,17 @@ TEST_F(ServerEndToEndTest, AStopPutsRunningJobsBackForTheNextStart)
 
 TEST_F(ServerEndToEndTest, StartAndReachProblemsAreExplained)
 {
-    // The published credential never leaves loopback.
+    // The published credential is never accepted, on loopback or beyond.
     QProcess open;
+    QProcessEnvironment published = QProcessEnvironment::systemEnvironment();
+    published.insert(QStringLiteral("VELLUMIN_SERVER_CREDENTIALS"), QStringLiteral("zqlmrnt:#Tk7Wd2Qm9Lx4Rvp"));
+    open.setProcessEnvironment(published);
     open.start(QStringLiteral(VELLUMIN_SERVER_BIN), {QStringLiteral("--listen"), QStringLiteral("0.0.0.0:0"), QStringLiteral("--data"),
                                                      path(QStringLiteral("open"))});
     ASSERT_TRUE(open.waitForFinished(30000));
     EXPECT_EQ(open.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(open.readAllStandardError()).contains(QStringLiteral("published credential pair")));
+    EXPECT_TRUE(QString::fromUtf8(open.readAllStandardError()).contains(QStringLiteral("published with the program")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("open")))) << "refused before anything was made";
 
     // With no server, the failure gets a line that says where it looked and what to start.
     ASSERT_TRUE(writeDocx(path(QStringLiteral("letter.docx")), "Hello"));

@@ -92,7 +92,8 @@ TEST_F(ServerConfigTest, OptionsThenEnvironmentThenFileThenDefaults)
     EXPECT_EQ(parsed.config->retentionSeconds, 3600);
     EXPECT_EQ(parsed.config->maxInputBytes, 20000LL * 1024 * 1024);
     EXPECT_EQ(parsed.config->objectFolder, home() + QStringLiteral("/objects")) << "the app's own store";
-    EXPECT_TRUE(parsed.config->usesPublishedCredential());
+    EXPECT_TRUE(parsed.config->credentials.isEmpty()) << "no pair configured: the server makes its own";
+    EXPECT_EQ(parsed.config->credentialFile(), parsed.config->dataFolder + QStringLiteral("/credentials"));
     EXPECT_TRUE(parsed.config->listensOnLoopbackOnly());
     EXPECT_TRUE(parsed.config->databaseUrl.isEmpty()) << "one process on SQLite by default";
     EXPECT_EQ(parsed.config->leaseSeconds, 60);
@@ -111,7 +112,7 @@ TEST_F(ServerConfigTest, OptionsThenEnvironmentThenFileThenDefaults)
     EXPECT_EQ(parsed.config->listenPort, 0);
     EXPECT_TRUE(parsed.config->plainHttp);
     EXPECT_FALSE(parsed.config->listensOnLoopbackOnly());
-    EXPECT_FALSE(parsed.config->usesPublishedCredential());
+    EXPECT_EQ(parsed.config->credentials, QStringLiteral("team:a-long-secret-of-ours")) << "a deployment keeps its pair";
     EXPECT_EQ(parsed.config->databaseUrl, QStringLiteral("host=db.lan dbname=jobs password=p=q"));
     EXPECT_EQ(parsed.config->leaseSeconds, 7);
     EXPECT_EQ(ServerConfig::fromArguments({}).config->workers, 5) << "the environment beats the file";
@@ -135,6 +136,28 @@ TEST_F(ServerConfigTest, BadOptionsAreNamed)
         EXPECT_TRUE(parsed.error.contains(QLatin1String(expected))) << parsed.error.toStdString();
     }
     EXPECT_TRUE(ServerConfig::fromArguments({QStringLiteral("--help")}).help);
+}
+
+// The published pair and pairs anyone could guess never start a server, wherever they are set.
+TEST_F(ServerConfigTest, PublishedEmptyOrShortPairsAreRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"zqlmrnt:#Tk7Wd2Qm9Lx4Rvp", "published with the program"},
+        {":", "no user name"},
+        {"", "the form user:password"},
+        {"admin:admin", "shorter than 12"},
+        {"ops:", "shorter than 12"},
+    };
+    for (const auto& [pair, expected] : cases) {
+        qputenv("VELLUMIN_SERVER_CREDENTIALS", pair);
+        const auto parsed = ServerConfig::fromArguments({});
+        EXPECT_FALSE(parsed.config) << pair;
+        EXPECT_TRUE(parsed.error.contains(QLatin1String(expected))) << pair << ": " << parsed.error.toStdString();
+        EXPECT_FALSE(parsed.error.contains(QLatin1String(pair)) && qstrlen(pair) > 1) << "the pair is never shown";
+    }
+    qunsetenv("VELLUMIN_SERVER_CREDENTIALS");
+    writeConfig(QStringLiteral("[server]\ncredentials=\"zqlmrnt:#Tk7Wd2Qm9Lx4Rvp\"\n"));
+    EXPECT_FALSE(ServerConfig::fromArguments({}).config) << "nor from the settings file";
 }
 
 class JobStoreTest : public TempHomeTest {};
@@ -248,7 +271,7 @@ TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
 
     // A stop puts running jobs back; they keep their address until they end.
     EXPECT_EQ(store->claimNext()->id, QStringLiteral("j2"));
-    EXPECT_EQ(store->requeueRunning(), 1);
+    EXPECT_EQ(store->requeueRunning(JobStore::Requeue::afterStop), 1);
     EXPECT_EQ(store->find(QStringLiteral("j2"))->url, QStringLiteral("https://example.org/secret-name-2.wav"));
     EXPECT_EQ(store->countsByState()[JobStore::State::queued], 1);
 
@@ -256,6 +279,42 @@ TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
     EXPECT_FALSE(store->end(QStringLiteral("j2"), JobStore::State::expired)) << "a cancelled job has ended";
     EXPECT_FALSE(store->claimNext());
     EXPECT_EQ(store->createdBefore(1002).size(), 2u);
+}
+
+// Claims are counted: a crash leaves the claim counted, an orderly stop gives it back. A table made
+// before the count existed gets the column, its jobs counted from nought.
+TEST_F(JobStoreTest, ClaimsAreCountedAcrossCrashesButNotOrderlyStops)
+{
+    const QString path = scratch() + QStringLiteral("/jobs.sqlite");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        const platform::SqliteDatabase old(raw);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE jobs (id TEXT PRIMARY KEY, token TEXT NOT NULL, state TEXT NOT NULL, "
+                                    "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size INTEGER DEFAULT 0, "
+                                    "result_size INTEGER DEFAULT 0, result_extension TEXT, progress REAL, error TEXT, "
+                                    "created REAL NOT NULL, started REAL DEFAULT 0, finished REAL DEFAULT 0);"
+                                    "INSERT INTO jobs (id, token, state, input_type, output_type, created) "
+                                    "VALUES ('old', 't', 'importing', 'wav', 'mp3', 1000);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    auto store = SqliteJobStore::open(path);
+    ASSERT_TRUE(store) << "an existing table is taken over";
+    EXPECT_EQ(store->find(QStringLiteral("old"))->claims, 0);
+    EXPECT_EQ(store->requeueRunning(JobStore::Requeue::afterCrash), 1);
+
+    struct Step {
+        JobStore::Requeue after;
+        int claimsAtNextClaim;
+    };
+    const Step steps[] = {{JobStore::Requeue::afterCrash, 2}, {JobStore::Requeue::afterStop, 2},
+                          {JobStore::Requeue::afterCrash, 3}};
+    ASSERT_EQ(store->claimNext()->claims, 1);
+    for (const Step& step : steps) {
+        EXPECT_EQ(store->requeueRunning(step.after), 1);
+        EXPECT_EQ(store->claimNext()->claims, step.claimsAtNextClaim);
+    }
 }
 
 class InputFetcherTest : public TempHomeTest {};

@@ -15,6 +15,7 @@ ServerProcess::ServerProcess(QString dataFolder, QStringList extraArguments, QPr
     : m_data(std::move(dataFolder))
 {
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_configuredCredentials = environment.value(QStringLiteral("VELLUMIN_SERVER_CREDENTIALS"));
     m_process.setProcessEnvironment(environment);
     m_process.start(QStringLiteral(VELLUMIN_SERVER_BIN),
                     QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), m_data} +
@@ -50,6 +51,14 @@ QStringList ServerProcess::jobFolders() const
     return QDir(jobsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
+QString ServerProcess::credentials() const
+{
+    if (!m_configuredCredentials.isEmpty())
+        return m_configuredCredentials;
+    QFile file(credentialFile());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
 QString ServerProcess::errorOutput()
 {
     m_stderr += m_process.readAllStandardError();
@@ -58,7 +67,8 @@ QString ServerProcess::errorOutput()
 
 int ServerProcess::terminate()
 {
-    ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+    if (const qint64 pid = m_process.processId(); pid > 0) // 0 once it ended: never the test's own group
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
     resume(); // a paused process hears it only once it goes on
     waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 30000);
     errorOutput();
@@ -79,12 +89,14 @@ void ServerProcess::kill()
 
 void ServerProcess::pause()
 {
-    ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+    if (const qint64 pid = m_process.processId(); pid > 0) // 0 once it ended: never the test's own group
+        ::kill(static_cast<pid_t>(pid), SIGSTOP);
 }
 
 void ServerProcess::resume()
 {
-    ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+    if (const qint64 pid = m_process.processId(); pid > 0) // 0 once it ended: never the test's own group
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
 }
 
 qint64 ServerProcess::residentBytes() const
@@ -112,7 +124,7 @@ std::unique_ptr<httplib::Client> ServerProcess::client() const
 std::unique_ptr<httplib::Client> ServerProcess::appClient() const
 {
     auto signedIn = client();
-    signedIn->set_basic_auth(kAppUser, kAppPassword);
+    signedIn->set_basic_auth(user(), password());
     return signedIn;
 }
 

@@ -41,9 +41,12 @@ public:
     // A client for the API that trusts the server's certificate.
     std::unique_ptr<httplib::Client> client() const;
 
-    // The application's name and password, which the servers under test accept.
-    static constexpr char kAppUser[] = "zqlmrnt";
-    static constexpr char kAppPassword[] = "#Tk7Wd2Qm9Lx4Rvp";
+    // The pair the server accepts, as the app finds it: the configured one, else the one the server
+    // made in its data folder.
+    QString credentials() const;
+    std::string user() const { return credentials().section(QLatin1Char(':'), 0, 0).toStdString(); }
+    std::string password() const { return credentials().section(QLatin1Char(':'), 1).toStdString(); }
+    QString credentialFile() const { return m_data + QStringLiteral("/credentials"); }
     // A client signed in as the application.
     std::unique_ptr<httplib::Client> appClient() const;
     // Posts a conversion of the file at url, as the application does; its id, or "" (the status and
@@ -57,6 +60,7 @@ public:
 
 private:
     QString m_data;
+    QString m_configuredCredentials;
     QProcess m_process;
     QByteArray m_stderr;
     int m_port = 0;

@@ -56,7 +56,8 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    ServerProcess& startServer(int leaseSeconds, const QString& connectionString = {})
+    // data: the folder of a server that ran before; a new one by default.
+    ServerProcess& startServer(int leaseSeconds, const QString& connectionString = {}, const QString& data = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VELLUMIN_SERVER_DATABASE_URL"),
@@ -66,9 +67,10 @@ protected:
         environment.insert(QStringLiteral("VELLUMIN_S3_BUCKET"), QStringLiteral("vellumin"));
         environment.insert(QStringLiteral("VELLUMIN_S3_ACCESS_KEY"), LoopbackS3::accessKey());
         environment.insert(QStringLiteral("VELLUMIN_S3_SECRET_KEY"), LoopbackS3::secretKey());
-        const QString data = scratch() + QStringLiteral("/server%1").arg(servers.size());
+        // Servers that share the work share one pair, set by the deployment.
+        environment.insert(QStringLiteral("VELLUMIN_SERVER_CREDENTIALS"), QStringLiteral("fleet01:one-pair-for-all-servers"));
         servers.push_back(std::make_unique<ServerProcess>(
-            data, QStringList{QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--lease"), QString::number(leaseSeconds)},
+            data.isEmpty() ? scratch() + QStringLiteral("/server%1").arg(servers.size()) : data, QStringList{QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--lease"), QString::number(leaseSeconds)},
             environment));
         return *servers.back();
     }
@@ -198,6 +200,21 @@ TEST_F(ServerScaleOutTest, AJobOfAKilledServerIsFinishedByTheOtherOnceItsLeaseRu
     EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
 }
 
+// The working folder a killed server left behind is deleted at its next start, though another server
+// finished the job long before.
+TEST_F(ServerScaleOutTest, AKilledServersJobFoldersAreGoneAfterItsRestart)
+{
+    TakeOver job;
+    ASSERT_NO_FATAL_FAILURE(takeOver([](ServerProcess& server) { server.kill(); }, job));
+    const QString data = job.left->dataFolder();
+    ASSERT_EQ(job.left->jobFolders(), QStringList{job.id}) << "the killed server left its folder";
+    ServerProcess& restarted = startServer(2, {}, data);
+    ASSERT_TRUE(restarted.started()) << restarted.errorOutput().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return restarted.jobFolders().isEmpty(); })) << restarted.jobFolders().join(QLatin1Char(' ')).toStdString();
+    // The survivor's result is untouched.
+    EXPECT_EQ(stateOf(restarted, job.id), QStringLiteral("complete"));
+}
+
 TEST_F(ServerScaleOutTest, AServerThatWakesAfterItsJobWasTakenOverStopsItAndLeavesTheResultAlone)
 {
     TakeOver job;
@@ -211,6 +228,44 @@ TEST_F(ServerScaleOutTest, AServerThatWakesAfterItsJobWasTakenOverStopsItAndLeav
     EXPECT_EQ(describeDownload(job.survivor->status(job.id).value(QStringLiteral("download_url")).toString(), QStringLiteral("result.ogg")),
               QStringLiteral("vorbis,audio ogg"));
     EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
+}
+
+// A database that holds a statement up costs a bounded wait: the statement gives up, the server goes
+// on answering what needs no database, and works as before once the database does.
+TEST_F(ServerScaleOutTest, AStalledDatabaseCostsABoundedWait)
+{
+    ServerProcess& server = startServer(30);
+    ASSERT_TRUE(server.started()) << server.errorOutput().toStdString();
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("short.wav")), 0.2, 1));
+    const QString before = startJob(server, storedObject(QStringLiteral("short.wav")), "wav", "mp3");
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return stateOf(server, before) == QStringLiteral("complete"); }, 60000));
+
+    // Another session takes the table and keeps it far longer than any statement may wait.
+    const auto holder = database->startSession(QStringLiteral("BEGIN; LOCK TABLE jobs IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(600);"));
+    ASSERT_TRUE(waitUntil([&] {
+        return !database->query(QStringLiteral("SELECT 1 FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                               "WHERE c.relname = 'jobs' AND l.mode = 'AccessExclusiveLock' AND l.granted")).isEmpty();
+    }, 30000));
+    auto client = server.client();
+    client->set_read_timeout(120, 0);
+    const auto health = client->Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    // The status call's client waits 60 s for an answer, the lock 600 s: an answer means a statement gave up.
+    const QJsonObject stalled = server.status(before);
+    EXPECT_FALSE(stalled.isEmpty()) << "no answer while the table was held";
+    EXPECT_NE(stalled.value(QStringLiteral("state")).toString(), QStringLiteral("complete")) << "answered without the table?";
+
+    // A killed client leaves its backend sleeping with the lock; the backend itself must go.
+    database->query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                   "WHERE query LIKE '%pg_sleep(600)%' AND pid <> pg_backend_pid()"));
+    holder->waitForFinished();
+    EXPECT_TRUE(waitUntil([&] { return stateOf(server, before) == QStringLiteral("complete"); }, 30000));
+    const QString after = startJob(server, storedObject(QStringLiteral("short.wav")), "wav", "mp3");
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return stateOf(server, after) == QStringLiteral("complete"); }, 60000));
+    EXPECT_TRUE(server.errorOutput().contains(QStringLiteral("SQLSTATE 57014"))) << "cancelled by the statement time-out";
 }
 
 TEST_F(ServerScaleOutTest, AWrongDatabasePasswordStopsTheStartWithoutShowingIt)

@@ -236,10 +236,11 @@ TEST_F(ServerBoundsTest, ACorrectCredentialIsAnsweredWhileAnotherConnectionFails
     std::atomic<int> refused = 0;
     std::atomic<bool> done = false;
     qint64 firstFiveMs = 0;
+    const std::string user = server->user();
     std::thread attacker([&] {
         auto client = server->client();
         client->set_keep_alive(true);
-        client->set_basic_auth(ServerProcess::kAppUser, "not-the-password");
+        client->set_basic_auth(user, "not-the-password");
         client->set_read_timeout(kWaitMs / 1000, 0);
         QElapsedTimer clock;
         clock.start();

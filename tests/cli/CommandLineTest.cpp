@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPdfDocument>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <csignal>
@@ -277,6 +279,62 @@ TEST_F(CommandLineTest, CtrlCInABatchCancelsTheRunningAndRecordsTheRest)
     EXPECT_EQ(history.filter(QStringLiteral("WAV to MP3: Cancelled")).size(), 6) << "those never begun are recorded too";
     EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList(QDir::Files).size() <= 2)
         << "only the running inputs were taken up";
+}
+
+TEST_F(CommandLineTest, ResultsBesideTheOriginalsOrInAFolderAndJsonForScripts)
+{
+    QDir(scratch()).mkpath(QStringLiteral("a"));
+    QDir(scratch()).mkpath(QStringLiteral("b"));
+    QDir(scratch()).mkpath(QStringLiteral("out"));
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("a/take.wav")), 1));
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("b/take.wav")), 2));
+    QFile mine(path(QStringLiteral("a/take.mp3")));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+
+    // Beside: each result in its input's folder, a taken name numbered, nothing replaced.
+    const ProcessRun beside = vellumin({QStringLiteral("convert"), QStringLiteral("--beside"), QStringLiteral("--to"),
+                                        QStringLiteral("mp3"), QStringLiteral("a/take.wav"), QStringLiteral("b/take.wav")});
+    EXPECT_EQ(beside.status, 0) << beside.err.toStdString();
+    EXPECT_EQ(beside.out, path(QStringLiteral("a/take-1.mp3")) + QLatin1Char('\n') + path(QStringLiteral("b/take.mp3")));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("mine"));
+    mine.close();
+    EXPECT_NEAR(MediaFixture::duration(path(QStringLiteral("b/take.mp3"))), 2, 0.1);
+    EXPECT_TRUE(outputFiles().isEmpty());
+    EXPECT_EQ(vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n')).filter(QStringLiteral(": Success")).size(), 2);
+
+    // A folder of one's choosing, and one object a line for scripts, a failure among them.
+    QFile fake(path(QStringLiteral("fake.wav")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("words");
+    fake.close();
+    const ProcessRun json = vellumin({QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--output-dir"),
+                                      QStringLiteral("out"), QStringLiteral("--to"), QStringLiteral("mp3"),
+                                      QStringLiteral("a/take.wav"), QStringLiteral("fake.wav")});
+    EXPECT_EQ(json.status, 1);
+    const QStringList lines = json.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << json.out.toStdString();
+    const QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+    const QJsonObject second = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+    EXPECT_EQ(first.value(QStringLiteral("input")).toString(), QStringLiteral("a/take.wav"));
+    EXPECT_EQ(first.value(QStringLiteral("status")).toString(), QStringLiteral("converted"));
+    EXPECT_EQ(first.value(QStringLiteral("output")).toString(), path(QStringLiteral("out/take.mp3")));
+    EXPECT_TRUE(first.value(QStringLiteral("reason")).isNull());
+    EXPECT_GT(first.value(QStringLiteral("seconds")).toDouble(), 0);
+    EXPECT_EQ(second.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(second.value(QStringLiteral("output")).isNull());
+    EXPECT_EQ(second.value(QStringLiteral("reason")).toString(), QStringLiteral("its content is not what the extension .wav says"));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("out/take.mp3"))));
+
+    const ProcessRun both = vellumin({QStringLiteral("convert"), QStringLiteral("--beside"), QStringLiteral("--output-dir"),
+                                      QStringLiteral("out"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
+    EXPECT_EQ(both.status, 2);
+    const ProcessRun missing = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("nowhere"),
+                                         QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("is not a folder")));
 }
 
 TEST_F(CommandLineTest, BadInputGetsOneClearLine)

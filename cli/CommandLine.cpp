@@ -40,8 +40,8 @@ const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--output
 const char kConvertHelp[] =
     "usage: vellumin convert [options] [--] INPUT...\n"
     "Converts each INPUT (a file, or an http(s) address) and prints the path of each result, in the\n"
-    "order of the inputs. Results go to %1 unless --output-dir or --beside says otherwise;\n"
-    "no file is ever replaced: a taken name gets a number.\n"
+    "order of the inputs. Results go to %1\n"
+    "unless --output-dir or --beside says otherwise; no file is ever replaced: a taken name gets a number.\n"
     "\n"
     "  --to TYPE     the output type (required); one of: %2\n"
     "  --name BASE   the result's name, without extension\n"

@@ -52,3 +52,25 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-writer-nogui, xdg-utils")
 set(CPACK_GENERATOR DEB)
 include(CPack)
+
+# Manual pages, from their scdoc sources; shell completions where each shell looks.
+find_program(SCDOC scdoc)
+if(SCDOC)
+    set(VELLUMIN_MAN_PAGES)
+    foreach(page vellumin.1 zerazoz.1 vellumin-server.8)
+        set(out ${CMAKE_BINARY_DIR}/man/${page})
+        string(REGEX MATCH "[0-9]$" section ${page})
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+            COMMAND sh -c "${SCDOC} < '${PROJECT_SOURCE_DIR}/resources/man/${page}.scd' > '${out}'"
+            DEPENDS ${PROJECT_SOURCE_DIR}/resources/man/${page}.scd
+            VERBATIM)
+        list(APPEND VELLUMIN_MAN_PAGES ${out})
+        install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    endforeach()
+    add_custom_target(vellumin_man_pages ALL DEPENDS ${VELLUMIN_MAN_PAGES})
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/completions/vellumin.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME vellumin)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/completions/_vellumin DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/completions/vellumin.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)

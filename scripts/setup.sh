@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-    # build
-    cmake g++ ninja-build pkg-config
+    # build; scdoc turns the manual pages' sources into man pages
+    cmake g++ ninja-build pkg-config scdoc
     # platform and application
     qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-pdf-dev qt6-webengine-dev qt6-multimedia-dev
     qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-image-formats-plugins libxkbcommon-dev libgl-dev
@@ -16,7 +16,7 @@ packages=(
     # DOC to PDF, and fonts for rendered documents
     libreoffice-writer-nogui fonts-dejavu-core
     # tests and comparisons
-    libgtest-dev ffmpeg poppler-utils xvfb xauth python3
+    libgtest-dev ffmpeg poppler-utils xvfb xauth python3 man-db
     # the window under a screen reader's accessibility bus
     at-spi2-core dbus python3-pyatspi
     # a throwaway PostgreSQL cluster for the tests of several servers on one job table

@@ -8,9 +8,11 @@
 #include "app/engine/APIManager.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
+#include "cli/BatchNotifier.h"
 #include "cli/ConversionBatch.h"
 #include "cli/ConversionJob.h"
 #include "cli/Interruption.h"
+#include "platform/DeploymentSettings.h"
 #include "platform/desktop/SleepInhibitor.h"
 #include "platform/remoteconfig/RemoteConfigClient.h"
 
@@ -54,6 +56,8 @@ const char kConvertHelp[] =
     "  --on-server   convert on the conversion server even what this machine could do\n"
     "  --json        print one JSON object per input instead of the result's path: input, output,\n"
     "                status (converted, failed or cancelled), reason and seconds\n"
+    "  --from-menu   as a file manager's Convert to runs it: progress in desktop notifications, results\n"
+    "                beside the originals (or in Output when menus/results in vellumin.conf says output)\n"
     "  --            ends the options: what follows are file names\n"
     "\n"
     "Example: vellumin convert interview.wav --to mp3";
@@ -189,6 +193,7 @@ int CommandLine::convert(const QStringList& args)
     bool onServer = false;
     bool beside = false;
     bool json = false;
+    bool fromMenu = false;
     std::optional<QString> outputDir;
     ConversionBatch::Limits limits{QThread::idealThreadCount(), 4};
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -209,6 +214,12 @@ int CommandLine::convert(const QStringList& args)
             beside = true;
         } else if (arg == QStringLiteral("--json")) {
             json = true;
+        } else if (arg == QStringLiteral("--from-menu")) {
+            // A file manager's "Convert to": no terminal, progress in notifications, results where
+            // the deployment says (beside the originals unless menus/results is output).
+            fromMenu = true;
+            quiet = true;
+            beside = platform::DeploymentSettings::value(platform::DeploymentSettings::Key::MenuResults) != QStringLiteral("output");
         } else if (arg == QStringLiteral("--output-dir") && i + 1 < args.size()) {
             outputDir = QFileInfo(args[++i]).absoluteFilePath();
         } else if (arg == QStringLiteral("--jobs") || arg == QStringLiteral("-j") || arg == QStringLiteral("--server-jobs")) {
@@ -267,7 +278,10 @@ int CommandLine::convert(const QStringList& args)
     platform::SleepInhibitor awake(platform::SleepInhibitor::Kind::sleep, QStringLiteral("Converting files"));
     awake.hold();
     QStringList summary;
+    QStringList problems; // for a notification: failures, notes and hints in short
+    QString resultFolder;
     int failures = 0;
+    int ended = 0;
     // A type-change question is asked once for the whole batch.
     const auto typeChangeAnswer = std::make_shared<std::optional<bool>>();
     const auto optionsFor = [&](qsizetype n) {
@@ -279,8 +293,13 @@ int CommandLine::convert(const QStringList& args)
     bool serverAwayHinted = false;
     const auto report = [&](qsizetype n, const ConversionJob::Outcome& outcome) {
         const QString& input = inputs[n];
-        if (!outcome.note.isEmpty())
+        ++ended;
+        if (!outcome.note.isEmpty()) {
             fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.note));
+            problems << QStringLiteral("%1: %2").arg(QFileInfo(input).fileName(), outcome.note);
+        }
+        if (outcome.ok && resultFolder.isEmpty())
+            resultFolder = QFileInfo(outcome.result).absolutePath();
         if (json) {
             // For scripts: one object a line, whatever the outcome; the messages stay on standard error.
             QJsonObject line{{QStringLiteral("input"), input},
@@ -304,13 +323,35 @@ int CommandLine::convert(const QStringList& args)
             fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.error));
             if (outcome.error == APIManager::temporaryProblemText() && !serverAwayHinted) {
                 serverAwayHinted = true;
-                hintWhenServerIsAway();
+                if (const auto hint = serverAwayHint()) {
+                    fail(QStringLiteral("hint: ") + *hint);
+                    problems << *hint;
+                }
             }
+            problems << QStringLiteral("%1: %2").arg(QFileInfo(input).fileName(), outcome.error);
             summary << QStringLiteral("  %1: failed: %2").arg(input, outcome.error);
         }
     };
+    std::unique_ptr<BatchNotifier> notifier;
+    if (fromMenu) {
+        notifier = std::make_unique<BatchNotifier>(static_cast<int>(inputs.size()));
+        QObject::connect(notifier.get(), &BatchNotifier::cancelRequested, &interruption, &Interruption::request);
+        notifier->progress(0, 0);
+    }
+    const auto reported = [&](qsizetype n, const ConversionJob::Outcome& outcome) {
+        report(n, outcome);
+        if (notifier && ended < inputs.size())
+            notifier->progress(ended, failures);
+    };
     ConversionBatch batch(m_container, interruption, m_err, limits);
-    const bool finished = batch.run(inputs, optionsFor, *type, quiet, report);
+    const bool finished = batch.run(inputs, optionsFor, *type, quiet, reported);
+    if (notifier) {
+        const int converted = ended - failures - static_cast<int>(std::count_if(summary.begin(), summary.end(), [](const QString& line) {
+                                                      return line.endsWith(QStringLiteral(": cancelled"));
+                                                  }));
+        notifier->finish(converted, problems, resultFolder);
+        notifier->waitForAnswer();
+    }
     if (inputs.size() > 1) {
         const qsizetype converted = std::count_if(summary.begin(), summary.end(), [](const QString& line) {
             return !line.contains(QStringLiteral(": failed: ")) && !line.endsWith(QStringLiteral(": cancelled"));
@@ -336,7 +377,7 @@ bool CommandLine::offeredFromNextStart(const QString& type) const
                                [&](const FileType& t) { return t.type.compare(type, Qt::CaseInsensitive) == 0; });
 }
 
-void CommandLine::hintWhenServerIsAway()
+std::optional<QString> CommandLine::serverAwayHint() const
 {
     // The failure text is the same for every server trouble; only a server that does not answer at
     // all is worth a hint, and that is told by trying to reach it.
@@ -345,10 +386,10 @@ void CommandLine::hintWhenServerIsAway()
     QTcpSocket probe;
     probe.connectToHost(url.host(), static_cast<quint16>(url.port(url.scheme() == QStringLiteral("http") ? 80 : 443)));
     if (probe.waitForConnected(kProbeTimeoutMs))
-        return;
-    fail(QStringLiteral("hint: no conversion server answers at %1; start one with `vellumin-server` "
-                        "(see vellumin-server --help) or point server/baseUrl at one")
-             .arg(base));
+        return std::nullopt;
+    return QStringLiteral("no conversion server answers at %1; start one with `vellumin-server` "
+                          "(see vellumin-server --help) or point server/baseUrl at one")
+        .arg(base);
 }
 
 int CommandLine::usage(int status)

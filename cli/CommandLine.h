@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 namespace vellumin {
 
@@ -30,8 +31,8 @@ private:
     bool offeredFromNextStart(const QString& type) const;
     void print(std::FILE* stream, const QString& line);
     void fail(const QString& line);
-    // One line after a server failure when nothing answers at the server's address.
-    void hintWhenServerIsAway();
+    // What to say after a server failure when nothing answers at the server's address.
+    std::optional<QString> serverAwayHint() const;
 
     ServiceContainer& m_container;
     std::FILE* m_out;

@@ -51,6 +51,15 @@ Interruption::Interruption(QObject* parent)
         sigaction(number, &action, nullptr);
 }
 
+void Interruption::request()
+{
+    if (m_happened)
+        return;
+    m_happened = true;
+    m_signal = SIGINT;
+    Q_EMIT interrupted();
+}
+
 Interruption::~Interruption()
 {
     for (const int number : kHandled)

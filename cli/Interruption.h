@@ -16,6 +16,8 @@ public:
     ~Interruption() override;
 
     bool happened() const { return m_happened; }
+    // The person asked to stop by other means than a signal (a notification's Cancel): as Ctrl-C.
+    void request();
     // The exit status of a process ended by the signal that came: 128 + its number.
     int exitStatus() const { return 128 + m_signal; }
 

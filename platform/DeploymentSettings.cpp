@@ -36,6 +36,7 @@ KeyInfo info(DeploymentSettings::Key key)
     case K::RemoteConfigUrl: return {"remoteConfig/url", "VELLUMIN_REMOTE_CONFIG_URL"};
     case K::AnalyticsCollectorUrl: return {"analytics/collectorUrl", "VELLUMIN_ANALYTICS_URL"};
     case K::NetworkTimeoutSeconds: return {"server/timeoutSeconds", "VELLUMIN_NETWORK_TIMEOUT"};
+    case K::MenuResults: return {"menus/results", "VELLUMIN_MENU_RESULTS"};
     }
     Q_UNREACHABLE();
 }

@@ -28,6 +28,7 @@ public:
         RemoteConfigUrl,
         AnalyticsCollectorUrl,
         NetworkTimeoutSeconds, // how long a server request or a download may go without progress
+        MenuResults, // where the file managers' "Convert to" puts results: beside (the originals) or output
     };
 
     static QString value(Key key);

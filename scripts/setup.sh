@@ -16,7 +16,7 @@ packages=(
     # DOC to PDF, and fonts for rendered documents
     libreoffice-writer-nogui fonts-dejavu-core
     # tests and comparisons
-    libgtest-dev ffmpeg poppler-utils xvfb xauth python3 man-db
+    libgtest-dev ffmpeg poppler-utils xvfb xauth python3 man-db desktop-file-utils python3-gi
     # the window under a screen reader's accessibility bus
     at-spi2-core dbus python3-pyatspi
     # a throwaway PostgreSQL cluster for the tests of several servers on one job table

@@ -1,0 +1,105 @@
+#include "cli/BatchNotifier.h"
+
+#include "app/core/Localization.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <QVariantMap>
+
+namespace vellumin {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+constexpr int kAnswerWaitMs = 60000;
+
+QString files(int count)
+{
+    return count == 1 ? Localization::text("1 file") : Localization::text("%1 files").arg(count);
+}
+
+} // namespace
+
+BatchNotifier::BatchNotifier(int total, QObject* parent)
+    : QObject(parent)
+    , m_total(total)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this, SLOT(onAction(uint, QString)));
+    bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
+}
+
+uint BatchNotifier::notify(const QString& summary, const QString& body, const QStringList& actions, int percent, int timeoutMs)
+{
+    QDBusInterface notifications(kService, kPath, kService, QDBusConnection::sessionBus());
+    notifications.setTimeout(3000);
+    QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("vellumin")}};
+    if (percent >= 0)
+        hints.insert(QStringLiteral("value"), percent); // a progress bar where the desktop draws one
+    const QDBusReply<uint> reply = notifications.call(QStringLiteral("Notify"), QStringLiteral("Vellumin"), m_id,
+                                                      QStringLiteral("vellumin"), summary, body, actions, hints, timeoutMs);
+    return reply.isValid() ? reply.value() : m_id;
+}
+
+void BatchNotifier::progress(int ended, int failed)
+{
+    QString body = Localization::text("%1 of %2 done").arg(ended).arg(m_total);
+    if (failed > 0)
+        body += QStringLiteral(", ") + Localization::text("%1 failed").arg(failed);
+    m_id = notify(Localization::text("Converting %1").arg(files(m_total)), body,
+                  {QStringLiteral("cancel"), Localization::text("Cancel")}, m_total > 0 ? ended * 100 / m_total : 0, 0);
+}
+
+void BatchNotifier::finish(int converted, const QStringList& problems, const QString& folder)
+{
+    m_folder = folder;
+    const QString summary = converted == m_total ? Localization::text("%1 converted").arg(files(converted))
+                                                 : Localization::text("%1 of %2 files converted").arg(converted).arg(m_total);
+    QStringList actions;
+    if (converted > 0 && !folder.isEmpty())
+        actions << QStringLiteral("open") << Localization::text("Open Folder");
+    m_answered = false;
+    m_id = notify(summary, problems.join(QLatin1Char('\n')), actions, -1, -1);
+}
+
+void BatchNotifier::waitForAnswer()
+{
+    if (m_id == 0 || m_folder.isEmpty())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (m_answered)
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
+}
+
+void BatchNotifier::onAction(uint id, const QString& action)
+{
+    if (id != m_id)
+        return;
+    if (action == QStringLiteral("cancel")) {
+        Q_EMIT cancelRequested();
+    } else if (action == QStringLiteral("open")) {
+        // Opening the folder is the job: the desktop's file manager shows it.
+        QProcess::startDetached(QStringLiteral("xdg-open"), {m_folder});
+        m_answered = true;
+    }
+}
+
+void BatchNotifier::onClosed(uint id, uint)
+{
+    if (id == m_id && !m_folder.isEmpty())
+        m_answered = true;
+}
+
+} // namespace vellumin

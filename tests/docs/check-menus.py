@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+# The file managers' menus: the Dolphin service menus parse as desktop entries, the Nemo actions carry
+# their keys, the Nautilus extension (under a stand-in for the file manager's module) offers the types
+# every selected file takes and runs the command, and a menu's command, run as the file manager runs
+# it on a private session bus, converts three files beside them and ends with one notification.
+# Usage: check-menus.py MENUS_DIR VELLUMIN
+import configparser
+import glob
+import json
+import os
+import pathlib
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+import types
+
+menus, vellumin = sys.argv[1], sys.argv[2]
+here = pathlib.Path(__file__).resolve().parent
+problems = []
+
+# Dolphin: desktop entries of the "Service" kind, which the validator knows only for applications.
+service_only = ('but the type is "Service" while this key is only valid for type "Application"')
+for entry in sorted(glob.glob(f"{menus}/kio/servicemenus/*.desktop")):
+    run = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+    errors = [line for line in (run.stdout + run.stderr).splitlines() if line.strip() and service_only not in line]
+    problems += [f"{os.path.basename(entry)}: {line}" for line in errors]
+
+# Nemo: every action has what Nemo needs to show and run it.
+actions = {}
+for action in sorted(glob.glob(f"{menus}/nemo/actions/*.nemo_action")):
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    parser.read(action)
+    keys = parser["Nemo Action"] if parser.has_section("Nemo Action") else {}
+    for key in ("Name", "Exec", "Selection", "Mimetypes"):
+        if key not in keys:
+            problems.append(f"{os.path.basename(action)} has no {key}")
+    actions[os.path.basename(action)] = dict(keys)
+
+# Nautilus: the extension under a stand-in module.
+started = []
+
+
+class Item:
+    def __init__(self, name, label):
+        self.name, self.label, self.submenu, self.handler = name, label, None, None
+
+    def set_submenu(self, menu):
+        self.submenu = menu
+
+    def connect(self, signal, handler, *args):
+        self.handler = lambda: handler(self, *args)
+
+
+class Menu:
+    def __init__(self):
+        self.items = []
+
+    def append_item(self, item):
+        self.items.append(item)
+
+
+class GObjectBase:
+    pass
+
+
+class MenuProvider:
+    pass
+
+
+nautilus = types.SimpleNamespace(MenuProvider=MenuProvider, MenuItem=lambda name, label: Item(name, label), Menu=Menu)
+gobject = types.SimpleNamespace(GObject=GObjectBase)
+sys.modules["gi"] = types.ModuleType("gi")
+sys.modules["gi.repository"] = types.SimpleNamespace(GObject=gobject, Nautilus=nautilus)
+sys.path.insert(0, f"{menus}/nautilus-python/extensions")
+import vellumin_menu  # noqa: E402
+# What the extension starts is recorded, not run.
+vellumin_menu.subprocess = types.SimpleNamespace(Popen=lambda args, *rest, **named: started.append(args))
+
+
+class File:
+    def __init__(self, path, mime, folder=False):
+        self.path, self.mime, self.folder = path, mime, folder
+
+    def is_directory(self):
+        return self.folder
+
+    def get_uri_scheme(self):
+        return "file"
+
+    def get_mime_type(self):
+        return self.mime
+
+    def get_location(self):
+        return types.SimpleNamespace(get_path=lambda: self.path)
+
+
+provider = vellumin_menu.VelluminMenu()
+
+
+def offered(files):
+    items = provider.get_file_items(files)
+    converts = [i for i in items if i.name == "Vellumin::Convert"]
+    return ([i.name.split("::")[-1] for i in converts[0].submenu.items] if converts else [],
+            [i.label for i in items if i.name != "Vellumin::Convert"], converts)
+
+
+cases = [
+    ([File("/a/song.wav", "audio/x-wav"), File("/a/clip.mp4", "video/mp4")],
+     ["mp3", "m4a", "aac", "flac", "oga", "ogg", "wav", "wma", "aiff", "ac3"]),
+    ([File("/a/photo.png", "image/png"), File("/a/report.pdf", "application/pdf")], ["png", "jpg"]),
+    ([File("/a/photo.png", "image/png"), File("/a/letter.doc", "application/msword")], ["pdf"]),
+    ([File("/a/song.wav", "audio/x-wav"), File("/a/report.pdf", "application/pdf")], []),
+]
+for files, expected in cases:
+    got, others, _ = offered(files)
+    if got != expected:
+        problems.append(f"Nautilus offers {got} for {[f.mime for f in files]}, not {expected}")
+    if others != ["Open in Vellumin"]:
+        problems.append(f"Nautilus shows {others} beside Convert to")
+if provider.get_file_items([File("/a/folder", "inode/directory", folder=True)]):
+    problems.append("Nautilus offers items for a folder")
+_, _, converts = offered(cases[0][0])
+converts[0].submenu.items[0].handler()
+if started != [["vellumin", "convert", "--from-menu", "--to", "mp3", "--", "/a/song.wav", "/a/clip.mp4"]]:
+    problems.append(f"Nautilus ran {started}")
+
+# A menu's command, as Nemo runs it, on three files: results beside them, one notification at the end.
+work = tempfile.mkdtemp()
+files = []
+for n in range(3):
+    path = f"{work}/take {n}.wav"
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-nostdin", "-f", "lavfi", "-i", f"sine=duration={n + 1}", path],
+                   check=True)
+    files.append(path)
+command = shlex.split(actions["vellumin-convert-mp3.nemo_action"]["Exec"])
+command = [vellumin if word == "vellumin" else word for word in command]
+index = command.index("%F")
+command[index:index + 1] = files
+log = f"{work}/notifications.jsonl"
+env = dict(os.environ, VELLUMIN_HOME=f"{work}/home", VELLUMIN_GROUP_HOME=f"{work}/group",
+           VELLUMIN_CONFIG=f"{work}/vellumin.conf")
+env.pop("QT_QPA_PLATFORM", None)
+script = f"""/usr/bin/python3 {shlex.quote(str(here / 'fake-notifications.py'))} {shlex.quote(log)} &
+server=$!
+for i in $(seq 50); do gdbus introspect --session --dest org.freedesktop.Notifications \
+    --object-path /org/freedesktop/Notifications >/dev/null 2>&1 && break; sleep 0.1; done
+{' '.join(shlex.quote(word) for word in command)}
+status=$?
+kill $server
+exit $status"""
+began = time.time()
+run = subprocess.run(["dbus-run-session", "--", "bash", "-c", script], capture_output=True, text=True, env=env,
+                     timeout=240)
+if run.returncode != 0:
+    problems.append(f"the menu command failed ({run.returncode}): {run.stderr.strip()[-500:]}")
+for n in range(3):
+    if not os.path.exists(f"{work}/take {n}.mp3"):
+        problems.append(f"take {n}.mp3 is not beside its original")
+notes = [json.loads(line) for line in open(log)] if os.path.exists(log) else []
+if not notes or notes[-1]["summary"] != "3 files converted" or "open" not in notes[-1]["actions"]:
+    problems.append(f"the last notification is {notes[-1] if notes else None}")
+if notes and "cancel" not in notes[0]["actions"]:
+    problems.append(f"the progress notification offers no Cancel: {notes[0]}")
+if len({note["id"] for note in notes}) != 1:
+    problems.append(f"the notifications replace one another: ids {[note['id'] for note in notes]}")
+
+for problem in problems:
+    print(problem, file=sys.stderr)
+print(f"{len(glob.glob(f'{menus}/kio/servicemenus/*.desktop'))} service menus, {len(actions)} Nemo actions, "
+      f"{len(cases)} Nautilus selections; the menu command took {time.time() - began:.1f} s "
+      f"and sent {len(notes)} notifications")
+sys.exit(1 if problems else 0)

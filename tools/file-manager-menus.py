@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Writes the file managers' "Convert to" menus into OUTDIR, from the engines' own type lists (as the
+catalog template is): a Dolphin service menu per output type (kio/servicemenus), a Nemo action per
+output type (nemo/actions) and a Nautilus extension (nautilus-python/extensions). Each output type is
+offered for a selection only when every selected file's kind can be converted to it.
+
+Usage: file-manager-menus.py OUTDIR
+"""
+import importlib.util
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+spec = importlib.util.spec_from_file_location("catalog", ROOT / "tools/remote-config-template.py")
+catalog = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(catalog)
+
+AUDIO, VIDEO, IMAGE = catalog.AUDIO, catalog.VIDEO, catalog.IMAGE
+NAMES = dict(catalog.AUDIO + catalog.VIDEO + catalog.IMAGE + catalog.DOCUMENT)
+# The kinds of file a selection holds: their MIME types (a trailing "/" takes the whole family), a few
+# of their types to ask the engines about, and what people convert them to.
+KINDS = [
+    ("audio", ["audio/"], ["mp3", "wav", "flac"], [t for t, _ in AUDIO]),
+    ("video", ["video/"], ["mp4", "mov"], [t for t, _ in VIDEO + AUDIO]),
+    ("image", ["image/jpeg", "image/png", "image/heic", "image/heif", "image/webp"], ["png", "jpg"],
+     ["png", "jpg", "pdf"]),
+    ("pdf", ["application/pdf"], ["pdf"], ["png", "jpg"]),
+    ("document", ["application/msword", "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+                  "application/vnd.oasis.opendocument.text", "application/rtf", "text/rtf", "text/html"],
+     ["doc", "html"], ["pdf"]),
+]
+EXEC = "vellumin convert --from-menu --to {type} -- %F"
+
+
+def offered():
+    """Each output type with the MIME patterns of every kind that converts to it."""
+    types = {}
+    for _, mimes, samples, targets in KINDS:
+        for target in targets:
+            if all(catalog.can_convert(sample, target) for sample in samples):
+                types.setdefault(target, []).extend(mimes)
+    return [(t, NAMES[t], types[t]) for t in NAMES if t in types]
+
+
+def desktop_mimes(patterns):
+    return ";".join(p + "*" if p.endswith("/") else p for p in patterns) + ";"
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    out = pathlib.Path(sys.argv[1])
+    (out / "kio/servicemenus").mkdir(parents=True, exist_ok=True)
+    (out / "nemo/actions").mkdir(parents=True, exist_ok=True)
+    (out / "nautilus-python/extensions").mkdir(parents=True, exist_ok=True)
+    types = offered()
+    every = sorted({p for _, _, patterns in types for p in patterns})
+    for target, name, patterns in types:
+        (out / f"kio/servicemenus/vellumin-convert-{target}.desktop").write_text(
+            f"[Desktop Entry]\nType=Service\nName=Convert to {name}\nX-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
+            f"MimeType={desktop_mimes(patterns)}\nActions=convert;\nX-KDE-Submenu=Convert to\n"
+            "X-KDE-Priority=TopLevel\n\n"
+            f"[Desktop Action convert]\nName={name}\nIcon=vellumin\nExec={EXEC.format(type=target)}\n")
+        (out / f"nemo/actions/vellumin-convert-{target}.nemo_action").write_text(
+            f"[Nemo Action]\nName=Convert to {name}\nComment=Converts the selected files to {target.upper()} with Vellumin\n"
+            f"Exec={EXEC.format(type=target)}\nIcon-Name=vellumin\nSelection=NotNone\n"
+            f"Mimetypes={desktop_mimes(patterns)}\nDependencies=vellumin;\n")
+    (out / "kio/servicemenus/vellumin-open.desktop").write_text(
+        "[Desktop Entry]\nType=Service\nName=Open in Vellumin\nX-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
+        f"MimeType={desktop_mimes(every)}\nActions=open;\n\n"
+        "[Desktop Action open]\nName=Open in Vellumin\nIcon=vellumin\nExec=vellumin %F\n")
+    (out / "nemo/actions/vellumin-open.nemo_action").write_text(
+        "[Nemo Action]\nName=Open in Vellumin\nComment=Hands the selected files to Vellumin\nExec=vellumin %F\n"
+        f"Icon-Name=vellumin\nSelection=NotNone\nMimetypes={desktop_mimes(every)}\n"
+        "Dependencies=vellumin;\n")
+    table = ",\n    ".join(f"({t!r}, {n!r}, {p!r})" for t, n, p in types)
+    (out / "nautilus-python/extensions/vellumin_menu.py").write_text(NAUTILUS.replace("@TYPES@", table)
+                                                                    .replace("@EVERY@", repr(every)))
+    print(f"{len(types)} output types in the menus")
+
+
+NAUTILUS = '''# "Convert to" in Nautilus: the output types every selected file can be converted to, and "Open in
+# Vellumin". Written by tools/file-manager-menus.py from the engines' type lists.
+import subprocess
+
+from gi.repository import GObject, Nautilus
+
+# Output type, its name, and the MIME types converted to it (a trailing "/" takes the whole family).
+TYPES = [
+    @TYPES@,
+]
+EVERY = @EVERY@
+
+
+def _accepts(patterns, mime):
+    return any(mime == p or (p.endswith("/") and mime.startswith(p)) for p in patterns)
+
+
+class VelluminMenu(GObject.GObject, Nautilus.MenuProvider):
+    def get_file_items(self, *args):
+        files = args[-1]  # (window, files) before Nautilus 43, (files) since
+        if not files or any(f.is_directory() or f.get_uri_scheme() != "file" for f in files):
+            return []
+        mimes = [f.get_mime_type() for f in files]
+        paths = [f.get_location().get_path() for f in files]
+        items = []
+        offered = [(t, n) for t, n, patterns in TYPES if all(_accepts(patterns, m) for m in mimes)]
+        if offered:
+            top = Nautilus.MenuItem(name="Vellumin::Convert", label="Convert to")
+            submenu = Nautilus.Menu()
+            top.set_submenu(submenu)
+            for target, name in offered:
+                item = Nautilus.MenuItem(name="Vellumin::Convert::" + target, label=name)
+                item.connect("activate", self._convert, target, paths)
+                submenu.append_item(item)
+            items.append(top)
+        if all(_accepts(EVERY, m) for m in mimes):
+            item = Nautilus.MenuItem(name="Vellumin::Open", label="Open in Vellumin")
+            item.connect("activate", self._open, paths)
+            items.append(item)
+        return items
+
+    def _convert(self, item, target, paths):
+        subprocess.Popen(["vellumin", "convert", "--from-menu", "--to", target, "--"] + paths)
+
+    def _open(self, item, paths):
+        subprocess.Popen(["vellumin"] + paths)
+'''
+
+if __name__ == "__main__":
+    main()

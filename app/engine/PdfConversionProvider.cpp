@@ -116,7 +116,7 @@ void PdfConversionProvider::convertDoc(const File& file)
 {
     m_file = file;
     m_office = std::make_unique<platform::OfficeConverter>();
-    const QString workFolder = temporaryFolder() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString workFolder = temporaryFolder(); // LibreOffice's own, removed whole afterwards
     auto self = shared_from_this();
     m_office->convertToPdf(file.inputUrl.toLocalFile(), workFolder, kOfficeTimeoutMs,
                            [self, workFolder](std::optional<QString> pdf) {

@@ -50,7 +50,7 @@ bool AppDelegate::openUrl(const QUrl& url)
     const bool large = url.isLocalFile() && QFileInfo(url.toLocalFile()).size() >= PickedFileCopy::kBusyThresholdBytes;
     if (!m_window || !large) {
         const bool stored = AppLaunch::storeHandedOverUrl(url);
-        if (!stored && url.toString() != QStringLiteral("roruvevuvoz://")) {
+        if (!stored && !ShareFileManager::isAppAddress(url)) {
             // The screens stay as they are: nothing came that could replace them.
             reportFailedCopy(url);
             return false;

@@ -30,7 +30,7 @@ void AppLaunch::ensureFolders()
 
 bool AppLaunch::storeHandedOverUrl(const QUrl& url)
 {
-    if (url.toString() == QStringLiteral("roruvevuvoz://") || ShareFileManager::handOverRefusal(url))
+    if (ShareFileManager::isAppAddress(url) || ShareFileManager::handOverRefusal(url))
         return false;
     // Only the last path component is used as a name; one that is not a plain name is refused.
     const auto destination = ShareFileManager::storeInSharedContainer(url);

@@ -73,7 +73,7 @@ std::optional<QUrl> ShareFileManager::sharedContainerURL(const QString& fileName
 
 std::optional<QString> ShareFileManager::handOverRefusal(const QUrl& url)
 {
-    if (url.toString() == QStringLiteral("roruvevuvoz://"))
+    if (isAppAddress(url))
         return std::nullopt; // opens the window without a file
     if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
         return QStringLiteral("“%1” is a folder; only files can be converted.").arg(url.toLocalFile());

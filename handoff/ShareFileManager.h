@@ -16,6 +16,9 @@ public:
     // Why a handed-over URL cannot be taken (a folder, or an address that names no file); nothing
     // when it can.
     static std::optional<QString> handOverRefusal(const QUrl& url);
+    // The address that opens the window and hands nothing over.
+    static QUrl appAddress() { return QUrl(QStringLiteral("roruvevuvoz://")); }
+    static bool isAppAddress(const QUrl& url) { return url == appAddress(); }
     // Puts a handed-over file into the shared container under a name nothing there has yet
     // ("Song-1.mp3" beside an older "Song.mp3"), so the record never names an older file. A local file
     // is copied; an address only gets its place. Nothing when the name is unsafe or the copy failed.

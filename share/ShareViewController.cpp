@@ -94,7 +94,7 @@ void ShareViewController::allDelivered()
 
 void ShareViewController::openApplication()
 {
-    const QUrl url(QStringLiteral("roruvevuvoz://"));
+    const QUrl url = ShareFileManager::appAddress();
     // The desktop's URL handler stands for the responder chain; without one the share ends all the same.
     if (!QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()}))
         platform::Console::line(QStringLiteral("No handler could open ") + url.toString());

@@ -33,6 +33,7 @@ KeyInfo info(DeploymentSettings::Key key)
     case K::RemoteConfigUrl: return {"remoteConfig/url", "VELLUMIN_REMOTE_CONFIG_URL"};
     case K::AnalyticsCollectorUrl: return {"analytics/collectorUrl", "VELLUMIN_ANALYTICS_URL"};
     case K::NetworkTimeoutSeconds: return {"server/timeoutSeconds", "VELLUMIN_NETWORK_TIMEOUT"};
+    case K::VerifyResults: return {"conversion/verifyResults", "VELLUMIN_VERIFY_RESULTS"};
     }
     Q_UNREACHABLE();
 }

@@ -25,6 +25,7 @@ public:
         RemoteConfigUrl,
         AnalyticsCollectorUrl,
         NetworkTimeoutSeconds, // how long a server request or a download may go without progress
+        VerifyResults, // "false" turns off the checks of converted files
     };
 
     static QString value(Key key);

@@ -265,7 +265,11 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
     threads.clear();
     if (firstBad < pages.size())
         return text("page %1 does not decode as %2").arg(firstBad + 1).arg(type.toUpper());
-    const auto expected = inputPages(file);
+    // One page image per page that shows: the renderer leaves out pages too thin to draw.
+    const QString inputPath = localInput(file);
+    const auto expected = file.inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0 && !inputPath.isEmpty()
+                              ? platform::PdfPageRenderer::shownPageCount(inputPath)
+                              : std::nullopt;
     if (expected && *expected != static_cast<int>(pages.size()))
         return text("it holds %1 pages of %2").arg(pages.size()).arg(*expected);
     return std::nullopt;

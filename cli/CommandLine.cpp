@@ -28,7 +28,7 @@ namespace vellumin {
 namespace {
 
 const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--jobs N] [--server-jobs N] [--yes] [--quiet]\n"
-                      "                        [--on-server] [--] INPUT...\n"
+                      "                        [--on-server] [--no-verify] [--] INPUT...\n"
                       "       vellumin types\n"
                       "       vellumin history\n"
                       "       vellumin --version\n"
@@ -46,6 +46,7 @@ const char kConvertHelp[] =
     "  --yes, -y     convert without asking when a type change needs a confirmation\n"
     "  --quiet       no progress lines on standard error\n"
     "  --on-server   convert on the conversion server even what this machine could do\n"
+    "  --no-verify   count results as made, without opening and checking them first\n"
     "  --            ends the options: what follows are file names\n"
     "\n"
     "Example: vellumin convert interview.wav --to mp3";
@@ -179,6 +180,7 @@ int CommandLine::convert(const QStringList& args)
     bool quiet = false;
     bool optionsEnded = false;
     bool onServer = false;
+    bool verify = true;
     ConversionBatch::Limits limits{QThread::idealThreadCount(), 4};
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -194,6 +196,8 @@ int CommandLine::convert(const QStringList& args)
             quiet = true;
         } else if (arg == QStringLiteral("--on-server")) {
             onServer = true;
+        } else if (arg == QStringLiteral("--no-verify")) {
+            verify = false;
         } else if (arg == QStringLiteral("--jobs") || arg == QStringLiteral("-j") || arg == QStringLiteral("--server-jobs")) {
             bool number = false;
             const int count = i + 1 < args.size() ? args[i + 1].toInt(&number) : 0;
@@ -249,6 +253,7 @@ int CommandLine::convert(const QStringList& args)
         ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer, typeChangeAnswer};
         if (const auto raw = rawInputs.find(n); raw != rawInputs.end())
             options.rawInput = raw->second;
+        options.verify = verify;
         return options;
     };
     bool serverAwayHinted = false;

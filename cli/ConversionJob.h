@@ -30,6 +30,7 @@ public:
         bool onServer = false; // the server converts even what this device could
         // The answer to a type-change confirmation, shared by a batch so that it is asked once.
         std::shared_ptr<std::optional<bool>> typeChangeAnswer;
+        bool verify = true; // results are checked before they count (the deployment may turn that off too)
     };
     struct Outcome {
         bool ok = false;

@@ -125,6 +125,13 @@ bool sniffsAs(const QString& path, const QString& type)
     return !known;
 }
 
+const ResultVerifier::MediaRule* mediaRule(const QString& type)
+{
+    const auto found = std::find_if(std::begin(kMediaRules), std::end(kMediaRules),
+                                    [&](const ResultVerifier::MediaRule& rule) { return type == QLatin1String(rule.type); });
+    return found == std::end(kMediaRules) ? nullptr : found;
+}
+
 QByteArray pictureFormat(const QString& type)
 {
     if (type == QStringLiteral("png"))
@@ -276,20 +283,6 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
 }
 
 } // namespace
-
-const ResultVerifier::MediaRule* ResultVerifier::mediaRule(const QString& type)
-{
-    const auto found = std::find_if(std::begin(kMediaRules), std::end(kMediaRules),
-                                    [&](const MediaRule& rule) { return type == QLatin1String(rule.type); });
-    return found == std::end(kMediaRules) ? nullptr : found;
-}
-
-const ResultVerifier::Signature* ResultVerifier::signature(const QString& type)
-{
-    const auto found = std::find_if(std::begin(kSignatures), std::end(kSignatures),
-                                    [&](const Signature& entry) { return type == QLatin1String(entry.type); });
-    return found == std::end(kSignatures) ? nullptr : found;
-}
 
 std::optional<QString> ResultVerifier::reason(const File& file, const QString& result)
 {

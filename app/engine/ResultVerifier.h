@@ -45,9 +45,6 @@ public:
     static QString failureText(const QString& reason);
     // Whether this deployment checks results (conversion/verifyResults, $VELLUMIN_VERIFY_RESULTS).
     static bool enabled();
-
-    static const MediaRule* mediaRule(const QString& type);
-    static const Signature* signature(const QString& type);
 };
 
 } // namespace vellumin

@@ -33,7 +33,8 @@ namespace vellumin {
 namespace {
 
 const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]\n"
-                      "                        [--server-jobs N] [--json] [--yes] [--quiet] [--on-server] [--] INPUT...\n"
+                      "                        [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]\n"
+                      "                        [--] INPUT...\n"
                       "       vellumin types\n"
                       "       vellumin history\n"
                       "       vellumin --version\n"
@@ -58,6 +59,7 @@ const char kConvertHelp[] =
     "                status (converted, failed or cancelled), reason and seconds\n"
     "  --from-menu   as a file manager's Convert to runs it: progress in desktop notifications, results\n"
     "                beside the originals (or in Output when menus/results in vellumin.conf says output)\n"
+    "  --no-verify   count results as made, without opening and checking them first\n"
     "  --            ends the options: what follows are file names\n"
     "\n"
     "Example: vellumin convert interview.wav --to mp3";
@@ -195,6 +197,7 @@ int CommandLine::convert(const QStringList& args)
     bool json = false;
     bool fromMenu = false;
     std::optional<QString> outputDir;
+    bool verify = true;
     ConversionBatch::Limits limits{QThread::idealThreadCount(), 4};
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -222,6 +225,8 @@ int CommandLine::convert(const QStringList& args)
             beside = platform::DeploymentSettings::value(platform::DeploymentSettings::Key::MenuResults) != QStringLiteral("output");
         } else if (arg == QStringLiteral("--output-dir") && i + 1 < args.size()) {
             outputDir = QFileInfo(args[++i]).absoluteFilePath();
+        } else if (arg == QStringLiteral("--no-verify")) {
+            verify = false;
         } else if (arg == QStringLiteral("--jobs") || arg == QStringLiteral("-j") || arg == QStringLiteral("--server-jobs")) {
             bool number = false;
             const int count = i + 1 < args.size() ? args[i + 1].toInt(&number) : 0;
@@ -285,7 +290,7 @@ int CommandLine::convert(const QStringList& args)
     // A type-change question is asked once for the whole batch.
     const auto typeChangeAnswer = std::make_shared<std::optional<bool>>();
     const auto optionsFor = [&](qsizetype n) {
-        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer, typeChangeAnswer, outputDir, beside};
+        ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer, typeChangeAnswer, outputDir, beside, verify};
         if (const auto raw = rawInputs.find(n); raw != rawInputs.end())
             options.rawInput = raw->second;
         return options;

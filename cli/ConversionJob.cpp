@@ -201,6 +201,7 @@ std::optional<ConversionJob::Outcome> ConversionJob::prepare(const QString& inpu
         return Outcome::failed(m_refusal.value_or(QStringLiteral("refused")));
     m_bridge = std::make_shared<Bridge>(*this);
     m_manager = ConvertManager::create(*m_file, m_bridge, m_container);
+    m_manager->verifyResults = m_manager->verifyResults && m_options.verify;
     m_runsOnDevice = !options.onServer && m_file->isLocalFile && m_manager->localFileConverter &&
                      m_manager->localFileConverter->canConvert(*m_file);
     return std::nullopt;
@@ -237,6 +238,7 @@ void ConversionJob::startManager(bool forceServer)
 {
     m_state = ConvertingState::uploading;
     m_manager = ConvertManager::create(*m_file, m_bridge, m_container);
+    m_manager->verifyResults = m_manager->verifyResults && m_options.verify;
     m_manager->startConversion(forceServer);
 }
 

@@ -33,6 +33,7 @@ public:
         // Where the result goes instead of Output: a folder given, or the input's own folder.
         std::optional<QString> outputFolder;
         bool beside = false;
+        bool verify = true; // results are checked before they count (the deployment may turn that off too)
     };
     struct Outcome {
         bool ok = false;

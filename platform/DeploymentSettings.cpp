@@ -37,6 +37,7 @@ KeyInfo info(DeploymentSettings::Key key)
     case K::AnalyticsCollectorUrl: return {"analytics/collectorUrl", "VELLUMIN_ANALYTICS_URL"};
     case K::NetworkTimeoutSeconds: return {"server/timeoutSeconds", "VELLUMIN_NETWORK_TIMEOUT"};
     case K::MenuResults: return {"menus/results", "VELLUMIN_MENU_RESULTS"};
+    case K::VerifyResults: return {"conversion/verifyResults", "VELLUMIN_VERIFY_RESULTS"};
     }
     Q_UNREACHABLE();
 }

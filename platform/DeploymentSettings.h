@@ -29,6 +29,7 @@ public:
         AnalyticsCollectorUrl,
         NetworkTimeoutSeconds, // how long a server request or a download may go without progress
         MenuResults, // where the file managers' "Convert to" puts results: beside (the originals) or output
+        VerifyResults, // "false" turns off the checks of converted files
     };
 
     static QString value(Key key);

@@ -1,6 +1,7 @@
 #include "server/JobRunner.h"
 
 #include "app/core/File.h"
+#include "app/engine/ResultVerifier.h"
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
 #include "platform/office/OfficeConverter.h"
@@ -120,10 +121,35 @@ void JobRunner::convertWithOffice() {
                               return;
                           self->leaveOffice();
                           if (result)
-                              self->succeed(*result);
+                              self->checkOfficeResult(*result);
                           else
                               self->fail(QStringLiteral("The document could not be converted."));
                       });
+}
+
+void JobRunner::checkOfficeResult(const QString& result) {
+    if (m_done || !vellumin::ResultVerifier::enabled()) {
+        succeed(result);
+        return;
+    }
+    vellumin::File file;
+    file.inputType = vellumin::FileType{m_job.inputType, m_job.inputType.toUpper()};
+    file.inputUrl = QUrl::fromLocalFile(m_input);
+    file.outputType = vellumin::FileType{m_job.outputType, m_job.outputType.toUpper()};
+    std::weak_ptr<JobRunner> weak = weak_from_this();
+    // The engine's results are checked by LocalFileConverter; LibreOffice's are checked here, before
+    // the job is reported complete.
+    vellumin::ResultVerifier::check(file, result, [weak, result](std::optional<QString> reason) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        if (!reason) {
+            self->succeed(result);
+            return;
+        }
+        QFile::remove(result);
+        self->fail(vellumin::ResultVerifier::failureText(*reason));
+    });
 }
 
 void JobRunner::leaveOffice() {

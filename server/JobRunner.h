@@ -61,6 +61,7 @@ private:
     void convert();
     void convertWithOffice();
     void leaveOffice();
+    void checkOfficeResult(const QString& result);
     void succeed(const QString& producedFile);
     void fail(const QString& message);
     void stopWork();

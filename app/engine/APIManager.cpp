@@ -1,5 +1,7 @@
 #include "app/engine/APIManager.h"
 
+#include "app/engine/ResultVerifier.h"
+
 #include "app/core/AnalyticsEvents.h"
 #include "app/core/EventManager.h"
 #include "app/core/Localization.h"
@@ -231,8 +233,9 @@ void APIManager::downloadConvertedFile(const File& file, const QString& download
                 return;
             }
             if (!wroteData) {
+                // An answer without a body is no result, whether results are checked or not.
                 QFile::remove(target);
-                completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to save downloaded file")));
+                completion(APIManagerResult<QUrl>::failure(ResultVerifier::failureText(Localization::text("it is empty"))));
                 return;
             }
             // The download is ours alone, so it is moved rather than copied: a large result is not

@@ -61,6 +61,7 @@ void ConvertManager::startConversion(bool forceServer)
             r->didChangeState(ConvertingState::localConverting);
         if (m_cancelled) // the screen may cancel as soon as it hears of the phase
             return;
+        localFileConverter->verifyResults = verifyResults;
         localFileConverter->convert(file);
         return;
     }
@@ -171,14 +172,40 @@ void ConvertManager::download(const QString& url)
             return;
         }
         if (!result.isSuccess()) {
+            // The job is done on the server and nothing fetches it again: it goes as after a success.
+            self->apiManager->confirmConversion(self->convert_id);
             self->fail(result.error());
             return;
         }
-        if (const auto r = self->receiver())
-            r->didCompleteConversion(result.value(), false);
-        self->apiManager->confirmConversion(self->convert_id);
-        self->cloudStorageManager->deleteUploadedFile();
+        if (!self->verifyResults) {
+            self->deliverDownload(result.value());
+            return;
+        }
+        // A server's result is outside input: it is checked as the device's own are.
+        ResultVerifier::check(self->file, result.value().toLocalFile(), [self, url = result.value()](std::optional<QString> reason) {
+            if (self->m_cancelled) {
+                QFile::remove(url.toLocalFile());
+                return;
+            }
+            if (!reason) {
+                self->deliverDownload(url);
+                return;
+            }
+            platform::Console::line(QStringLiteral("The server's result failed its check: %1").arg(*reason));
+            QFile::remove(url.toLocalFile());
+            // The server's job and the upload go as after any other end.
+            self->apiManager->confirmConversion(self->convert_id);
+            self->fail(ResultVerifier::failureText(*reason));
+        });
     });
+}
+
+void ConvertManager::deliverDownload(const QUrl& result)
+{
+    if (const auto r = receiver())
+        r->didCompleteConversion(result, false);
+    apiManager->confirmConversion(convert_id);
+    cloudStorageManager->deleteUploadedFile();
 }
 
 void ConvertManager::fail(const std::optional<QString>& message)

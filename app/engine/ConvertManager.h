@@ -5,6 +5,7 @@
 #include "app/engine/CloudStorageManager.h"
 #include "app/engine/ConvertingState.h"
 #include "app/engine/LocalFileConverter.h"
+#include "app/engine/ResultVerifier.h"
 
 #include <memory>
 
@@ -45,6 +46,8 @@ public:
     std::shared_ptr<CloudStorageManager> cloudStorageManager;
     std::unique_ptr<APIManager> apiManager;
     std::shared_ptr<LocalFileConverter> localFileConverter;
+    // Results, of this device and of the server, are checked before they count (ResultVerifier).
+    bool verifyResults = ResultVerifier::enabled();
 
     void startConversion(bool forceServer);
     // Stops the job in whatever phase it is, whatever the screen believes the phase to be: a
@@ -63,6 +66,7 @@ private:
     void request(const QUrl& source, qint64 size);
     void poll(int count);
     void download(const QString& url);
+    void deliverDownload(const QUrl& result);
     void fail(const std::optional<QString>& message);
     void stopLocalConversion();
     std::shared_ptr<ConvertManagerProtocol> receiver() const { return delegate.lock(); }

@@ -1,5 +1,9 @@
 #include "app/engine/LocalFileConverter.h"
 
+#include "platform/Console.h"
+
+#include <QFile>
+
 namespace vellumin {
 
 std::shared_ptr<LocalFileConverter> LocalFileConverter::create(std::weak_ptr<LocalFileConverterProtocol> delegate,
@@ -36,14 +40,30 @@ void LocalFileConverter::convert(const File& file)
     localConversionProvider = chosen ? m_factory(*chosen) : nullptr;
     if (!localConversionProvider)
         return;
+    m_file = file;
     localConversionProvider->delegate = weak_from_this();
     localConversionProvider->convert(file);
 }
 
 void LocalFileConverter::didFinishLocalConversion(const QUrl& convertedFile)
 {
-    if (const auto receiver = delegate.lock())
-        receiver->didFinishLocalConversion(convertedFile);
+    if (!verifyResults || !m_file) {
+        if (const auto receiver = delegate.lock())
+            receiver->didFinishLocalConversion(convertedFile);
+        return;
+    }
+    auto self = shared_from_this();
+    ResultVerifier::check(*m_file, convertedFile.toLocalFile(), [self, convertedFile](std::optional<QString> reason) {
+        if (!reason) {
+            if (const auto receiver = self->delegate.lock())
+                receiver->didFinishLocalConversion(convertedFile);
+            return;
+        }
+        platform::Console::line(QStringLiteral("%1 failed its check: %2").arg(convertedFile.toLocalFile(), *reason));
+        // The engine made this file in a folder of its own: it is no one else's.
+        QFile::remove(convertedFile.toLocalFile());
+        self->didFailLocalConversion(ResultVerifier::failureText(*reason));
+    });
 }
 
 void LocalFileConverter::didFailLocalConversion(const QString& message)

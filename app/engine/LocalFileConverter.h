@@ -2,6 +2,7 @@
 
 #include "app/engine/LocalConversionProviderFactory.h"
 #include "app/engine/LocalFileConverterProtocol.h"
+#include "app/engine/ResultVerifier.h"
 
 #include <optional>
 
@@ -16,6 +17,9 @@ public:
 
     std::weak_ptr<LocalFileConverterProtocol> delegate;
     std::shared_ptr<LocalConversionProtocol> localConversionProvider;
+    // A finished result is checked (ResultVerifier) before it is reported; one that fails its check is
+    // removed and reported as a failure.
+    bool verifyResults = ResultVerifier::enabled();
 
     // The first case, in order of preference, whose provider accepts the job.
     std::optional<LocalConversionProvider> selectProvider(const File& file) const;
@@ -31,6 +35,7 @@ private:
     LocalFileConverter(std::weak_ptr<LocalFileConverterProtocol> delegate, LocalConversionProviderFactory::Function factory);
 
     LocalConversionProviderFactory::Function m_factory;
+    std::optional<File> m_file;
 };
 
 } // namespace vellumin

@@ -2,6 +2,7 @@
 
 #include "platform/ffmpeg/FFmpegRunner.h"
 #include "platform/ffmpeg/MediaTags.h"
+#include "platform/ffmpeg/ResultCheck.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ public:
     virtual int liveSessions() const = 0;
     // As MediaTags::readAudio.
     virtual AudioFileTags readAudioTags(const QString& path) const = 0;
+    // As ResultCheck::inspect.
+    virtual MediaFacts inspect(const QString& path, const QString& type, bool decodeTail) const = 0;
 
     // The module's engine, loaded at the first call; nullptr when the module is missing or broken.
     static FFmpegEngine* shared();

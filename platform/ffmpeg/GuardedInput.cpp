@@ -51,11 +51,11 @@ std::string unionOfDemuxers()
     return list;
 }
 
-bool allowed(const AVInputFormat* format)
+bool allowed(const AVInputFormat* format, const std::string& whitelist)
 {
     // A demuxer's name may list several ("matroska,webm"); one of them on the list is enough, as for
     // libavformat's own check.
-    return format && av_match_list(format->name, GuardedInput::formatWhitelist().c_str(), ',') > 0;
+    return format && av_match_list(format->name, whitelist.c_str(), ',') > 0;
 }
 
 std::string refusal(const AVInputFormat* format)
@@ -86,10 +86,10 @@ const AVInputFormat* probe(const std::string& path, const AVIOInterruptCB& inter
 }
 
 // Why the open failed. A refusal comes back as EINVAL alone, so the file is probed again to say what it is.
-std::string explain(const std::string& path, int code, const AVIOInterruptCB& interrupt)
+std::string explain(const std::string& path, int code, const AVIOInterruptCB& interrupt, const std::string& whitelist)
 {
     const AVInputFormat* format = probe(path, interrupt);
-    if (format && !allowed(format))
+    if (format && !allowed(format, whitelist))
         return refusal(format);
     return libav::errorText(code);
 }
@@ -110,7 +110,33 @@ std::vector<std::string> GuardedInput::inputTypes()
     return types;
 }
 
+std::string GuardedInput::demuxersOf(const std::string& type)
+{
+    for (const DemuxersOfType& entry : kDemuxersByType) {
+        if (type == entry.type)
+            return entry.demuxers;
+    }
+    return {};
+}
+
 GuardedInput GuardedInput::open(const std::string& path, const Prepare& prepare, libav::Dictionary* options)
+{
+    return openWith(path, prepare, options, formatWhitelist());
+}
+
+GuardedInput GuardedInput::openAs(const std::string& path, const std::string& type)
+{
+    const std::string demuxers = demuxersOf(type);
+    if (demuxers.empty()) {
+        GuardedInput input;
+        input.m_error = "no demuxer reads " + type;
+        return input;
+    }
+    return openWith(path, {}, nullptr, demuxers);
+}
+
+GuardedInput GuardedInput::openWith(const std::string& path, const Prepare& prepare, libav::Dictionary* options,
+                                    const std::string& whitelist)
 {
     GuardedInput input;
     libav::InputContext context(avformat_alloc_context());
@@ -125,17 +151,17 @@ GuardedInput GuardedInput::open(const std::string& path, const Prepare& prepare,
     const AVIOInterruptCB interrupt = context->interrupt_callback;
     libav::Dictionary ownOptions;
     libav::Dictionary& settings = options ? *options : ownOptions;
-    settings.set("format_whitelist", formatWhitelist().c_str());
+    settings.set("format_whitelist", whitelist.c_str());
     settings.set("protocol_whitelist", "file");
     // The whitelist refuses any other format after probing, before its demuxer reads anything.
     AVFormatContext* raw = context.release();
     const int ret = avformat_open_input(&raw, path.c_str(), nullptr, settings.address());
     if (ret < 0) {
-        input.m_error = explain(path, ret, interrupt);
+        input.m_error = explain(path, ret, interrupt, whitelist);
         return input;
     }
     context.reset(raw);
-    if (!allowed(raw->iformat)) {
+    if (!allowed(raw->iformat, whitelist)) {
         input.m_error = refusal(raw->iformat);
         return input;
     }

@@ -18,6 +18,9 @@ public:
     using Prepare = std::function<void(AVFormatContext*)>;
 
     static GuardedInput open(const std::string& path, const Prepare& prepare = {}, libav::Dictionary* options = nullptr);
+    // As open, by the demuxers of one type only ("mp3"): a result is read as what it was made to be, and
+    // a file of another type fails to open. Nothing opens for a type the engine does not take.
+    static GuardedInput openAs(const std::string& path, const std::string& type);
 
     explicit operator bool() const { return m_context != nullptr; }
     AVFormatContext* get() const { return m_context.get(); }
@@ -29,8 +32,13 @@ public:
     static const std::string& formatWhitelist();
     // The input types whose demuxers these are ("mp3", "mkv").
     static std::vector<std::string> inputTypes();
+    // The demuxers of one of those types, as a whitelist; empty for any other type.
+    static std::string demuxersOf(const std::string& type);
 
 private:
+    static GuardedInput openWith(const std::string& path, const Prepare& prepare, libav::Dictionary* options,
+                                 const std::string& whitelist);
+
     libav::InputContext m_context;
     std::string m_error;
 };

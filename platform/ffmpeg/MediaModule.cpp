@@ -1,6 +1,8 @@
 // The media module: FFmpeg's libraries and the runner on them, loaded by the executables on demand.
 #include "platform/ffmpeg/FFmpegEngine.h"
 
+#include <QFile>
+
 namespace {
 
 class RunnerEngine final : public platform::FFmpegEngine {
@@ -16,6 +18,10 @@ public:
     platform::AudioFileTags readAudioTags(const QString& path) const override
     {
         return platform::MediaTags::readAudio(path);
+    }
+    platform::MediaFacts inspect(const QString& path, const QString& type, bool decodeTail) const override
+    {
+        return platform::ResultCheck::inspect(QFile::encodeName(path).toStdString(), type.toStdString(), decodeTail);
     }
 };
 

@@ -36,6 +36,28 @@ public:
     }
     bool decodes(const QString& path) const override { return platform::ImageDecoder::decode(path).has_value(); }
 
+    std::optional<QSize> decodedSize(const QString& path, const QByteArray& format) const override
+    {
+        QImageReader reader(path, format);
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoDetectImageFormat(false);
+        const QSize declared = reader.size();
+        if (!declared.isValid() || qint64(declared.width()) * declared.height() > kMaxPixels)
+            return std::nullopt;
+        const QImage image = reader.read();
+        if (image.isNull())
+            return std::nullopt;
+        return image.size();
+    }
+
+    std::optional<QSize> uprightSize(const QString& path) const override
+    {
+        auto size = platform::ImageDecoder::declaredSize(path);
+        if (size && (exifOrientation(path) >= 5))
+            size->transpose();
+        return size;
+    }
+
     QByteArray encoded(const QString& path, const char* format) const override
     {
         const auto image = platform::ImageDecoder::decode(path);

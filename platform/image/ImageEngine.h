@@ -27,6 +27,11 @@ public:
     virtual std::optional<QSize> declaredSize(const QString& path) const = 0;
     // Whether the whole picture decodes.
     virtual bool decodes(const QString& path) const = 0;
+    // The size of the picture decoded whole as format only ("png", "jpeg"), or nothing when it does not
+    // decode as that format.
+    virtual std::optional<QSize> decodedSize(const QString& path, const QByteArray& format) const = 0;
+    // The size the header claims once the file's orientation is applied, as decoding applies it.
+    virtual std::optional<QSize> uprightSize(const QString& path) const = 0;
     // The picture, upright, as "PNG" or "JPEG" (at full quality); empty when it does not decode.
     virtual QByteArray encoded(const QString& path, const char* format) const = 0;
     // A one-page PDF that shows the picture at its own size; a JPEG keeps its own bytes. Nothing when

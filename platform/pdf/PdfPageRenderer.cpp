@@ -44,7 +44,17 @@ bool succeeded(QProcess& process)
 
 std::optional<int> PdfPageRenderer::pageCount(const QString& pdf)
 {
-    const auto worker = startWorker({QStringLiteral("count"), pdf});
+    return countedBy(QStringLiteral("count"), pdf);
+}
+
+std::optional<int> PdfPageRenderer::shownPageCount(const QString& pdf)
+{
+    return countedBy(QStringLiteral("shown"), pdf);
+}
+
+std::optional<int> PdfPageRenderer::countedBy(const QString& mode, const QString& pdf)
+{
+    const auto worker = startWorker({mode, pdf});
     if (!worker || !succeeded(*worker))
         return std::nullopt;
     bool ok = false;

@@ -12,6 +12,8 @@ class PdfPageRenderer {
 public:
     // The number of pages; nothing when the document cannot be opened or no worker can start.
     static std::optional<int> pageCount(const QString& pdf);
+    // The pages that render to an image: renderPages leaves out those too thin to show.
+    static std::optional<int> shownPageCount(const QString& pdf);
     // Renders page 0 to path; false when it renders to nothing or cannot be written.
     static bool renderFirstPage(const QString& pdf, const QString& extension, const QString& path);
     // Renders every page i of the pageCount to folder/base_i.extension, spread over one worker per
@@ -19,6 +21,9 @@ public:
     // on the first page that cannot be written, after the other workers were stopped.
     static std::optional<int> renderPages(const QString& pdf, int pageCount, const QString& extension,
                                           const QString& folder, const QString& base);
+
+private:
+    static std::optional<int> countedBy(const QString& mode, const QString& pdf);
 };
 
 } // namespace platform

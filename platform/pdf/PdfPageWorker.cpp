@@ -29,12 +29,18 @@ public:
 
     enum class Outcome { written, empty, failed };
 
+    // The size a page's image is drawn at; empty for a page too thin to show.
+    static QSize fittedSize(const QPdfDocument& document, int page)
+    {
+        const QSizeF points = document.pagePointSize(page);
+        return points.isEmpty() ? QSize() : points.scaled(QSizeF(kPageImageSize), Qt::KeepAspectRatio).toSize();
+    }
+
     Outcome write(int page, const QString& path)
     {
-        const QSizeF points = m_document.pagePointSize(page);
-        if (points.isEmpty())
+        const QSize fitted = fittedSize(m_document, page);
+        if (fitted.isEmpty())
             return Outcome::empty;
-        const QSize fitted = points.scaled(QSizeF(kPageImageSize), Qt::KeepAspectRatio).toSize();
         // As a viewer shows the page: annotations, filled form fields and stamps included.
         QPdfDocumentRenderOptions options;
         options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
@@ -84,6 +90,13 @@ int PdfPageWorker::run(const QStringList& arguments)
         return 1;
     if (mode == QStringLiteral("count") && arguments.size() == 2) {
         std::printf("%d\n", document.pageCount());
+        return 0;
+    }
+    if (mode == QStringLiteral("shown") && arguments.size() == 2) {
+        int shown = 0;
+        for (int page = 0; page < document.pageCount(); ++page)
+            shown += PageWriter::fittedSize(document, page).isEmpty() ? 0 : 1;
+        std::printf("%d\n", shown);
         return 0;
     }
     if (mode == QStringLiteral("first") && arguments.size() == 4) {

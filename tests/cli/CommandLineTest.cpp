@@ -7,6 +7,7 @@
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestConversionServer.h"
+#include "tests/support/ZipFixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -157,6 +158,9 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     TestConversionServer::trust();
     server = std::make_unique<TestConversionServer>();
     server->runningPolls = 1;
+    // The server's results are checked as this machine's are: it hands back a document of the type asked.
+    ASSERT_TRUE(ZipFixture::write(path(QStringLiteral("made.docx")), {{QStringLiteral("word/document.xml"), "<w:document/>"}}));
+    server->resultFile = path(QStringLiteral("made.docx"));
     QFile notes(path(QStringLiteral("notes.txt")));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("some words");
@@ -181,6 +185,8 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList({QStringLiteral("Keynote*")}).isEmpty());
 
     // A file this machine fails on goes to the server, which succeeds: its bytes are the result.
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("sine=duration=1"), path(QStringLiteral("made.mp3"))));
+    server->resultFile = path(QStringLiteral("made.mp3"));
     QFile corrupt(path(QStringLiteral("corrupt.wav")));
     ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
     corrupt.write(QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + QByteArray(200, '\x7f'));
@@ -188,7 +194,7 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     const ProcessRun retried = vellumin({QStringLiteral("convert"), QStringLiteral("corrupt.wav"), QStringLiteral("--to"), QStringLiteral("mp3")});
     EXPECT_EQ(retried.status, 0) << retried.err.toStdString();
     EXPECT_EQ(retried.out, output() + QStringLiteral("/corrupt.mp3"));
-    EXPECT_EQ(hashOf(retried.out), hashOf(path(QStringLiteral("corrupt.wav"))));
+    EXPECT_EQ(hashOf(retried.out), hashOf(path(QStringLiteral("made.mp3"))));
     ASSERT_EQ(server->starts.size(), 3u);
     EXPECT_EQ(server->starts.back().value(QStringLiteral("output_filetype")), QStringLiteral("mp3"));
     const QStringList history = vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n'));
@@ -675,4 +681,50 @@ TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
         vellumin({QStringLiteral("convert"), QStringLiteral("Report.png"), QStringLiteral("--to"), QStringLiteral("jpg")});
     EXPECT_EQ(pictureAgain.status, 0) << pictureAgain.err.toStdString();
     EXPECT_EQ(pictureAgain.out, output() + QStringLiteral("/Report.jpg"));
+}
+
+TEST_F(CommandLineTest, ServerResultsThatFailTheirCheckAreFailures)
+{
+    TestConversionServer::trust();
+    server = std::make_unique<TestConversionServer>();
+    server->runningPolls = 0;
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("talk.wav")), 4));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("sine=duration=4"), path(QStringLiteral("made.mp3"))));
+    struct Case {
+        const char* name;
+        QString resultFile; // empty: the input's own bytes, a WAV named .mp3
+        TestConversionServer::Cut cut;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"mistyped", {}, TestConversionServer::Cut::none, "it does not open as MP3"},
+        {"truncated", path(QStringLiteral("made.mp3")), TestConversionServer::Cut::half,
+         "it is shorter than the original (2.0 s of 4.0 s)"},
+        {"empty", path(QStringLiteral("made.mp3")), TestConversionServer::Cut::all, "it is empty"},
+    };
+    int confirmed = 0;
+    for (const Case& c : cases) {
+        server->resultFile = c.resultFile;
+        server->cut = c.cut;
+        const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("talk.wav"), QStringLiteral("--to"),
+                                         QStringLiteral("mp3"), QStringLiteral("--on-server")});
+        const QString failure = QStringLiteral("The converted file did not pass its check: ") + QString::fromUtf8(c.reason);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        EXPECT_TRUE(run.err.contains(failure)) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(outputFiles().isEmpty()) << c.name << ": " << outputFiles().join(QLatin1Char(' ')).toStdString();
+        const ProcessRun history = vellumin({QStringLiteral("history")});
+        EXPECT_EQ(history.out.split(QLatin1Char('\n')).first(), QStringLiteral("WAV to MP3: Error-") + failure) << c.name;
+        // The server's job is let go as after any other end.
+        EXPECT_TRUE(waitUntil([&] { return server->confirmed.size() == qsizetype(confirmed) + 1; })) << c.name;
+        confirmed = int(server->confirmed.size());
+    }
+
+    // Without the check, the mistyped result is taken as it came.
+    server->resultFile.clear();
+    server->cut = TestConversionServer::Cut::none;
+    const ProcessRun unchecked = vellumin({QStringLiteral("convert"), QStringLiteral("talk.wav"), QStringLiteral("--to"),
+                                           QStringLiteral("mp3"), QStringLiteral("--on-server"), QStringLiteral("--no-verify")});
+    EXPECT_EQ(unchecked.status, 0) << unchecked.err.toStdString();
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("talk.mp3")});
 }

@@ -1,8 +1,10 @@
 #include "app/engine/LocalFileConverter.h"
 
+#include "tests/support/MediaFixture.h"
 #include "tests/support/TempHome.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace vellumin;
 
@@ -78,6 +80,7 @@ TEST(LocalFileConverterTest, PrefersEarlierCasesAndMakesFreshProviders)
     };
     auto manager = std::make_shared<Manager>();
     auto dispatcher = LocalFileConverter::create(manager, factory);
+    dispatcher->verifyResults = false; // the scripted results are names, not files
     dispatcher->convert(job("mp3", "wav"));
     // uikit refuses, ffmpeg accepts, pdf is never asked; then a new ffmpeg provider runs the job.
     ASSERT_EQ(asked.size(), 3u);
@@ -103,4 +106,45 @@ TEST(LocalFileConverterTest, PrefersEarlierCasesAndMakesFreshProviders)
     EXPECT_TRUE(gone.expired());
     std::static_pointer_cast<ScriptedProvider>(dispatcher->localConversionProvider)->finish(QStringLiteral("/tmp/x"));
     EXPECT_EQ(log->size(), 1u);
+}
+
+class LocalFileConverterCheckTest : public TempHomeTest {};
+
+// An engine's result is checked before the manager hears of it: one that fails is removed and reported
+// as a failure that says why, so that the job goes on to the server as after any failure.
+TEST_F(LocalFileConverterCheckTest, AResultThatFailsItsCheckIsAFailureAndGoes)
+{
+    const QString input = scratchFile(QStringLiteral("talk.wav"), {});
+    ASSERT_TRUE(MediaFixture::tone(input, 3));
+    ASSERT_TRUE(MediaFixture::tone(scratch() + QStringLiteral("/made.wav"), 3));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("sine=duration=3"), scratch() + QStringLiteral("/made.mp3")));
+    struct Case {
+        const char* result;
+        bool verify;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"made.mp3", true, "finish"},
+        {"made.wav", true, "fail The converted file did not pass its check: it does not open as MP3"},
+        {"made.wav", false, "finish"},
+    };
+    for (const Case& c : cases) {
+        // A copy of its own: a result that fails is removed.
+        const QString result = scratch() + QStringLiteral("/result-%1-").arg(c.verify) + QString::fromLatin1(c.result);
+        ASSERT_TRUE(QFile::copy(scratch() + QLatin1Char('/') + QString::fromLatin1(c.result), result));
+        auto provider = std::make_shared<ScriptedProvider>();
+        auto manager = std::make_shared<Manager>();
+        auto dispatcher = LocalFileConverter::create(manager, [&](LocalConversionProvider) { return provider; });
+        dispatcher->verifyResults = c.verify;
+        File file = job("wav", "mp3");
+        file.inputUrl = QUrl::fromLocalFile(input);
+        dispatcher->convert(file);
+        provider->finish(result);
+        ASSERT_TRUE(waitUntil([&] { return !manager->calls.empty(); }, 30000)) << c.result;
+        const QString expected = QString::fromUtf8(c.heard) == QStringLiteral("finish") ? QStringLiteral("finish ") + result
+                                                                                         : QString::fromUtf8(c.heard);
+        EXPECT_EQ(manager->calls, std::vector<QString>{expected}) << c.result;
+        // A result that failed is gone; one that passed stays for the manager to place.
+        EXPECT_EQ(QFileInfo::exists(result), expected.startsWith(QStringLiteral("finish"))) << c.result;
+    }
 }

@@ -119,6 +119,9 @@ protected:
     {
         countingStore = std::make_shared<CountingStore>(objects());
         auto manager = ConvertManager::create(file, screen, container, countingStore);
+        // The test server hands back the input's bytes: these cases are about the way there and back,
+        // not about what a result holds (ResultVerifierTest, CommandLineTest).
+        manager->verifyResults = false;
         manager->startConversion(forceServer);
         return manager;
     }
@@ -232,6 +235,9 @@ TEST_F(ServerConversionTest, ServerEndingsAndBadReplies)
         auto screen = std::make_shared<Screen>();
         auto manager = ConvertManager::create(job(input(QStringLiteral("in.xyz"), "abc"), "xyz", "flac"), screen, container,
                                               std::make_shared<platform::LocalFolderStore>(c.storageFails ? blocked : objects()));
+        // The test server hands back the input's bytes: these cases are about the way there and back,
+        // not about what a result holds (ResultVerifierTest, CommandLineTest).
+        manager->verifyResults = false;
         manager->startConversion(false);
         ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 30000)) << c.what << ": the screen never heard the outcome";
         if (c.failure) {
@@ -393,6 +399,9 @@ TEST_F(ServerConversionTest, ThroughTheS3Backend)
     auto screen = std::make_shared<Screen>();
     auto manager = ConvertManager::create(job(input(QStringLiteral("talk.xyz"), QByteArray(20 * 1024 * 1024, 't')), "xyz", "flac"),
                                           screen, container, store);
+    // The test server hands back the input's bytes: these cases are about the way there and back,
+    // not about what a result holds (ResultVerifierTest, CommandLineTest).
+    manager->verifyResults = false;
     manager->startConversion(false);
     ASSERT_TRUE(waitUntil([&] { return screen->ended; }, 60000));
     ASSERT_TRUE(screen->completed) << screen->failure.value_or(QString()).toStdString();

@@ -184,6 +184,14 @@ QHttpServerResponse TestConversionServer::start(const QHttpServerRequest& reques
         job.result = "fetched from the web";
         job.fetched = true;
     }
+    if (!resultFile.isEmpty()) {
+        QFile made(resultFile);
+        job.result = made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
+    }
+    if (cut == Cut::half)
+        job.result.truncate(job.result.size() / 2);
+    else if (cut == Cut::all)
+        job.result.clear();
     if (ending == Ending::zip || ending == Ending::brokenZip) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("r.zip"));

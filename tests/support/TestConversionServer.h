@@ -40,6 +40,11 @@ public:
     int runningPolls = 2;           // status replies before the ending
     QString progress = QStringLiteral("42.5");
     QString failedHtml = QStringLiteral("<p>The file is <b>damaged</b>.</p>");
+    // What a complete job hands back: by default the input's own bytes; with resultFile, that file's
+    // bytes (a real conversion made by the test); cut to the first half, or to nothing.
+    QString resultFile;
+    enum class Cut { none, half, all };
+    Cut cut = Cut::none;
 
     // What it saw.
     std::vector<QMap<QString, QString>> starts;

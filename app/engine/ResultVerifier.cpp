@@ -1,0 +1,331 @@
+#include "app/engine/ResultVerifier.h"
+
+#include "app/core/Localization.h"
+#include "platform/AppPaths.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/MainThread.h"
+#include "platform/ffmpeg/FFmpegEngine.h"
+#include "platform/image/ImageEngine.h"
+#include "platform/pdf/PdfPageRenderer.h"
+#include "platform/zip/ZipReader.h"
+
+#include <QByteArrayView>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace vellumin {
+
+namespace {
+
+// Every tolerance of the checks. A duration may differ from the input's by the larger of the two
+// numbers: encoders pad and trim a frame or two, and a GIF's frames last whole hundredths of a second.
+constexpr ResultVerifier::DurationTolerance kMediaDuration{0.5, 0.01};
+constexpr ResultVerifier::DurationTolerance kGifDuration{1.0, 0.05};
+
+constexpr ResultVerifier::MediaRule kMediaRules[] = {
+    {"mp3", true, false, kMediaDuration},  {"aac", true, false, kMediaDuration},  {"ac3", true, false, kMediaDuration},
+    {"flac", true, false, kMediaDuration}, {"wav", true, false, kMediaDuration},  {"aiff", true, false, kMediaDuration},
+    {"m4a", true, false, kMediaDuration},  {"wma", true, false, kMediaDuration},  {"ogg", true, false, kMediaDuration},
+    {"oga", true, false, kMediaDuration},  {"mp4", true, true, kMediaDuration},   {"mov", true, true, kMediaDuration},
+    {"mkv", true, true, kMediaDuration},   {"webm", true, true, kMediaDuration},  {"web", true, true, kMediaDuration},
+    {"avi", true, true, kMediaDuration},   {"flv", true, true, kMediaDuration},   {"ogv", true, true, kMediaDuration},
+    {"mpeg", true, true, kMediaDuration},  {"mpg", true, true, kMediaDuration},   {"vob", true, true, kMediaDuration},
+    {"ts", true, true, kMediaDuration},    {"wmv", true, true, kMediaDuration},   {"gif", false, true, kGifDuration},
+};
+
+// Types without a deeper check are read only as far as their first bytes. A type may have several
+// signatures; a text type (magic nullptr) passes when its first 4 KiB hold no NUL byte.
+constexpr ResultVerifier::Signature kSignatures[] = {
+    {"pdf", "%PDF-", 0},
+    {"png", "\x89PNG\r\n\x1a\n", 0},
+    {"jpg", "\xFF\xD8\xFF", 0},
+    {"jpeg", "\xFF\xD8\xFF", 0},
+    {"gif", "GIF8", 0},
+    {"bmp", "BM", 0},
+    {"webp", "WEBP", 8},
+    {"tif", "II*", 0},
+    {"tif", "MM", 0},
+    {"tiff", "II*", 0},
+    {"tiff", "MM", 0},
+    {"heic", "ftyp", 4},
+    {"heif", "ftyp", 4},
+    {"zip", "PK\x03\x04", 0},
+    {"docx", "PK\x03\x04", 0},
+    {"xlsx", "PK\x03\x04", 0},
+    {"pptx", "PK\x03\x04", 0},
+    {"odt", "PK\x03\x04", 0},
+    {"ods", "PK\x03\x04", 0},
+    {"odp", "PK\x03\x04", 0},
+    {"epub", "PK\x03\x04", 0},
+    {"doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0},
+    {"xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0},
+    {"ppt", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0},
+    {"rtf", "{\\rtf", 0},
+    {"txt", nullptr, 0},
+    {"csv", nullptr, 0},
+    {"html", nullptr, 0},
+    {"htm", nullptr, 0},
+    {"xml", nullptr, 0},
+    {"svg", nullptr, 0},
+    {"json", nullptr, 0},
+    {"md", nullptr, 0},
+};
+
+const QStringList kPictureInputs = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                    QStringLiteral("heic"), QStringLiteral("heif")};
+
+QString text(const char* english)
+{
+    return Localization::text(english);
+}
+
+QString seconds(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+QString localInput(const File& file)
+{
+    if (!file.isLocalFile || !file.inputUrl.isLocalFile())
+        return {};
+    const QString path = file.inputUrl.toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+// Whether the first bytes are those of type; true for a type with no signature.
+bool sniffsAs(const QString& path, const QString& type)
+{
+    bool known = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4096);
+    for (const ResultVerifier::Signature& entry : kSignatures) {
+        if (type != QLatin1String(entry.type))
+            continue;
+        known = true;
+        if (!entry.magic) {
+            if (!head.contains('\0'))
+                return true;
+            continue;
+        }
+        const QByteArrayView magic(entry.magic);
+        if (head.size() >= entry.offset + magic.size() && QByteArrayView(head).sliced(entry.offset, magic.size()) == magic)
+            return true;
+    }
+    return !known;
+}
+
+const ResultVerifier::MediaRule* mediaRule(const QString& type)
+{
+    const auto found = std::find_if(std::begin(kMediaRules), std::end(kMediaRules),
+                                    [&](const ResultVerifier::MediaRule& rule) { return type == QLatin1String(rule.type); });
+    return found == std::end(kMediaRules) ? nullptr : found;
+}
+
+QByteArray pictureFormat(const QString& type)
+{
+    if (type == QStringLiteral("png"))
+        return "png";
+    if (type == QStringLiteral("jpg") || type == QStringLiteral("jpeg"))
+        return "jpeg";
+    return {};
+}
+
+std::optional<QString> mediaReason(const File& file, const QString& result, const QString& type,
+                                   const ResultVerifier::MediaRule& rule)
+{
+    const platform::FFmpegEngine* engine = platform::FFmpegEngine::shared();
+    if (!engine)
+        return text("the media engine is missing");
+    const platform::MediaFacts made = engine->inspect(result, type, true);
+    if (!made.opens)
+        return text("it does not open as %1").arg(type.toUpper());
+    const QString inputPath = localInput(file);
+    const platform::MediaFacts given = inputPath.isEmpty() ? platform::MediaFacts{} : engine->inspect(inputPath, {}, false);
+    if (rule.holdsAudio && given.audio && !made.audio)
+        return text("it has no sound");
+    if (rule.holdsVideo && given.video && !made.video)
+        return text("it has no picture");
+    if (!made.audio && !made.video)
+        return text("it holds neither sound nor picture");
+    // A file cut short may still announce its whole length: it lasts as far as its packets go.
+    std::optional<double> madeLength = made.durationSeconds;
+    if (made.reachedSeconds && (!madeLength || *made.reachedSeconds < *madeLength))
+        madeLength = made.reachedSeconds;
+    if (made.durationSeconds && madeLength && !given.durationSeconds) {
+        const double announced = *made.durationSeconds;
+        if (*madeLength < announced - std::max(rule.tolerance.seconds, rule.tolerance.fraction * announced))
+            return text("it stops before its end (%1 s of %2 s)").arg(seconds(*madeLength), seconds(announced));
+    }
+    if (given.durationSeconds && madeLength) {
+        const double original = *given.durationSeconds;
+        const double length = *madeLength;
+        const double allowed = std::max(rule.tolerance.seconds, rule.tolerance.fraction * original);
+        if (length < original - allowed)
+            return text("it is shorter than the original (%1 s of %2 s)").arg(seconds(length), seconds(original));
+        if (length > original + allowed)
+            return text("it is longer than the original (%1 s of %2 s)").arg(seconds(length), seconds(original));
+    }
+    if (made.tailFault)
+        return text("its end does not play");
+    return std::nullopt;
+}
+
+std::optional<QString> pictureReason(const File& file, const QString& result, const QString& type)
+{
+    const platform::ImageEngine* images = platform::ImageEngine::shared();
+    if (!images)
+        return text("the picture engine is missing");
+    const auto size = images->decodedSize(result, pictureFormat(type));
+    if (!size)
+        return text("it does not decode as %1").arg(type.toUpper());
+    const QString inputPath = localInput(file);
+    if (inputPath.isEmpty() || !kPictureInputs.contains(file.inputType.type.toLower()))
+        return std::nullopt;
+    // The converter writes the picture upright, as the input's orientation tag says it is seen. libheif
+    // reports a HEIF's size before its rotation: either way round is its size.
+    const auto expected = images->uprightSize(inputPath);
+    const bool heif = file.inputType.type.startsWith(QStringLiteral("hei"), Qt::CaseInsensitive);
+    if (expected && *expected != *size && !(heif && expected->transposed() == *size))
+        return text("it is %1 × %2 pixels, not %3 × %4")
+            .arg(size->width())
+            .arg(size->height())
+            .arg(expected->width())
+            .arg(expected->height());
+    return std::nullopt;
+}
+
+// The pages the input holds, where that is known: a picture is one page, a PDF says so.
+std::optional<int> inputPages(const File& file)
+{
+    const QString inputPath = localInput(file);
+    const QString type = file.inputType.type.toLower();
+    if (kPictureInputs.contains(type))
+        return 1;
+    if (type == QStringLiteral("pdf") && !inputPath.isEmpty())
+        return platform::PdfPageRenderer::pageCount(inputPath);
+    return std::nullopt;
+}
+
+std::optional<QString> pdfReason(const File& file, const QString& result)
+{
+    const auto pages = platform::PdfPageRenderer::pageCount(result);
+    if (!pages)
+        return text("it does not open as PDF");
+    if (*pages < 1)
+        return text("it has no pages");
+    const auto expected = inputPages(file);
+    if (expected && *expected != *pages)
+        return text("it has %1 pages of %2").arg(*pages).arg(*expected);
+    return std::nullopt;
+}
+
+// A ZIP of page pictures: every entry's checksum (checked as it is unpacked), every page decoded, one
+// page for each of the input's.
+std::optional<QString> pagesReason(const File& file, const QString& result, const QString& type)
+{
+    const platform::ImageEngine* images = platform::ImageEngine::shared();
+    if (!images)
+        return text("the picture engine is missing");
+    const QString folder = platform::AppPaths::newWorkFolder();
+    struct Removal {
+        QString path;
+        ~Removal() { QDir(path).removeRecursively(); }
+    } removal{folder};
+    if (platform::ZipReader::extractAll(result, folder))
+        return text("its archive is damaged");
+    std::vector<QString> pages;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pages.push_back(it.next());
+    if (pages.empty())
+        return text("it holds no pages");
+    std::sort(pages.begin(), pages.end());
+    // Pages decode on every core: the check stays a small share of the rendering.
+    const QByteArray format = pictureFormat(type);
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> firstBad{pages.size()};
+    const auto work = [&] {
+        for (size_t i = next++; i < pages.size(); i = next++) {
+            if (!images->decodedSize(pages[i], format)) {
+                size_t seen = firstBad.load();
+                while (i < seen && !firstBad.compare_exchange_weak(seen, i)) {
+                }
+            }
+        }
+    };
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, pages.size());
+    std::vector<std::jthread> threads;
+    for (size_t i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    threads.clear();
+    if (firstBad < pages.size())
+        return text("page %1 does not decode as %2").arg(firstBad + 1).arg(type.toUpper());
+    // One page image per page that shows: the renderer leaves out pages too thin to draw.
+    const QString inputPath = localInput(file);
+    const auto expected = file.inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0 && !inputPath.isEmpty()
+                              ? platform::PdfPageRenderer::shownPageCount(inputPath)
+                              : std::nullopt;
+    if (expected && *expected != static_cast<int>(pages.size()))
+        return text("it holds %1 pages of %2").arg(pages.size()).arg(*expected);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> ResultVerifier::reason(const File& file, const QString& result)
+{
+    const QFileInfo info(result);
+    if (!info.isFile() || info.size() == 0)
+        return text("it is empty");
+    const QString type = file.outputType ? file.outputType->type.toLower() : info.suffix().toLower();
+    // Pages of a document arrive as a ZIP of pictures when there are several.
+    if (!pictureFormat(type).isEmpty() && info.suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0) {
+        if (!sniffsAs(result, QStringLiteral("zip")))
+            return text("it is not a ZIP archive of pages");
+        return pagesReason(file, result, type);
+    }
+    if (!sniffsAs(result, type))
+        return text("it is not a %1 file").arg(type.toUpper());
+    if (const MediaRule* rule = mediaRule(type))
+        return mediaReason(file, result, type, *rule);
+    if (!pictureFormat(type).isEmpty())
+        return pictureReason(file, result, type);
+    if (type == QStringLiteral("pdf"))
+        return pdfReason(file, result);
+    return std::nullopt;
+}
+
+void ResultVerifier::check(const File& file, const QString& result, std::function<void(std::optional<QString>)> done)
+{
+    QThreadPool::globalInstance()->start([file, result, done = std::move(done)] {
+        auto outcome = reason(file, result);
+        platform::MainThread::post([done, outcome] { done(outcome); });
+    });
+}
+
+QString ResultVerifier::failureText(const QString& reason)
+{
+    return text("The converted file did not pass its check: %1").arg(reason);
+}
+
+bool ResultVerifier::enabled()
+{
+    const QString value =
+        platform::DeploymentSettings::value(platform::DeploymentSettings::Key::VerifyResults).trimmed().toLower();
+    return !(value == QStringLiteral("false") || value == QStringLiteral("0") || value == QStringLiteral("no") ||
+             value == QStringLiteral("off"));
+}
+
+} // namespace vellumin

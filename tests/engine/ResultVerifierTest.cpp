@@ -1,0 +1,177 @@
+#include "app/engine/ResultVerifier.h"
+
+#include "tests/support/ImageFixture.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/ZipFixture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <functional>
+
+using namespace vellumin;
+
+namespace {
+
+File job(const QString& input, const QString& outputType)
+{
+    const QString inputType = input.section(QLatin1Char('.'), -1).toLower();
+    return File{FileType{inputType, inputType.toUpper()}, QUrl::fromLocalFile(input), FileType{outputType, outputType.toUpper()},
+                std::nullopt, true};
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Keeps the first share of a file, as a full disk or a broken transfer would.
+bool cut(const QString& path, double share)
+{
+    const QByteArray bytes = bytesOf(path);
+    return !bytes.isEmpty() && writeBytes(path, bytes.left(static_cast<qsizetype>(bytes.size() * share)));
+}
+
+// A well-formed PDF whose page tree holds no page.
+QByteArray pdfWithoutPages()
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    const QByteArray objects[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"};
+    for (qsizetype i = 0; i < 2; ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 3\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// Flips a byte inside a PNG's first IDAT chunk, so that its checksum no longer matches.
+bool breakPngChunk(const QString& path)
+{
+    QByteArray bytes = bytesOf(path);
+    const qsizetype idat = bytes.indexOf("IDAT");
+    if (idat < 0 || idat + 8 >= bytes.size())
+        return false;
+    bytes[idat + 6] = static_cast<char>(bytes[idat + 6] ^ 0x55);
+    return writeBytes(path, bytes);
+}
+
+bool pagesArchive(const QString& path, int pages, bool damaged)
+{
+    std::vector<ZipFixture::Entry> entries;
+    for (int i = 0; i < pages; ++i) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ImageFixture::marked(85, 110).save(&buffer, "PNG");
+        entries.push_back({QStringLiteral("Report_%1.png").arg(i), png});
+    }
+    if (!ZipFixture::write(path, entries))
+        return false;
+    return !damaged || ZipFixture::damageFirstEntry(path, entries.front().data);
+}
+
+} // namespace
+
+class ResultVerifierTest : public TempHomeTest {
+protected:
+    QString path(const QString& name) const { return scratch() + QLatin1Char('/') + name; }
+};
+
+// Results made by the real engines, some of them then damaged: each bad one is caught with its reason,
+// each good one passes.
+TEST_F(ResultVerifierTest, CatchesDamagedResultsWithTheirReason)
+{
+    const QString wav = path(QStringLiteral("talk.wav"));
+    const QString clip = path(QStringLiteral("clip.mp4"));
+    const QString photo = path(QStringLiteral("photo.png"));
+    const QString rotated = path(QStringLiteral("rotated.jpg"));
+    const QString report = path(QStringLiteral("Report.pdf"));
+    ASSERT_TRUE(MediaFixture::tone(wav, 10));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=160x120:rate=25:duration=6"), clip,
+                                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=6"),
+                                    QStringLiteral("-shortest"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}));
+    ASSERT_TRUE(ImageFixture::marked(64, 48).save(photo));
+    ASSERT_TRUE(ImageFixture::writeRotatedJpeg(ImageFixture::marked(64, 48), rotated));
+    ASSERT_TRUE(ImageFixture::writePdf(report, 2));
+
+    // The engine's own results, and damage done to copies of them.
+    const auto encode = [&](const QString& from, const QString& to, const QStringList& extra = {}) {
+        QStringList args = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), from};
+        args << extra << to;
+        return QProcess::execute(QStringLiteral("ffmpeg"), args) == 0;
+    };
+    const auto image = [&](const QString& to, int width, int height) { return ImageFixture::marked(width, height).save(to); };
+
+    struct Case {
+        const char* name;     // the result's file name
+        QString input;
+        const char* type;     // the output type chosen
+        std::function<bool(const QString&)> make;
+        const char* reason;   // empty: passes
+    };
+    const Case cases[] = {
+        {"good.mp3", wav, "mp3", [&](const QString& out) { return encode(wav, out); }, ""},
+        {"good.mp4", clip, "mp4", [&](const QString& out) { return encode(clip, out); }, ""},
+        {"good.gif", clip, "gif", [&](const QString& out) { return encode(clip, out); }, ""},
+        {"good.png", rotated, "png", [&](const QString& out) { return image(out, 48, 64); }, ""},
+        {"good.pdf", photo, "pdf", [&](const QString& out) { return ImageFixture::writePdf(out, 1); }, ""},
+        {"good.zip", report, "png", [&](const QString& out) { return pagesArchive(out, 2, false); }, ""},
+        {"good.docx", report, "docx", [&](const QString& out) { return pagesArchive(out, 1, false); }, ""},
+        {"cut.mp3", wav, "mp3", [&](const QString& out) { return encode(wav, out) && cut(out, 0.6); },
+         "it is shorter than the original (6.0 s of 10.0 s)"},
+        {"cut.mp4", clip, "mp4", [&](const QString& out) { return encode(clip, out) && cut(out, 0.6); }, "it does not open as MP4"},
+        {"cut.wav", wav, "wav", [&](const QString& out) { return encode(wav, out) && cut(out, 0.6); },
+         "it is shorter than the original (6.0 s of 10.0 s)"},
+        {"silent.mp4", clip, "mp4", [&](const QString& out) { return encode(clip, out, {QStringLiteral("-an")}); }, "it has no sound"},
+        {"blind.mkv", clip, "mkv", [&](const QString& out) { return encode(clip, out, {QStringLiteral("-vn")}); }, "it has no picture"},
+        {"wav.mp3", wav, "mp3", [&](const QString& out) { return encode(wav, out, {QStringLiteral("-f"), QStringLiteral("wav")}); },
+         "it does not open as MP3"},
+        {"empty.mp3", wav, "mp3", [&](const QString& out) { return writeBytes(out, {}); }, "it is empty"},
+        {"nopages.pdf", photo, "pdf", [&](const QString& out) { return writeBytes(out, pdfWithoutPages()); }, "it has no pages"},
+        {"twopages.pdf", photo, "pdf", [&](const QString& out) { return ImageFixture::writePdf(out, 2); }, "it has 2 pages of 1"},
+        {"text.pdf", photo, "pdf", [&](const QString& out) { return writeBytes(out, "not a document"); }, "it is not a PDF file"},
+        {"broken.png", photo, "png", [&](const QString& out) { return image(out, 64, 48) && breakPngChunk(out); },
+         "it does not decode as PNG"},
+        {"unturned.png", rotated, "png", [&](const QString& out) { return image(out, 64, 48); },
+         "it is 64 × 48 pixels, not 48 × 64"},
+        {"jpeg.png", photo, "png", [&](const QString& out) { return ImageFixture::marked(64, 48).save(out, "JPEG"); },
+         "it is not a PNG file"},
+        {"crc.zip", report, "png", [&](const QString& out) { return pagesArchive(out, 2, true); }, "its archive is damaged"},
+        {"short.zip", report, "png", [&](const QString& out) { return pagesArchive(out, 1, false); }, "it holds 1 pages of 2"},
+        {"text.docx", report, "docx", [&](const QString& out) { return writeBytes(out, "some words"); }, "it is not a DOCX file"},
+    };
+    for (const Case& c : cases) {
+        const QString result = path(QString::fromLatin1(c.name));
+        ASSERT_TRUE(c.make(result)) << c.name;
+        const auto reason = ResultVerifier::reason(job(c.input, QString::fromLatin1(c.type)), result);
+        if (*c.reason == '\0')
+            EXPECT_EQ(reason, std::nullopt) << c.name;
+        else
+            EXPECT_EQ(reason, std::optional(QString::fromUtf8(c.reason))) << c.name;
+    }
+}
+
+TEST_F(ResultVerifierTest, TheFailureSaysWhyAndTheDeploymentCanTurnChecksOff)
+{
+    EXPECT_EQ(ResultVerifier::failureText(QStringLiteral("it has no sound")),
+              QStringLiteral("The converted file did not pass its check: it has no sound"));
+    EXPECT_TRUE(ResultVerifier::enabled());
+    writeConfig(QStringLiteral("[conversion]\nverifyResults=false\n"));
+    EXPECT_FALSE(ResultVerifier::enabled());
+}

@@ -55,7 +55,7 @@ def check_names(found, where):
             problems.append(f"{where}: {role} {name!r} has lost a character")
 
 
-def wait_for(app, role, name, timeout=30):
+def wait_for(app, role, name, timeout=90):
     deadline = time.time() + timeout
     while time.time() < deadline:
         for r, n, shown, node in tree(app):

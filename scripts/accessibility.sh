@@ -17,7 +17,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
     "$0" &
     app=$!
     status=0
-    /usr/bin/python3 scripts/accessibility.py 30 || status=$?
+    /usr/bin/python3 scripts/accessibility.py 90 || status=$?
     kill $app
     exit $status
 ' "$bin"

@@ -81,6 +81,8 @@ QString clock(qint64 ms)
 }
 
 class Player final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(Player) // the context lupdate files these texts under
+
 public:
     Player(const QString& path, QWidget* parent)
         : QWidget(parent)

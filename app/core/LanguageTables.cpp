@@ -73,6 +73,11 @@ QString LanguageTables::current()
     return g_current;
 }
 
+bool LanguageTables::translated()
+{
+    return g_current != kEnglish && g_current != kPseudo;
+}
+
 QStringList LanguageTables::shipped()
 {
     return {QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("pt_BR"), QStringLiteral("ja")};

@@ -25,6 +25,9 @@ public:
     QString language() const { return m_language; }
     // The language of the tables alive now, "en" when none are.
     static QString current();
+    // Whether the texts are in a shipped language other than English, which also writes dates and
+    // numbers as that language does.
+    static bool translated();
 
     static QStringList environmentPreferences();
     static QString choose(const QStringList& preferences);

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace vellumin {
 
 namespace {
@@ -36,8 +38,11 @@ qsizetype verbatimLength(const QString& text, qsizetype at)
     const QChar close = c == QLatin1Char('<') ? QLatin1Char('>') : c == QLatin1Char('&') ? QLatin1Char(';') : QChar();
     if (close.isNull())
         return 0;
+    // A tag, or an entity such as "&amp;"; a lone "&" or "<" is an ordinary character.
     const qsizetype end = text.indexOf(close, at);
-    return end < 0 ? 0 : end + 1 - at;
+    if (end < 0 || (close == QLatin1Char(';') && (end - at > 8 || text.mid(at, end - at).contains(QLatin1Char(' ')))))
+        return 0;
+    return end + 1 - at;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/core/BackgroundPlayer.h"
 #include "app/core/ConvertStatus.h"
 #include "app/core/EventManager.h"
+#include "app/core/LanguageTables.h"
 #include "app/core/Localization.h"
 #include "app/core/NotificationManager.h"
 #include "app/core/ServiceContainer.h"
@@ -24,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -309,7 +311,14 @@ void ConvertViewController::showProgress(double percent)
     const double p = std::min(percent, 100.0);
     m_progressView->setActivityVisible(!(p > 0));
     m_progressView->setProgress(p);
-    m_statusTitleLabel->setText(p > 0 ? statusTitle() + QLatin1Char(' ') + QString::asprintf("%.0f%%", p) : statusTitle());
+    if (!(p > 0)) {
+        m_statusTitleLabel->setText(statusTitle());
+        return;
+    }
+    // In another language the number is written as there.
+    const QString amount = LanguageTables::translated() ? QLocale().toString(p, 'f', 0) + QLocale().percent()
+                                                        : QString::asprintf("%.0f%%", p);
+    m_statusTitleLabel->setText(statusTitle() + QLatin1Char(' ') + amount);
 }
 
 QString ConvertViewController::errorStatusText() const

@@ -61,8 +61,10 @@ QString PseudoTranslator::lengthen(const QString& english)
     for (qsizetype i = 0; i < english.size();) {
         if (const qsizetype run = verbatimLength(english, i); run > 0) {
             body += english.mid(i, run);
+            // A tag shows nothing, an entity one character, a placeholder at least its own length.
+            const QChar first = english.at(i);
+            visible += first == QLatin1Char('<') ? 0 : first == QLatin1Char('&') ? 1 : run;
             i += run;
-            ++visible;
             continue;
         }
         body += accented(english.at(i));

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -50,26 +51,28 @@ private:
 TEST(LanguageTablesTest, ChoosesAsGettextDoesWithFallbacks)
 {
     const struct {
-        QStringList preferences;
+        const char* preferences; // as LANGUAGE lists them
         const char* language;
     } cases[] = {
-        {{"de"}, "de"},
-        {{"de_AT.UTF-8"}, "de"},
-        {{"de_DE@euro"}, "de"},
-        {{"ja_JP.UTF-8"}, "ja"},
-        {{"pt_BR.UTF-8"}, "pt_BR"},
-        {{"pt_PT"}, "pt_BR"},
-        {{"fr-CA"}, "fr"},
-        {{"xx_YY"}, "en"},
-        {{"C.UTF-8"}, "en"},
-        {{"POSIX", "es_MX.UTF-8"}, "es"},
-        {{"sv", "de"}, "de"},      // the list's first shipped language
-        {{"en_GB", "de"}, "en"},   // English asked for before German
-        {{"pseudo"}, "pseudo"},
-        {{}, "en"},
+        {"de", "de"},
+        {"de_AT.UTF-8", "de"},
+        {"de_DE@euro", "de"},
+        {"ja_JP.UTF-8", "ja"},
+        {"pt_BR.UTF-8", "pt_BR"},
+        {"pt_PT", "pt_BR"},
+        {"fr-CA", "fr"},
+        {"xx_YY", "en"},
+        {"C.UTF-8", "en"},
+        {"POSIX:es_MX.UTF-8", "es"},
+        {"sv:de", "de"},      // the list's first shipped language
+        {"en_GB:de", "en"},   // English asked for before German
+        {"pseudo", "pseudo"},
+        {"", "en"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(LanguageTables::choose(c.preferences), QString::fromLatin1(c.language)) << c.preferences.join(u':').toStdString();
+    for (const auto& c : cases) {
+        const QStringList preferences = QString::fromLatin1(c.preferences).split(u':', Qt::SkipEmptyParts);
+        EXPECT_EQ(LanguageTables::choose(preferences), QString::fromLatin1(c.language)) << c.preferences;
+    }
 }
 
 TEST(LanguageTablesTest, EnvironmentPicksTheTableAndTheLocale)
@@ -131,22 +134,26 @@ TEST(LanguageTablesTest, PseudoLanguageLengthensAndKeepsWhatTheProgramFillsIn)
 {
     const struct {
         const char* english;
-        QStringList kept;
+        const char* kept; // what must come through as it is, separated by spaces
     } cases[] = {
-        {"Select the location of the input file", {}},
-        {"%1 of %2 done", {"%1", "%2"}},
-        {"Sorry, file size exceeded file limit %@", {"%@"}},
-        {"We do not support <b>%@</b> to %@ conversions.", {"<b>", "</b>", "%@"}},
-        {"Help & FAQs", {}},
-        {"OK", {}},
+        {"Select the location of the input file", ""},
+        {"%1 of %2 done", "%1 %2"},
+        {"Sorry, file size exceeded file limit %@", "%@"},
+        {"We do not support <b>%@</b> to %@ conversions.", "<b> </b> %@"},
+        {"Help &amp; FAQs", "&amp;"},
+        {"OK", ""},
     };
     for (const auto& c : cases) {
         const QString english = QString::fromUtf8(c.english);
         const QString pseudo = PseudoTranslator::lengthen(english);
-        EXPECT_GE(pseudo.size(), english.size() * 14 / 10) << pseudo.toStdString();
+        // Measured as shown: markup takes no room, an entity one character.
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        static const QRegularExpression entity(QStringLiteral("&[a-z]+;"));
+        const auto shown = [](QString text) { return text.remove(tag).replace(entity, QStringLiteral("_")).size(); };
+        EXPECT_GE(shown(pseudo), shown(english) * 14 / 10) << pseudo.toStdString();
         EXPECT_TRUE(pseudo.startsWith(u'[') && pseudo.endsWith(u']')) << pseudo.toStdString();
         EXPECT_NE(pseudo.mid(1, english.size()), english) << "accented: " << pseudo.toStdString();
-        for (const QString& kept : c.kept)
+        for (const QString& kept : QString::fromLatin1(c.kept).split(u' ', Qt::SkipEmptyParts))
             EXPECT_EQ(pseudo.count(kept), english.count(kept)) << pseudo.toStdString();
     }
     const Environment environment(Environment::Values{{"VELLUMIN_PSEUDO_LANGUAGE", "1"}});

@@ -487,6 +487,42 @@
         <source>Open Folder</source>
         <translation>Ordner öffnen</translation>
     </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin: %1 erwartet eine Zahl ab 1</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin: unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin: --output-dir und --beside legen beide fest, wohin die Ergebnisse kommen; geben Sie nur eine an</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin: %1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin: Das Zielformat „%1“ steht ab dem nächsten Start zur Verfügung, mit dem Katalog, den dieser Start geladen hat; führen Sie den Befehl erneut aus</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin: unbekanntes Zielformat „%1“; gültige Formate: %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin: Der Name „%1“ enthält keine Zeichen, die ein Dateiname verwenden darf</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin: %1: abgebrochen</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>unter %1 antwortet kein Umwandlungsserver; starten Sie einen mit `vellumin-server` (siehe vellumin-server --help) oder richten Sie server/baseUrl auf einen</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -487,6 +487,42 @@
         <source>Open Folder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

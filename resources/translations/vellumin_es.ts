@@ -487,6 +487,42 @@
         <source>Open Folder</source>
         <translation>Abrir carpeta</translation>
     </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin: %1 requiere un número mayor o igual que 1</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin: opción desconocida %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin: --output-dir y --beside indican dónde van los resultados; use solo una</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin: %1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin: el formato de salida «%1» estará disponible desde el próximo inicio, con el catálogo que ha descargado este; vuelva a ejecutar la orden</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin: formato de salida desconocido «%1»; formatos válidos: %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin: el nombre «%1» no contiene ningún carácter válido para un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin: %1: cancelado</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>ningún servidor de conversión responde en %1; inicie uno con `vellumin-server` (consulte vellumin-server --help) o indique uno en server/baseUrl</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -487,6 +487,42 @@
         <source>Open Folder</source>
         <translation>Ouvrir le dossier</translation>
     </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin : %1 attend un nombre supérieur ou égal à 1</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin : option inconnue %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin : --output-dir et --beside indiquent chacune où placer les résultats ; n’en donnez qu’une</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin : %1 n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin : le format de sortie « %1 » sera proposé au prochain lancement, avec le catalogue récupéré par celui-ci ; relancez la commande</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin : format de sortie inconnu « %1 » ; formats valides : %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin : le nom « %1 » ne contient aucun caractère utilisable dans un nom de fichier</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin : %1 : annulé</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>aucun serveur de conversion ne répond à %1 ; lancez-en un avec `vellumin-server` (voir vellumin-server --help) ou indiquez-en un dans server/baseUrl</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

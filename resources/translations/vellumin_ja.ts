@@ -483,6 +483,42 @@
         <source>Open Folder</source>
         <translation>フォルダを開く</translation>
     </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin: %1 には 1 以上の数を指定してください</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin: 不明なオプション %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin: --output-dir と --beside はどちらも結果の保存先を指定します。どちらか一方だけを指定してください</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin: %1 はフォルダではありません</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin: 出力形式「%1」は、今回取得したカタログにより次回の起動から使えます。もう一度コマンドを実行してください</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin: 不明な出力形式「%1」。使える形式: %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin: 名前「%1」にはファイル名に使える文字が残っていません</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin: %1: キャンセルしました</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>%1 で応答する変換サーバーがありません。`vellumin-server` で起動するか（vellumin-server --help を参照）、server/baseUrl で指定してください</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -487,6 +487,42 @@
         <source>Open Folder</source>
         <translation>Abrir pasta</translation>
     </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin: %1 requer um número maior ou igual a 1</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin: opção desconhecida %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin: --output-dir e --beside indicam onde ficam os resultados; use só uma</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin: %1 não é uma pasta</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin: o formato de saída “%1” estará disponível a partir da próxima execução, com o catálogo que esta baixou; execute o comando de novo</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin: formato de saída desconhecido “%1”; formatos válidos: %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin: o nome “%1” não tem nenhum caractere que um nome de arquivo possa usar</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin: %1: cancelado</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>nenhum servidor de conversão responde em %1; inicie um com `vellumin-server` (veja vellumin-server --help) ou aponte server/baseUrl para um</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

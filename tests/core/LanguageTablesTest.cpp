@@ -3,6 +3,7 @@
 #include "app/core/PseudoTranslator.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -94,6 +95,18 @@ TEST(LanguageTablesTest, EnvironmentPicksTheTableAndTheLocale)
     }
     EXPECT_EQ(Localization::text("Cancel"), QStringLiteral("Cancel")) << "the tables go with the object";
     EXPECT_EQ(LanguageTables::current(), QStringLiteral("en"));
+}
+
+TEST(LanguageTablesTest, QtsOwnButtonsComeFromTheSystemsQtTables)
+{
+    const struct {
+        const char* language;
+        const char* cancel;
+    } cases[] = {{"de", "Abbrechen"}, {"fr", "Annuler"}, {"ja", "キャンセル"}, {"en", "Cancel"}};
+    for (const auto& c : cases) {
+        const LanguageTables tables(QStringList{QString::fromLatin1(c.language)});
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel)) << c.language;
+    }
 }
 
 TEST(LanguageTablesTest, CountsTakeEachLanguagesPluralForms)

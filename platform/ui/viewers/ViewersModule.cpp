@@ -4,6 +4,7 @@
 #include "platform/ui/WebPageView.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>

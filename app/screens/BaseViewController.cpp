@@ -235,6 +235,7 @@ LinkLabel* BaseViewController::addPrivacyDisclaimer(QVBoxLayout* layout, qreal p
     disclaimer->setFont(Fonts::regular(pointSize));
     disclaimer->setWordWrap(true);
     disclaimer->setAlignment(Qt::AlignHCenter);
+    disclaimer->setShrinkToFit(pointSize * 0.75);
     Palette::setTextColor(disclaimer.get(), Palette::secondaryText());
     disclaimer->setLinkColor(Palette::accent());
     disclaimer->setLinkedText(

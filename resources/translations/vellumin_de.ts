@@ -165,11 +165,11 @@
     </message>
     <message>
         <source>Uploading</source>
-        <translation>Hochladen</translation>
+        <translation>Wird hochgeladen</translation>
     </message>
     <message>
         <source>Downloading</source>
-        <translation>Herunterladen</translation>
+        <translation>Wird heruntergeladen</translation>
     </message>
     <message>
         <source>Error</source>

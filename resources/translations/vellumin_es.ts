@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>Media Library</source>
-        <translation>Fototeca</translation>
+        <translation>Biblioteca multimedia</translation>
     </message>
     <message>
         <source>iTunes Library</source>
@@ -369,7 +369,7 @@
     </message>
     <message>
         <source>Settings</source>
-        <translation>Ajustes</translation>
+        <translation>Configuración</translation>
     </message>
     <message>
         <source>Input File</source>

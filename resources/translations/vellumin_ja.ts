@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>Not Now</source>
-        <translation>今はしない</translation>
+        <translation>後で</translation>
     </message>
     <message>
         <source>Rate Vellumin</source>
@@ -557,7 +557,7 @@
     <name>platform::ui::ShareMenu</name>
     <message>
         <source>Open With…</source>
-        <translation>このアプリで開く…</translation>
+        <translation>別のアプリで開く…</translation>
     </message>
     <message>
         <source>Show in Folder</source>

@@ -277,7 +277,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete this folder and all files inside?</source>
-        <translation>Tem certeza de que quer apagar esta pasta e todos os arquivos dentro dela?</translation>
+        <translation>Tem certeza de que quer excluir esta pasta e todos os arquivos dentro dela?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -297,11 +297,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Apagar</translation>
+        <translation>Excluir</translation>
     </message>
     <message>
         <source>Are you sure you want to delete this file?</source>
-        <translation>Tem certeza de que quer apagar este arquivo?</translation>
+        <translation>Tem certeza de que quer excluir este arquivo?</translation>
     </message>
     <message>
         <source>Music</source>
@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>Media Library</source>
-        <translation>Fototeca</translation>
+        <translation>Biblioteca de mídia</translation>
     </message>
     <message>
         <source>iTunes Library</source>
@@ -369,7 +369,7 @@
     </message>
     <message>
         <source>Settings</source>
-        <translation>Ajustes</translation>
+        <translation>Configurações</translation>
     </message>
     <message>
         <source>Input File</source>
@@ -436,19 +436,19 @@
     </message>
     <message>
         <source>Delete all files</source>
-        <translation>Apagar todos os arquivos</translation>
+        <translation>Excluir todos os arquivos</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all existing input and output files?</source>
-        <translation>Tem certeza de que quer apagar todos os arquivos de entrada e de saída?</translation>
+        <translation>Tem certeza de que quer excluir todos os arquivos de entrada e de saída?</translation>
     </message>
     <message>
         <source>Yes, delete</source>
-        <translation>Sim, apagar</translation>
+        <translation>Sim, excluir</translation>
     </message>
     <message>
         <source>All existing input and output files deleted.</source>
-        <translation>Todos os arquivos de entrada e de saída foram apagados.</translation>
+        <translation>Todos os arquivos de entrada e de saída foram excluídos.</translation>
     </message>
     <message>
         <source>This page cannot be shown: the page viewer is not installed.</source>

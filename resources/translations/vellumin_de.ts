@@ -523,6 +523,14 @@
         <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
         <translation>unter %1 antwortet kein Umwandlungsserver; starten Sie einen mit `vellumin-server` (siehe vellumin-server --help) oder richten Sie server/baseUrl auf einen</translation>
     </message>
+    <message>
+        <source>Preview file</source>
+        <translation>Datei ansehen</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>Umgewandelte Datei teilen</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -523,6 +523,14 @@
         <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
         <translation>ningún servidor de conversión responde en %1; inicie uno con `vellumin-server` (consulte vellumin-server --help) o indique uno en server/baseUrl</translation>
     </message>
+    <message>
+        <source>Preview file</source>
+        <translation>Previsualizar archivo</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>Compartir el archivo convertido</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

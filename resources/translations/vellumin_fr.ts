@@ -523,6 +523,14 @@
         <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
         <translation>aucun serveur de conversion ne répond à %1 ; lancez-en un avec `vellumin-server` (voir vellumin-server --help) ou indiquez-en un dans server/baseUrl</translation>
     </message>
+    <message>
+        <source>Preview file</source>
+        <translation>Aperçu du fichier</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>Partager le fichier converti</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

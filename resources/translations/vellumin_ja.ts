@@ -519,6 +519,14 @@
         <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
         <translation>%1 で応答する変換サーバーがありません。`vellumin-server` で起動するか（vellumin-server --help を参照）、server/baseUrl で指定してください</translation>
     </message>
+    <message>
+        <source>Preview file</source>
+        <translation>ファイルをプレビュー</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>変換したファイルを共有</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -523,6 +523,14 @@
         <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
         <translation>nenhum servidor de conversão responde em %1; inicie um com `vellumin-server` (veja vellumin-server --help) ou aponte server/baseUrl para um</translation>
     </message>
+    <message>
+        <source>Preview file</source>
+        <translation>Visualizar arquivo</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>Compartilhar o arquivo convertido</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

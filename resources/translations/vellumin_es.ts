@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>%1 of %2 done</source>
-        <translation>%1 de %2 listos</translation>
+        <translation>Listos: %1 de %2</translation>
     </message>
     <message>
         <source>%1 failed</source>
@@ -479,8 +479,8 @@
     <message numerus="yes">
         <source>%1 of %n files converted</source>
         <translation>
-            <numerusform>%1 de %n archivo convertidos</numerusform>
-            <numerusform>%1 de %n archivos convertidos</numerusform>
+            <numerusform>Convertidos: %1 de %n archivo</numerusform>
+            <numerusform>Convertidos: %1 de %n archivos</numerusform>
         </translation>
     </message>
     <message>

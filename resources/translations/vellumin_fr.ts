@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>%1 of %2 done</source>
-        <translation>%1 sur %2 terminés</translation>
+        <translation>Terminés : %1 sur %2</translation>
     </message>
     <message>
         <source>%1 failed</source>
@@ -479,8 +479,8 @@
     <message numerus="yes">
         <source>%1 of %n files converted</source>
         <translation>
-            <numerusform>%1 fichier sur %n converti</numerusform>
-            <numerusform>%1 fichiers sur %n convertis</numerusform>
+            <numerusform>%1 sur %n fichier converti</numerusform>
+            <numerusform>%1 sur %n fichiers convertis</numerusform>
         </translation>
     </message>
     <message>

@@ -521,7 +521,7 @@
     </message>
     <message>
         <source>Preview file</source>
-        <translation>ファイルをプレビュー</translation>
+        <translation>プレビュー</translation>
     </message>
     <message>
         <source>Share converted file</source>

@@ -1,6 +1,7 @@
 // The window module: Qt Widgets, the screens and everything they draw, loaded by `vellumin` when it
 // opens the window, so that commands without a window map none of it.
 #include "app/AppDelegate.h"
+#include "app/core/LanguageTables.h"
 #include "platform/AppPaths.h"
 #include "platform/ChromiumSetup.h"
 #include "platform/Console.h"
@@ -52,6 +53,7 @@ extern "C" Q_DECL_EXPORT int vellumin_run_window(int* argc, char** argv, const c
     QApplication app(*argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vellumin"));
+    const vellumin::LanguageTables languages;
     platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
     platform::SingleInstance instance(name);
     if (!instance.listen())

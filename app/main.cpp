@@ -1,4 +1,5 @@
 #include "app/AppLaunch.h"
+#include "app/core/LanguageTables.h"
 #include "app/core/RemoteConfigManager.h"
 #include "app/core/ServiceContainer.h"
 #include "cli/CommandLine.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv)
         }
         if (const auto refusal = vellumin::ShareFileManager::handOverRefusal(url)) {
             QCoreApplication app(argc, argv);
+            const vellumin::LanguageTables languages;
             vellumin::AppLaunch::reportRefusedHandOver(*refusal);
             return 2;
         }
@@ -128,6 +130,7 @@ int main(int argc, char** argv)
 
     const auto app = makeApplication(argc, argv, vellumin::CommandLine::needsGui(raw));
     QCoreApplication::setApplicationName(QStringLiteral("Vellumin"));
+    const vellumin::LanguageTables languages;
     const QStringList args = QCoreApplication::arguments().mid(1);
 
     vellumin::ServiceContainer container;

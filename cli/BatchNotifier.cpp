@@ -19,11 +19,6 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 constexpr int kAnswerWaitMs = 60000;
 
-QString files(int count)
-{
-    return count == 1 ? Localization::text("1 file") : Localization::text("%1 files").arg(count);
-}
-
 } // namespace
 
 BatchNotifier::BatchNotifier(int total, QObject* parent)
@@ -52,15 +47,15 @@ void BatchNotifier::progress(int ended, int failed)
     QString body = Localization::text("%1 of %2 done").arg(ended).arg(m_total);
     if (failed > 0)
         body += QStringLiteral(", ") + Localization::text("%1 failed").arg(failed);
-    m_id = notify(Localization::text("Converting %1").arg(files(m_total)), body,
+    m_id = notify(Localization::text("Converting %n files", nullptr, m_total), body,
                   {QStringLiteral("cancel"), Localization::text("Cancel")}, m_total > 0 ? ended * 100 / m_total : 0, 0);
 }
 
 void BatchNotifier::finish(int converted, const QStringList& problems, const QString& folder)
 {
     m_folder = folder;
-    const QString summary = converted == m_total ? Localization::text("%1 converted").arg(files(converted))
-                                                 : Localization::text("%1 of %2 files converted").arg(converted).arg(m_total);
+    const QString summary = converted == m_total ? Localization::text("%n files converted", nullptr, converted)
+                                                 : Localization::text("%1 of %n files converted", nullptr, m_total).arg(converted);
     QStringList actions;
     if (converted > 0 && !folder.isEmpty())
         actions << QStringLiteral("open") << Localization::text("Open Folder");

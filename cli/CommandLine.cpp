@@ -3,6 +3,7 @@
 #include "app/core/AppSetting.h"
 #include "app/core/BundleInfo.h"
 #include "app/core/JsonList.h"
+#include "app/core/Localization.h"
 #include "app/core/RemoteConfigManager.h"
 #include "app/core/ServiceContainer.h"
 #include "app/engine/APIManager.h"
@@ -231,13 +232,13 @@ int CommandLine::convert(const QStringList& args)
             bool number = false;
             const int count = i + 1 < args.size() ? args[i + 1].toInt(&number) : 0;
             if (!number || count < 1) {
-                fail(QStringLiteral("vellumin: %1 takes a number of at least 1").arg(arg));
+                fail(Localization::text("vellumin: %1 takes a number of at least 1").arg(arg));
                 return usage(2);
             }
             (arg == QStringLiteral("--server-jobs") ? limits.serverJobs : limits.jobs) = count;
             ++i;
         } else if (arg.startsWith(QStringLiteral("--"))) {
-            fail(QStringLiteral("vellumin: unknown option %1").arg(arg));
+            fail(Localization::text("vellumin: unknown option %1").arg(arg));
             return usage(2);
         } else {
             addInput(i, arg);
@@ -246,11 +247,11 @@ int CommandLine::convert(const QStringList& args)
     if (inputs.isEmpty() || !to)
         return usage(2);
     if (outputDir && beside) {
-        fail(QStringLiteral("vellumin: --output-dir and --beside each say where results go; give one"));
+        fail(Localization::text("vellumin: --output-dir and --beside each say where results go; give one"));
         return 2;
     }
     if (outputDir && !QFileInfo(*outputDir).isDir()) {
-        fail(QStringLiteral("vellumin: %1 is not a folder").arg(*outputDir));
+        fail(Localization::text("vellumin: %1 is not a folder").arg(*outputDir));
         return 2;
     }
 
@@ -258,22 +259,22 @@ int CommandLine::convert(const QStringList& args)
     const auto type = std::find_if(catalog.begin(), catalog.end(),
                                    [&](const FileType& t) { return t.type.compare(*to, Qt::CaseInsensitive) == 0; });
     if (type == catalog.end() && offeredFromNextStart(*to)) {
-        fail(QStringLiteral("vellumin: output type '%1' is offered from the next start on, with the catalog this "
-                            "start has fetched; run the command again").arg(*to));
+        fail(Localization::text("vellumin: output type '%1' is offered from the next start on, with the catalog this "
+                                "start has fetched; run the command again").arg(*to));
         return 2;
     }
     if (type == catalog.end()) {
         QStringList valid;
         for (const FileType& t : catalog)
             valid << t.type;
-        fail(QStringLiteral("vellumin: unknown output type '%1'; valid types: %2").arg(*to, valid.join(QStringLiteral(", "))));
+        fail(Localization::text("vellumin: unknown output type '%1'; valid types: %2").arg(*to, valid.join(QStringLiteral(", "))));
         return 2;
     }
     std::optional<QString> outputName;
     if (name) {
         const QString cleaned = ConversionJob::cleanName(*name);
         if (cleaned.isEmpty()) {
-            fail(QStringLiteral("vellumin: the name '%1' has no characters left that a file name may use").arg(*name));
+            fail(Localization::text("vellumin: the name '%1' has no characters left that a file name may use").arg(*name));
             return 2;
         }
         outputName = cleaned;
@@ -317,7 +318,7 @@ int CommandLine::convert(const QStringList& args)
             print(m_out, QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
         }
         if (outcome.interrupted) {
-            fail(QStringLiteral("vellumin: %1: cancelled").arg(input));
+            fail(Localization::text("vellumin: %1: cancelled").arg(input));
             summary << QStringLiteral("  %1: cancelled").arg(input);
         } else if (outcome.ok) {
             if (!json)
@@ -392,8 +393,8 @@ std::optional<QString> CommandLine::serverAwayHint() const
     probe.connectToHost(url.host(), static_cast<quint16>(url.port(url.scheme() == QStringLiteral("http") ? 80 : 443)));
     if (probe.waitForConnected(kProbeTimeoutMs))
         return std::nullopt;
-    return QStringLiteral("no conversion server answers at %1; start one with `vellumin-server` "
-                          "(see vellumin-server --help) or point server/baseUrl at one")
+    return Localization::text("no conversion server answers at %1; start one with `vellumin-server` "
+                              "(see vellumin-server --help) or point server/baseUrl at one")
         .arg(base);
 }
 

@@ -15,6 +15,8 @@ packages=(
     libboost-dev libcpp-httplib-dev libssl-dev libpq-dev
     # DOC to PDF, and fonts for rendered documents
     libreoffice-writer-nogui fonts-dejavu-core
+    # Qt's own texts (dialog buttons) in the user's language, and glyphs for Japanese
+    qt6-translations-l10n fonts-noto-cjk
     # tests and comparisons
     libgtest-dev ffmpeg poppler-utils xvfb xauth python3 man-db desktop-file-utils python3-gi
     # the window under a screen reader's accessibility bus

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace vellumin {
@@ -7,9 +8,15 @@ namespace vellumin {
 // Every text a user sees goes through here. The English text is the key: the "Localizable_Rezuvaz"
 // table is asked first, then the default table, and the key itself is the last resort.
 class Localization {
+    // lupdate files every Localization::text key under this table's name.
+    Q_DECLARE_TR_FUNCTIONS(Localizable_Rezuvaz)
+
 public:
     static QString text(const char* englishText);
     static QString text(const QString& englishText);
+    // A text with a count: "%n" becomes the count, in the plural form the language uses for it.
+    // The middle argument tells lupdate the count follows (and tells apart two uses of one key).
+    static QString text(const char* englishText, const char* disambiguation, int count);
 };
 
 } // namespace vellumin

@@ -27,8 +27,9 @@ namespace vellumin {
 
 namespace {
 
-constexpr char kTemporaryProblem[] =
-    "There is a temporary problem with the app that we are working to fix right away. Please try again later.";
+constexpr char kTemporaryProblem[] = QT_TRANSLATE_NOOP(
+    "Localizable_Rezuvaz",
+    "There is a temporary problem with the app that we are working to fix right away. Please try again later.");
 
 // Form encoding: keys in ascending order, values percent-escaped.
 QByteArray formBody(std::vector<std::pair<QString, QString>> fields)
@@ -209,7 +210,7 @@ void APIManager::downloadConvertedFile(const File& file, const QString& download
     reserved.setAutoRemove(false);
     if (!reserved.open()) {
         platform::MainThread::post([completion] {
-            completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to save downloaded file")));
+            completion(APIManagerResult<QUrl>::failure(vellumin::Localization::text("Failed to save downloaded file")));
         });
         return;
     }
@@ -235,14 +236,14 @@ void APIManager::downloadConvertedFile(const File& file, const QString& download
             if (!wroteData) {
                 // An answer without a body is no result, whether results are checked or not.
                 QFile::remove(target);
-                completion(APIManagerResult<QUrl>::failure(ResultVerifier::failureText(Localization::text("it is empty"))));
+                completion(APIManagerResult<QUrl>::failure(ResultVerifier::failureText(vellumin::Localization::text("it is empty"))));
                 return;
             }
             // The download is ours alone, so it is moved rather than copied: a large result is not
             // written twice.
             const auto stored = LocalFileManager::moveToOutput(QUrl::fromLocalFile(target), base, extension);
             if (!stored) {
-                completion(APIManagerResult<QUrl>::failure(Localization::text("Failed to copy downloaded file")));
+                completion(APIManagerResult<QUrl>::failure(vellumin::Localization::text("Failed to copy downloaded file")));
                 return;
             }
             completion(APIManagerResult<QUrl>::success(*stored));

@@ -10,7 +10,7 @@ namespace vellumin {
 
 namespace {
 
-constexpr char kEmptyResult[] = "Upload failed with error: Empty result";
+constexpr char kEmptyResult[] = QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Upload failed with error: Empty result");
 
 QString productPrefix()
 {

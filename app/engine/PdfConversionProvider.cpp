@@ -20,7 +20,8 @@ namespace vellumin {
 
 namespace {
 
-constexpr char kNotSupported[] = "Export failed, file content not supported by local conversion.";
+constexpr char kNotSupported[] =
+    QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Export failed, file content not supported by local conversion.");
 
 // A folder of the conversion's own, so that conversions that run at once never meet over a name.
 QString temporaryFolder()

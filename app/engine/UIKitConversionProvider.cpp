@@ -12,7 +12,8 @@
 namespace vellumin {
 
 namespace {
-constexpr char kNotSupported[] = "Export failed, file content not supported by local conversion.";
+constexpr char kNotSupported[] =
+    QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Export failed, file content not supported by local conversion.");
 // The pictures that are this provider's by their names alone.
 const QStringList kPictureTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("heic"),
                                    QStringLiteral("heif")};

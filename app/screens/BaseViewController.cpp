@@ -130,10 +130,10 @@ void BaseViewController::presentHelpSheet(const QString& screen, QWidget* anchor
     alert.title = Localization::text("Help");
     alert.message = Localization::text("How can we help you?");
     alert.actions.push_back({Localization::text("Help & FAQs"), AlertAction::Style::defaultStyle, prefix + QStringLiteral("help"),
-                             [this] { openSupportPage({SupportPage::Kind::help, {}}, "Help & Support"); }});
+                             [this] { openSupportPage({SupportPage::Kind::help, {}}, QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Help & Support")); }});
     alert.actions.push_back({Localization::text("Contact Support"), AlertAction::Style::defaultStyle,
                              prefix + QStringLiteral("contact"),
-                             [this] { openSupportPage({SupportPage::Kind::contact, {}}, "Contact Support"); }});
+                             [this] { openSupportPage({SupportPage::Kind::contact, {}}, QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Contact Support")); }});
     alert.actions.push_back({Localization::text("Cancel"), AlertAction::Style::cancel, prefix + QStringLiteral("cancel"), {}});
     present(alert, anchor);
 }
@@ -235,6 +235,7 @@ LinkLabel* BaseViewController::addPrivacyDisclaimer(QVBoxLayout* layout, qreal p
     disclaimer->setFont(Fonts::regular(pointSize));
     disclaimer->setWordWrap(true);
     disclaimer->setAlignment(Qt::AlignHCenter);
+    disclaimer->setShrinkToFit(pointSize * 0.75);
     Palette::setTextColor(disclaimer.get(), Palette::secondaryText());
     disclaimer->setLinkColor(Palette::accent());
     disclaimer->setLinkedText(

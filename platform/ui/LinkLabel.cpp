@@ -2,6 +2,7 @@
 
 #include "platform/ui/Palette.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 #include <QUrl>
 
@@ -74,6 +75,34 @@ void LinkLabel::render()
     html += m_plain.mid(pos).toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     setText(html);
+}
+
+void LinkLabel::setShrinkToFit(qreal minimumPointSize)
+{
+    m_minimumPointSize = minimumPointSize;
+    m_designedFont = font();
+}
+
+void LinkLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && !m_shrinking)
+        m_designedFont = font();
+    QLabel::changeEvent(event);
+}
+
+void LinkLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    if (m_minimumPointSize <= 0 || !wordWrap())
+        return;
+    QFont fitted = m_designedFont;
+    m_shrinking = true;
+    setFont(fitted);
+    while (heightForWidth(width()) > height() && fitted.pointSizeF() - 0.5 >= m_minimumPointSize) {
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+        setFont(fitted);
+    }
+    m_shrinking = false;
 }
 
 } // namespace platform::ui

@@ -1,4 +1,5 @@
 #include "app/core/EventManager.h"
+#include "app/core/LanguageTables.h"
 #include "app/core/ServiceContainer.h"
 #include "app/screens/history/HistoryDataSource.h"
 #include "app/screens/history/HistoryListView.h"
@@ -290,6 +291,23 @@ TEST_F(HistoryScreenTest, DateIsDayMonthAndCalendarYear)
 {
     EXPECT_EQ(HistoryDataSource::dateText(QDateTime(QDate(2024, 12, 30), QTime(12, 0))), QStringLiteral("30 Dec 2024"));
     EXPECT_EQ(HistoryDataSource::dateText(QDateTime(QDate(2021, 1, 1), QTime(12, 0))), QStringLiteral("01 Jan 2021"));
+}
+
+TEST_F(HistoryScreenTest, DateFollowsATranslatedLanguageWithTheWholeYear)
+{
+    const QDateTime date(QDate(2024, 12, 30), QTime(12, 0));
+    {
+        const LanguageTables german(QStringList{QStringLiteral("de_DE")});
+        EXPECT_EQ(HistoryDataSource::dateText(date), QStringLiteral("30.12.2024"));
+    }
+    for (const QString& language : LanguageTables::shipped()) {
+        const LanguageTables tables(QStringList{language});
+        const QString text = HistoryDataSource::dateText(date);
+        EXPECT_TRUE(text.contains(QStringLiteral("2024")) && !text.contains(QStringLiteral("Dec"))) << text.toStdString();
+    }
+    // The layout check keeps the English form, as English does.
+    const LanguageTables pseudo(QStringList{QStringLiteral("pseudo")});
+    EXPECT_EQ(HistoryDataSource::dateText(date), QStringLiteral("30 Dec 2024"));
 }
 
 TEST_F(HistoryScreenTest, ZipOfferedUnzipInAnyCaseAndUnpacksInPlace)

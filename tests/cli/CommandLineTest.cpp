@@ -62,6 +62,10 @@ protected:
         env.insert(QStringLiteral("VELLUMIN_SERVER_URL"), server ? server->baseUrl() : QStringLiteral("http://127.0.0.1:1/api/v2/"));
         env.insert(QStringLiteral("VELLUMIN_SERVER_CA"), QStringLiteral(TEST_DATA_DIR) + QStringLiteral("/loopback-cert.pem"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // The messages checked here are the English ones, whatever the developer's language.
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        env.remove(QStringLiteral("VELLUMIN_LANGUAGE"));
+        env.remove(QStringLiteral("VELLUMIN_PSEUDO_LANGUAGE"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(scratch());
         process.start(QStringLiteral(VELLUMIN_BIN), args);

@@ -141,8 +141,11 @@ index = command.index("%F")
 command[index:index + 1] = files
 log = f"{work}/notifications.jsonl"
 env = dict(os.environ, VELLUMIN_HOME=f"{work}/home", VELLUMIN_GROUP_HOME=f"{work}/group",
-           VELLUMIN_CONFIG=f"{work}/vellumin.conf")
+           VELLUMIN_CONFIG=f"{work}/vellumin.conf", LANGUAGE="en")
 env.pop("QT_QPA_PLATFORM", None)
+# The notifications' English texts are checked, whatever the developer's language.
+env.pop("VELLUMIN_LANGUAGE", None)
+env.pop("VELLUMIN_PSEUDO_LANGUAGE", None)
 script = f"""/usr/bin/python3 {shlex.quote(str(here / 'fake-notifications.py'))} {shlex.quote(log)} &
 server=$!
 for i in $(seq 50); do gdbus introspect --session --dest org.freedesktop.Notifications \

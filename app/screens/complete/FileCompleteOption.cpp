@@ -4,12 +4,16 @@ namespace vellumin {
 
 QString FileCompleteOptionLook::title() const
 {
-    return m_option == FileCompleteOption::openIn ? QStringLiteral("Open") : QStringLiteral("Share");
+    // Keys: the cell shows them through the language tables.
+    return m_option == FileCompleteOption::openIn ? QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Open"))
+                                                  : QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Share"));
 }
 
 QString FileCompleteOptionLook::details() const
 {
-    return m_option == FileCompleteOption::openIn ? QStringLiteral("Preview file") : QStringLiteral("Share converted file");
+    return m_option == FileCompleteOption::openIn
+               ? QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Preview file"))
+               : QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Share converted file"));
 }
 
 QString FileCompleteOptionLook::iconName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPushButton>
 
 class QPainter;
@@ -15,7 +16,16 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintTitle(QPainter& painter, const QColor& ink) const;
+    void paintTitle(QPainter& painter, const QColor& ink);
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // A title longer than the button (a longer language) is drawn smaller rather than cut.
+    void fitTitle();
+
+    QFont m_designedFont;
+    bool m_fitting = false;
 };
 
 } // namespace vellumin

@@ -3,6 +3,7 @@
 #include "app/core/BackgroundPlayer.h"
 #include "app/core/ConvertStatus.h"
 #include "app/core/EventManager.h"
+#include "app/core/LanguageTables.h"
 #include "app/core/Localization.h"
 #include "app/core/NotificationManager.h"
 #include "app/core/ServiceContainer.h"
@@ -24,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,15 +50,15 @@ struct StateLook {
 StateLook lookOf(ConvertingState state)
 {
     switch (state) {
-    case ConvertingState::uploading: return {"Converting", "Converting your file", "Uploading", "cloud_graphic"};
-    case ConvertingState::convert: return {"Converting", "Converting your file", "Converting", "convert_graphic"};
-    case ConvertingState::download: return {"Converting", "Converting your file", "Downloading", "download_graphic"};
-    case ConvertingState::error: return {"Error", "Error converting your file", "Error converting file", "error_graphic"};
+    case ConvertingState::uploading: return {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting your file"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Uploading"), "cloud_graphic"};
+    case ConvertingState::convert: return {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting your file"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting"), "convert_graphic"};
+    case ConvertingState::download: return {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting your file"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Downloading"), "download_graphic"};
+    case ConvertingState::error: return {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Error"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Error converting your file"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Error converting file"), "error_graphic"};
     case ConvertingState::unconvertable:
-        return {"Unconvertable", "This conversion is not possible.", "Unconvertable", "error_graphic"};
-    case ConvertingState::localConverting: return {"Converting", "%@ to %@", "Converting", "convert_graphic"};
+        return {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Unconvertable"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "This conversion is not possible."), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Unconvertable"), "error_graphic"};
+    case ConvertingState::localConverting: return {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "%@ to %@"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting"), "convert_graphic"};
     case ConvertingState::errorLocalConverting:
-        return {"Error", "Error converting your file", "Error converting file", "error_graphic"};
+        return {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Error"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Error converting your file"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Error converting file"), "error_graphic"};
     }
     return {"", "", "", ""};
 }
@@ -309,7 +311,14 @@ void ConvertViewController::showProgress(double percent)
     const double p = std::min(percent, 100.0);
     m_progressView->setActivityVisible(!(p > 0));
     m_progressView->setProgress(p);
-    m_statusTitleLabel->setText(p > 0 ? statusTitle() + QLatin1Char(' ') + QString::asprintf("%.0f%%", p) : statusTitle());
+    if (!(p > 0)) {
+        m_statusTitleLabel->setText(statusTitle());
+        return;
+    }
+    // In another language the number is written as there.
+    const QString amount = LanguageTables::translated() ? QLocale().toString(p, 'f', 0) + QLocale().percent()
+                                                        : QString::asprintf("%.0f%%", p);
+    m_statusTitleLabel->setText(statusTitle() + QLatin1Char(' ') + amount);
 }
 
 QString ConvertViewController::errorStatusText() const
@@ -318,11 +327,11 @@ QString ConvertViewController::errorStatusText() const
     const QString input = bold(m_file->inputType.type.toUpper());
     QString text;
     if (!m_file->outputType)
-        text = fill("We do not support %@ conversions", {input});
+        text = fill(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "We do not support %@ conversions"), {input});
     else if (m_state == ConvertingState::unconvertable)
-        text = fill("We do not support %@ to %@ conversions.", {input, bold(m_file->outputType->type.toUpper())});
+        text = fill(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "We do not support %@ to %@ conversions."), {input, bold(m_file->outputType->type.toUpper())});
     else
-        text = fill("Your %@ to %@ conversion failed", {input, bold(m_file->outputType->type.toUpper())});
+        text = fill(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Your %@ to %@ conversion failed"), {input, bold(m_file->outputType->type.toUpper())});
     return text;
 }
 
@@ -351,7 +360,7 @@ void ConvertViewController::refresh()
         m_detailsLabel->setText(Localization::text(look.details));
         m_statusDetailsLabel->setTextFormat(Qt::RichText);
         m_statusDetailsLabel->setText(errorStatusText());
-        m_moreInfoButton->setText(fill("More Info about %@ files", {m_file->inputType.type.toUpper()}));
+        m_moreInfoButton->setText(fill(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "More Info about %@ files"), {m_file->inputType.type.toUpper()}));
         QFont font = Fonts::bold(16);
         font.setUnderline(true);
         m_moreInfoButton->setFont(font);

@@ -1,6 +1,7 @@
 #include "app/screens/history/HistoryDataSource.h"
 
 #include "app/core/File.h"
+#include "app/core/LanguageTables.h"
 #include "app/storage/LocalFileManager.h"
 
 #include <QFileInfo>
@@ -85,7 +86,13 @@ Qt::DropActions HistoryDataSource::supportedDragActions() const
 QString HistoryDataSource::dateText(const QDateTime& date)
 {
     // yyyy, the calendar year: the week-based year would put 30 December 2024 in 2025.
-    return QLocale().toString(date.date(), QStringLiteral("dd MMM yyyy"));
+    if (!LanguageTables::translated())
+        return QLocale().toString(date.date(), QStringLiteral("dd MMM yyyy"));
+    // In another language the date is written as there, with the whole year.
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return QLocale().toString(date.date(), format);
 }
 
 } // namespace vellumin

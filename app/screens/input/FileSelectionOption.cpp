@@ -15,14 +15,14 @@ struct Look {
 const Look& lookOf(FileSelectionOption option)
 {
     static const Look looks[] = {
-        {"Another App", "Copy from app", "apps_icon_big", 0xFF4053, "cap_input_app"},
-        {"URL", "File from URL", "link_icon_big", 0x59DBDF, "cap_input_url"},
-        {"Photos", "Media Library", "photos_icon_big", 0x8951E5, "cap_input_photos"},
-        {"Music", "iTunes Library", "music_icon_big", 0xDA50D7, "cap_input_music"},
-        {"Computer", "Mac or PC", "computer_icon_big", 0xFCB526, "cap_input_computer"},
-        {"Files", "Your Files App", "files_icon_big", 0x28A1F5, "cap_input_files"},
-        {"History", "Browse Converted Files", "clock_icon_big", 0x66CBF7, "cap_input_history"},
-        {"Help", "FAQs and Support", "help_icon_big", 0x57E652, "cap_input_help"},
+        {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Another App"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Copy from app"), "apps_icon_big", 0xFF4053, "cap_input_app"},
+        {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "URL"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "File from URL"), "link_icon_big", 0x59DBDF, "cap_input_url"},
+        {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Photos"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Media Library"), "photos_icon_big", 0x8951E5, "cap_input_photos"},
+        {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Music"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "iTunes Library"), "music_icon_big", 0xDA50D7, "cap_input_music"},
+        {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Computer"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Mac or PC"), "computer_icon_big", 0xFCB526, "cap_input_computer"},
+        {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Files"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Your Files App"), "files_icon_big", 0x28A1F5, "cap_input_files"},
+        {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "History"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Browse Converted Files"), "clock_icon_big", 0x66CBF7, "cap_input_history"},
+        {QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Help"), QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "FAQs and Support"), "help_icon_big", 0x57E652, "cap_input_help"},
     };
     return looks[static_cast<int>(option)];
 }

@@ -133,13 +133,13 @@ void InputViewController::didSelectOption(FileSelectionOption option)
 {
     switch (option) {
     case FileSelectionOption::anotherApp:
-        openSupportPage({SupportPage::Kind::anotherApp, {}}, "Open From Another App");
+        openSupportPage({SupportPage::Kind::anotherApp, {}}, QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Open From Another App"));
         break;
     case FileSelectionOption::url:
-        openSupportPage({SupportPage::Kind::convertFromWeb, {}}, "Open From Url");
+        openSupportPage({SupportPage::Kind::convertFromWeb, {}}, QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Open From Url"));
         break;
     case FileSelectionOption::computer:
-        openSupportPage({SupportPage::Kind::fromComputer, {}}, "Open From a Computer");
+        openSupportPage({SupportPage::Kind::fromComputer, {}}, QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Open From a Computer"));
         break;
     case FileSelectionOption::photos:
         m_mediaPicker->present();
@@ -218,8 +218,8 @@ bool InputViewController::takeFiles(const QMimeData& dropped)
         return false;
     m_documentPicker->take(files.first());
     if (files.size() > 1) {
-        ProgressOverlay::showInfo(Localization::text("Only the first file was taken; %1 more left out.")
-                                      .arg(files.size() - 1));
+        ProgressOverlay::showInfo(Localization::text("Only the first file was taken; %n more left out.", nullptr,
+                                                     static_cast<int>(files.size() - 1)));
     }
     return true;
 }

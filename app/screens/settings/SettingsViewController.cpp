@@ -47,10 +47,10 @@ void SettingsViewController::didSelectSettingItem(const SettingItem& item, QWidg
 {
     switch (item.kind) {
     case SettingItem::Kind::help:
-        openSupportPage({SupportPage::Kind::help, {}}, "Help & Support");
+        openSupportPage({SupportPage::Kind::help, {}}, QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Help & Support"));
         break;
     case SettingItem::Kind::contact:
-        openSupportPage({SupportPage::Kind::contact, {}}, "Contact Support");
+        openSupportPage({SupportPage::Kind::contact, {}}, QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Contact Support"));
         break;
     case SettingItem::Kind::privacy: SupportHelper::openSupportPage({SupportPage::Kind::privacy, {}}); break;
     case SettingItem::Kind::terms: SupportHelper::openSupportPage({SupportPage::Kind::terms, {}}); break;

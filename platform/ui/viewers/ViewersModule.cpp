@@ -4,6 +4,7 @@
 #include "platform/ui/WebPageView.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,6 +82,8 @@ QString clock(qint64 ms)
 }
 
 class Player final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(Player) // the context lupdate files these texts under
+
 public:
     Player(const QString& path, QWidget* parent)
         : QWidget(parent)

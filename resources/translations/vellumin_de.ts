@@ -1,0 +1,609 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Localizable_Rezuvaz</name>
+    <message>
+        <source>A conversion is running</source>
+        <translation>Eine Umwandlung läuft</translation>
+    </message>
+    <message>
+        <source>Opening another file stops it.</source>
+        <translation>Wenn Sie eine andere Datei öffnen, wird sie abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Weiter umwandeln</translation>
+    </message>
+    <message>
+        <source>Stop and Open</source>
+        <translation>Abbrechen und öffnen</translation>
+    </message>
+    <message>
+        <source>Vellumin</source>
+        <translation>Vellumin</translation>
+    </message>
+    <message>
+        <source>There is a temporary problem with the app that we are working to fix right away. Please try again later.</source>
+        <translation>Es gibt ein vorübergehendes Problem mit der App, an dessen Behebung wir arbeiten. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Failed to save downloaded file</source>
+        <translation>Die heruntergeladene Datei konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Failed to copy downloaded file</source>
+        <translation>Die heruntergeladene Datei konnte nicht kopiert werden</translation>
+    </message>
+    <message>
+        <source>Upload failed with error: Empty result</source>
+        <translation>Hochladen fehlgeschlagen: leeres Ergebnis</translation>
+    </message>
+    <message>
+        <source>Converted file not available</source>
+        <translation>Die umgewandelte Datei ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Failed to copy converted file</source>
+        <translation>Die umgewandelte Datei konnte nicht kopiert werden</translation>
+    </message>
+    <message>
+        <source>You are using an outdated version of this app. Please update the app to convert files</source>
+        <translation>Sie verwenden eine veraltete Version dieser App. Bitte aktualisieren Sie die App, um Dateien umzuwandeln</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Sorry, file size exceeded file limit %@</source>
+        <translation>Die Datei ist leider größer als erlaubt (%@)</translation>
+    </message>
+    <message>
+        <source>Your input file appears to already be .%@ . Are you sure you want to do this?</source>
+        <translation>Ihre Datei scheint bereits im Format .%@ zu sein. Möchten Sie trotzdem fortfahren?</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>VOB input files are prohibited as they may be copyrighted files</source>
+        <translation>VOB-Dateien sind nicht erlaubt, da sie urheberrechtlich geschützt sein können</translation>
+    </message>
+    <message>
+        <source>Encode failed</source>
+        <translation>Kodieren fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Export failed, file content not supported by local conversion.</source>
+        <translation>Export fehlgeschlagen: Der Dateiinhalt wird bei der Umwandlung auf dem Gerät nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>How can we help you?</source>
+        <translation>Wie können wir helfen?</translation>
+    </message>
+    <message>
+        <source>Help &amp; FAQs</source>
+        <translation>Hilfe und FAQ</translation>
+    </message>
+    <message>
+        <source>Help &amp; Support</source>
+        <translation>Hilfe und Support</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Support kontaktieren</translation>
+    </message>
+    <message>
+        <source>Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy</source>
+        <translation>Dateien werden verschlüsselt hochgeladen und nach der Umwandlung sofort vom Server gelöscht. Es werden keine personenbezogenen Aufzeichnungen über die Umwandlung gespeichert. Datenschutzerklärung</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Your file has been converted</source>
+        <translation>Ihre Datei wurde umgewandelt</translation>
+    </message>
+    <message>
+        <source>View unzipped file</source>
+        <translation>Entpackte Datei anzeigen</translation>
+    </message>
+    <message>
+        <source>Convert Another</source>
+        <translation>Weitere umwandeln</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Share file</source>
+        <translation>Datei teilen</translation>
+    </message>
+    <message>
+        <source>Enjoying Vellumin?</source>
+        <translation>Gefällt Ihnen Vellumin?</translation>
+    </message>
+    <message>
+        <source>Tap the button to rate it on the store. It only takes a moment.</source>
+        <translation>Tippen Sie auf die Schaltfläche, um die App im Store zu bewerten. Es dauert nur einen Moment.</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+    <message>
+        <source>Rate Vellumin</source>
+        <translation>Vellumin bewerten</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Umwandlung</translation>
+    </message>
+    <message>
+        <source>Converting your file</source>
+        <translation>Ihre Datei wird umgewandelt</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>Wird hochgeladen</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Error converting your file</source>
+        <translation>Ihre Datei konnte nicht umgewandelt werden</translation>
+    </message>
+    <message>
+        <source>Error converting file</source>
+        <translation>Fehler beim Umwandeln</translation>
+    </message>
+    <message>
+        <source>Unconvertable</source>
+        <translation>Nicht umwandelbar</translation>
+    </message>
+    <message>
+        <source>This conversion is not possible.</source>
+        <translation>Diese Umwandlung ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>%@ to %@</source>
+        <translation>%@ in %@</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Quitting now stops it.</source>
+        <translation>Wenn Sie jetzt beenden, wird sie abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <translation>Abbrechen und beenden</translation>
+    </message>
+    <message>
+        <source>Your file will be ready shortly</source>
+        <translation>Ihre Datei ist gleich fertig</translation>
+    </message>
+    <message>
+        <source>This file is being converted locally on your device.</source>
+        <translation>Diese Datei wird direkt auf Ihrem Gerät umgewandelt.</translation>
+    </message>
+    <message>
+        <source>This type of conversion is either impossible or not yet supported by the app. Please try a different input file or output type.</source>
+        <translation>Diese Art der Umwandlung ist nicht möglich oder wird von der App noch nicht unterstützt. Bitte versuchen Sie eine andere Datei oder ein anderes Zielformat.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Startseite</translation>
+    </message>
+    <message>
+        <source>We do not support %@ conversions</source>
+        <translation>Umwandlungen von %@ werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>We do not support %@ to %@ conversions.</source>
+        <translation>Umwandlungen von %@ in %@ werden nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Your %@ to %@ conversion failed</source>
+        <translation>Die Umwandlung von %@ in %@ ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>More Info about %@ files</source>
+        <translation>Mehr über %@-Dateien</translation>
+    </message>
+    <message>
+        <source>Conversion Done!</source>
+        <translation>Umwandlung abgeschlossen!</translation>
+    </message>
+    <message>
+        <source>Remove folder</source>
+        <translation>Ordner entfernen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Converted Files</source>
+        <translation>Umgewandelte Dateien</translation>
+    </message>
+    <message>
+        <source>By Date</source>
+        <translation>Nach Datum</translation>
+    </message>
+    <message>
+        <source>By Name</source>
+        <translation>Nach Name</translation>
+    </message>
+    <message>
+        <source>By Size</source>
+        <translation>Nach Größe</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this folder and all files inside?</source>
+        <translation>Möchten Sie diesen Ordner und alle Dateien darin wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Unzip</source>
+        <translation>Entpacken</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this file?</source>
+        <translation>Möchten Sie diese Datei wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>This media is protected</source>
+        <translation>Dieses Medium ist geschützt</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Another App</source>
+        <translation>Andere App</translation>
+    </message>
+    <message>
+        <source>Copy from app</source>
+        <translation>Aus einer App kopieren</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>File from URL</source>
+        <translation>Datei von einer URL</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Media Library</source>
+        <translation>Mediathek</translation>
+    </message>
+    <message>
+        <source>iTunes Library</source>
+        <translation>iTunes-Mediathek</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Mac or PC</source>
+        <translation>Mac oder PC</translation>
+    </message>
+    <message>
+        <source>Your Files App</source>
+        <translation>Ihre Dateien-App</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Browse Converted Files</source>
+        <translation>Umgewandelte Dateien durchsuchen</translation>
+    </message>
+    <message>
+        <source>FAQs and Support</source>
+        <translation>FAQ und Support</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Input File</source>
+        <translation>Quelldatei</translation>
+    </message>
+    <message>
+        <source>Select the location of the input file</source>
+        <translation>Wählen Sie, woher die Datei kommt</translation>
+    </message>
+    <message>
+        <source>Open From Another App</source>
+        <translation>Aus einer anderen App öffnen</translation>
+    </message>
+    <message>
+        <source>Open From Url</source>
+        <translation>Von einer URL öffnen</translation>
+    </message>
+    <message>
+        <source>Open From a Computer</source>
+        <translation>Von einem Computer öffnen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first file was taken; %n more left out.</source>
+        <translation>
+            <numerusform>Nur die erste Datei wurde übernommen; %n weitere wurde ausgelassen.</numerusform>
+            <numerusform>Nur die erste Datei wurde übernommen; %n weitere wurden ausgelassen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>Zielformat</translation>
+    </message>
+    <message>
+        <source>Output Format</source>
+        <translation>Zielformat</translation>
+    </message>
+    <message>
+        <source>Choose file output format</source>
+        <translation>Wählen Sie das Format der neuen Datei</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Convert File</source>
+        <translation>Datei umwandeln</translation>
+    </message>
+    <message>
+        <source>Enter file name</source>
+        <translation>Dateinamen eingeben</translation>
+    </message>
+    <message>
+        <source>New file name..</source>
+        <translation>Neuer Dateiname…</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+        <source>Delete all files</source>
+        <translation>Alle Dateien löschen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all existing input and output files?</source>
+        <translation>Möchten Sie wirklich alle Quell- und Zieldateien löschen?</translation>
+    </message>
+    <message>
+        <source>Yes, delete</source>
+        <translation>Ja, löschen</translation>
+    </message>
+    <message>
+        <source>All existing input and output files deleted.</source>
+        <translation>Alle Quell- und Zieldateien wurden gelöscht.</translation>
+    </message>
+    <message>
+        <source>This page cannot be shown: the page viewer is not installed.</source>
+        <translation>Diese Seite kann nicht angezeigt werden: Die Seitenanzeige ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 von %2 erledigt</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 fehlgeschlagen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>%n Datei wird umgewandelt</numerusform>
+            <numerusform>%n Dateien werden umgewandelt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n Datei umgewandelt</numerusform>
+            <numerusform>%n Dateien umgewandelt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files converted</source>
+        <translation>
+            <numerusform>%1 von %n Datei umgewandelt</numerusform>
+            <numerusform>%1 von %n Dateien umgewandelt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin: %1 erwartet eine Zahl ab 1</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin: unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin: --output-dir und --beside legen beide fest, wohin die Ergebnisse kommen; geben Sie nur eine an</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin: %1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin: Das Zielformat „%1“ steht ab dem nächsten Start zur Verfügung, mit dem Katalog, den dieser Start geladen hat; führen Sie den Befehl erneut aus</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin: unbekanntes Zielformat „%1“; gültige Formate: %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin: Der Name „%1“ enthält keine Zeichen, die ein Dateiname verwenden darf</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin: %1: abgebrochen</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>unter %1 antwortet kein Umwandlungsserver; starten Sie einen mit `vellumin-server` (siehe vellumin-server --help) oder richten Sie server/baseUrl auf einen</translation>
+    </message>
+    <message>
+        <source>Preview file</source>
+        <translation>Datei ansehen</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>Umgewandelte Datei teilen</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::PreviewWindow</name>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>Originalgröße</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::ShareMenu</name>
+    <message>
+        <source>Open With…</source>
+        <translation>Öffnen mit…</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Speichern unter…</translation>
+    </message>
+    <message>
+        <source>Send by Email</source>
+        <translation>Per E-Mail senden</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgress</name>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgressSlider</name>
+    <message>
+        <source>Step %1</source>
+        <translation>Schritt %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,609 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>Localizable_Rezuvaz</name>
+    <message>
+        <source>A conversion is running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opening another file stops it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop and Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vellumin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is a temporary problem with the app that we are working to fix right away. Please try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to save downloaded file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to copy downloaded file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload failed with error: Empty result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converted file not available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to copy converted file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You are using an outdated version of this app. Please update the app to convert files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorry, file size exceeded file limit %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your input file appears to already be .%@ . Are you sure you want to do this?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VOB input files are prohibited as they may be copyrighted files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encode failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export failed, file content not supported by local conversion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How can we help you?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help &amp; FAQs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help &amp; Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your file has been converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View unzipped file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enjoying Vellumin?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tap the button to rate it on the store. It only takes a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate Vellumin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converting your file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error converting your file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error converting file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unconvertable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This conversion is not possible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ to %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitting now stops it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your file will be ready shortly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file is being converted locally on your device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This type of conversion is either impossible or not yet supported by the app. Please try a different input file or output type.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We do not support %@ conversions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We do not support %@ to %@ conversions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your %@ to %@ conversion failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More Info about %@ files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversion Done!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converted Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this folder and all files inside?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unzip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This media is protected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy from app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File from URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iTunes Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mac or PC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your Files App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse Converted Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FAQs and Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the location of the input file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open From Another App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open From Url</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open From a Computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first file was taken; %n more left out.</source>
+        <translation>
+            <numerusform>Only the first file was taken; %n more left out.</numerusform>
+            <numerusform>Only the first file was taken; %n more left out.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose file output format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New file name..</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete all files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all existing input and output files?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes, delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All existing input and output files deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This page cannot be shown: the page viewer is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Converting %n file</numerusform>
+            <numerusform>Converting %n files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n file converted</numerusform>
+            <numerusform>%n files converted</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files converted</source>
+        <translation>
+            <numerusform>%1 of %n file converted</numerusform>
+            <numerusform>%1 of %n files converted</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::PreviewWindow</name>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::ShareMenu</name>
+    <message>
+        <source>Open With…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send by Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgress</name>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgressSlider</name>
+    <message>
+        <source>Step %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

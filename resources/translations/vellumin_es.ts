@@ -1,0 +1,609 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>Localizable_Rezuvaz</name>
+    <message>
+        <source>A conversion is running</source>
+        <translation>Hay una conversión en curso</translation>
+    </message>
+    <message>
+        <source>Opening another file stops it.</source>
+        <translation>Si abre otro archivo, se detendrá.</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Seguir convirtiendo</translation>
+    </message>
+    <message>
+        <source>Stop and Open</source>
+        <translation>Detener y abrir</translation>
+    </message>
+    <message>
+        <source>Vellumin</source>
+        <translation>Vellumin</translation>
+    </message>
+    <message>
+        <source>There is a temporary problem with the app that we are working to fix right away. Please try again later.</source>
+        <translation>La aplicación tiene un problema temporal que estamos solucionando. Vuelva a intentarlo más tarde.</translation>
+    </message>
+    <message>
+        <source>Failed to save downloaded file</source>
+        <translation>No se pudo guardar el archivo descargado</translation>
+    </message>
+    <message>
+        <source>Failed to copy downloaded file</source>
+        <translation>No se pudo copiar el archivo descargado</translation>
+    </message>
+    <message>
+        <source>Upload failed with error: Empty result</source>
+        <translation>Error al subir: resultado vacío</translation>
+    </message>
+    <message>
+        <source>Converted file not available</source>
+        <translation>El archivo convertido no está disponible</translation>
+    </message>
+    <message>
+        <source>Failed to copy converted file</source>
+        <translation>No se pudo copiar el archivo convertido</translation>
+    </message>
+    <message>
+        <source>You are using an outdated version of this app. Please update the app to convert files</source>
+        <translation>Está usando una versión antigua de esta aplicación. Actualícela para convertir archivos</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Sorry, file size exceeded file limit %@</source>
+        <translation>Lo sentimos, el archivo supera el límite de %@</translation>
+    </message>
+    <message>
+        <source>Your input file appears to already be .%@ . Are you sure you want to do this?</source>
+        <translation>Parece que su archivo ya es .%@. ¿Seguro que quiere hacerlo?</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>VOB input files are prohibited as they may be copyrighted files</source>
+        <translation>No se admiten archivos VOB porque pueden estar protegidos por derechos de autor</translation>
+    </message>
+    <message>
+        <source>Encode failed</source>
+        <translation>Error de codificación</translation>
+    </message>
+    <message>
+        <source>Export failed, file content not supported by local conversion.</source>
+        <translation>Error al exportar: la conversión local no admite el contenido del archivo.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>How can we help you?</source>
+        <translation>¿En qué podemos ayudarle?</translation>
+    </message>
+    <message>
+        <source>Help &amp; FAQs</source>
+        <translation>Ayuda y preguntas frecuentes</translation>
+    </message>
+    <message>
+        <source>Help &amp; Support</source>
+        <translation>Ayuda y soporte</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Contactar con soporte</translation>
+    </message>
+    <message>
+        <source>Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy</source>
+        <translation>Los archivos se suben por una conexión cifrada y se eliminan del servidor en cuanto termina la conversión. No se guarda ningún registro identificable. Política de privacidad</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de privacidad</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Completado</translation>
+    </message>
+    <message>
+        <source>Your file has been converted</source>
+        <translation>Su archivo se ha convertido</translation>
+    </message>
+    <message>
+        <source>View unzipped file</source>
+        <translation>Ver archivo descomprimido</translation>
+    </message>
+    <message>
+        <source>Convert Another</source>
+        <translation>Convertir otro</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Share file</source>
+        <translation>Compartir archivo</translation>
+    </message>
+    <message>
+        <source>Enjoying Vellumin?</source>
+        <translation>¿Le gusta Vellumin?</translation>
+    </message>
+    <message>
+        <source>Tap the button to rate it on the store. It only takes a moment.</source>
+        <translation>Toque el botón para valorarla en la tienda. Solo le llevará un momento.</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Ahora no</translation>
+    </message>
+    <message>
+        <source>Rate Vellumin</source>
+        <translation>Valorar Vellumin</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Convirtiendo</translation>
+    </message>
+    <message>
+        <source>Converting your file</source>
+        <translation>Convirtiendo su archivo</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>Subiendo</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Descargando</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Error converting your file</source>
+        <translation>Error al convertir su archivo</translation>
+    </message>
+    <message>
+        <source>Error converting file</source>
+        <translation>Error al convertir</translation>
+    </message>
+    <message>
+        <source>Unconvertable</source>
+        <translation>No convertible</translation>
+    </message>
+    <message>
+        <source>This conversion is not possible.</source>
+        <translation>Esta conversión no es posible.</translation>
+    </message>
+    <message>
+        <source>%@ to %@</source>
+        <translation>%@ a %@</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Quitting now stops it.</source>
+        <translation>Si sale ahora, se detendrá.</translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <translation>Detener y salir</translation>
+    </message>
+    <message>
+        <source>Your file will be ready shortly</source>
+        <translation>Su archivo estará listo en breve</translation>
+    </message>
+    <message>
+        <source>This file is being converted locally on your device.</source>
+        <translation>Este archivo se está convirtiendo en su dispositivo.</translation>
+    </message>
+    <message>
+        <source>This type of conversion is either impossible or not yet supported by the app. Please try a different input file or output type.</source>
+        <translation>Este tipo de conversión no es posible o la aplicación aún no lo admite. Pruebe con otro archivo o con otro formato de salida.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>We do not support %@ conversions</source>
+        <translation>No admitimos conversiones de %@</translation>
+    </message>
+    <message>
+        <source>We do not support %@ to %@ conversions.</source>
+        <translation>No admitimos conversiones de %@ a %@.</translation>
+    </message>
+    <message>
+        <source>Your %@ to %@ conversion failed</source>
+        <translation>La conversión de %@ a %@ ha fallado</translation>
+    </message>
+    <message>
+        <source>More Info about %@ files</source>
+        <translation>Más información sobre archivos %@</translation>
+    </message>
+    <message>
+        <source>Conversion Done!</source>
+        <translation>¡Conversión terminada!</translation>
+    </message>
+    <message>
+        <source>Remove folder</source>
+        <translation>Eliminar carpeta</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <source>Converted Files</source>
+        <translation>Archivos convertidos</translation>
+    </message>
+    <message>
+        <source>By Date</source>
+        <translation>Por fecha</translation>
+    </message>
+    <message>
+        <source>By Name</source>
+        <translation>Por nombre</translation>
+    </message>
+    <message>
+        <source>By Size</source>
+        <translation>Por tamaño</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this folder and all files inside?</source>
+        <translation>¿Seguro que quiere eliminar esta carpeta y todos sus archivos?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartir</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Unzip</source>
+        <translation>Descomprimir</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this file?</source>
+        <translation>¿Seguro que quiere eliminar este archivo?</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>This media is protected</source>
+        <translation>Este contenido está protegido</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Archivos</translation>
+    </message>
+    <message>
+        <source>Another App</source>
+        <translation>Otra app</translation>
+    </message>
+    <message>
+        <source>Copy from app</source>
+        <translation>Copiar desde una app</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>File from URL</source>
+        <translation>Archivo desde una URL</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Media Library</source>
+        <translation>Biblioteca multimedia</translation>
+    </message>
+    <message>
+        <source>iTunes Library</source>
+        <translation>Biblioteca de iTunes</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Ordenador</translation>
+    </message>
+    <message>
+        <source>Mac or PC</source>
+        <translation>Mac o PC</translation>
+    </message>
+    <message>
+        <source>Your Files App</source>
+        <translation>Su app Archivos</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>Browse Converted Files</source>
+        <translation>Ver archivos convertidos</translation>
+    </message>
+    <message>
+        <source>FAQs and Support</source>
+        <translation>Preguntas frecuentes y soporte</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>Input File</source>
+        <translation>Archivo de entrada</translation>
+    </message>
+    <message>
+        <source>Select the location of the input file</source>
+        <translation>Elija dónde está el archivo de entrada</translation>
+    </message>
+    <message>
+        <source>Open From Another App</source>
+        <translation>Abrir desde otra app</translation>
+    </message>
+    <message>
+        <source>Open From Url</source>
+        <translation>Abrir desde una URL</translation>
+    </message>
+    <message>
+        <source>Open From a Computer</source>
+        <translation>Abrir desde un ordenador</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first file was taken; %n more left out.</source>
+        <translation>
+            <numerusform>Solo se tomó el primer archivo; se omitió %n más.</numerusform>
+            <numerusform>Solo se tomó el primer archivo; se omitieron %n más.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>Formato de salida</translation>
+    </message>
+    <message>
+        <source>Output Format</source>
+        <translation>Formato de salida</translation>
+    </message>
+    <message>
+        <source>Choose file output format</source>
+        <translation>Elija el formato del archivo de salida</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renombrar</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Convert File</source>
+        <translation>Convertir archivo</translation>
+    </message>
+    <message>
+        <source>Enter file name</source>
+        <translation>Escriba el nombre del archivo</translation>
+    </message>
+    <message>
+        <source>New file name..</source>
+        <translation>Nuevo nombre de archivo…</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Condiciones de uso</translation>
+    </message>
+    <message>
+        <source>Delete all files</source>
+        <translation>Eliminar todos los archivos</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all existing input and output files?</source>
+        <translation>¿Seguro que quiere eliminar todos los archivos de entrada y de salida?</translation>
+    </message>
+    <message>
+        <source>Yes, delete</source>
+        <translation>Sí, eliminar</translation>
+    </message>
+    <message>
+        <source>All existing input and output files deleted.</source>
+        <translation>Se han eliminado todos los archivos de entrada y de salida.</translation>
+    </message>
+    <message>
+        <source>This page cannot be shown: the page viewer is not installed.</source>
+        <translation>No se puede mostrar esta página: el visor de páginas no está instalado.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>Listos: %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 con errores</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Convirtiendo %n archivo</numerusform>
+            <numerusform>Convirtiendo %n archivos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n archivo convertido</numerusform>
+            <numerusform>%n archivos convertidos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files converted</source>
+        <translation>
+            <numerusform>Convertidos: %1 de %n archivo</numerusform>
+            <numerusform>Convertidos: %1 de %n archivos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Abrir carpeta</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin: %1 requiere un número mayor o igual que 1</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin: opción desconocida %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin: --output-dir y --beside indican dónde van los resultados; use solo una</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin: %1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin: el formato de salida «%1» estará disponible desde el próximo inicio, con el catálogo que ha descargado este; vuelva a ejecutar la orden</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin: formato de salida desconocido «%1»; formatos válidos: %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin: el nombre «%1» no contiene ningún carácter válido para un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin: %1: cancelado</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>ningún servidor de conversión responde en %1; inicie uno con `vellumin-server` (consulte vellumin-server --help) o indique uno en server/baseUrl</translation>
+    </message>
+    <message>
+        <source>Preview file</source>
+        <translation>Previsualizar archivo</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>Compartir el archivo convertido</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::PreviewWindow</name>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation>Ajustar a la ventana</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>Tamaño real</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::ShareMenu</name>
+    <message>
+        <source>Open With…</source>
+        <translation>Abrir con…</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Guardar como…</translation>
+    </message>
+    <message>
+        <source>Send by Email</source>
+        <translation>Enviar por correo</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Guardar como</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgress</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progreso</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgressSlider</name>
+    <message>
+        <source>Step %1</source>
+        <translation>Paso %1</translation>
+    </message>
+</context>
+</TS>

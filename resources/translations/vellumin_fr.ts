@@ -1,0 +1,609 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Localizable_Rezuvaz</name>
+    <message>
+        <source>A conversion is running</source>
+        <translation>Une conversion est en cours</translation>
+    </message>
+    <message>
+        <source>Opening another file stops it.</source>
+        <translation>Ouvrir un autre fichier l’interrompra.</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Continuer la conversion</translation>
+    </message>
+    <message>
+        <source>Stop and Open</source>
+        <translation>Arrêter et ouvrir</translation>
+    </message>
+    <message>
+        <source>Vellumin</source>
+        <translation>Vellumin</translation>
+    </message>
+    <message>
+        <source>There is a temporary problem with the app that we are working to fix right away. Please try again later.</source>
+        <translation>L’application rencontre un problème temporaire que nous nous efforçons de corriger au plus vite. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>Failed to save downloaded file</source>
+        <translation>Impossible d’enregistrer le fichier téléchargé</translation>
+    </message>
+    <message>
+        <source>Failed to copy downloaded file</source>
+        <translation>Impossible de copier le fichier téléchargé</translation>
+    </message>
+    <message>
+        <source>Upload failed with error: Empty result</source>
+        <translation>Échec de l’envoi : résultat vide</translation>
+    </message>
+    <message>
+        <source>Converted file not available</source>
+        <translation>Le fichier converti n’est pas disponible</translation>
+    </message>
+    <message>
+        <source>Failed to copy converted file</source>
+        <translation>Impossible de copier le fichier converti</translation>
+    </message>
+    <message>
+        <source>You are using an outdated version of this app. Please update the app to convert files</source>
+        <translation>Vous utilisez une version obsolète de cette application. Mettez-la à jour pour convertir des fichiers</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Sorry, file size exceeded file limit %@</source>
+        <translation>Désolé, le fichier dépasse la taille maximale de %@</translation>
+    </message>
+    <message>
+        <source>Your input file appears to already be .%@ . Are you sure you want to do this?</source>
+        <translation>Votre fichier semble déjà être au format .%@. Voulez-vous vraiment continuer ?</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>VOB input files are prohibited as they may be copyrighted files</source>
+        <translation>Les fichiers VOB sont refusés, car ils peuvent être protégés par le droit d’auteur</translation>
+    </message>
+    <message>
+        <source>Encode failed</source>
+        <translation>Échec de l’encodage</translation>
+    </message>
+    <message>
+        <source>Export failed, file content not supported by local conversion.</source>
+        <translation>Échec de l’export : le contenu du fichier n’est pas pris en charge par la conversion locale.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>How can we help you?</source>
+        <translation>Comment pouvons-nous vous aider ?</translation>
+    </message>
+    <message>
+        <source>Help &amp; FAQs</source>
+        <translation>Aide et FAQ</translation>
+    </message>
+    <message>
+        <source>Help &amp; Support</source>
+        <translation>Aide et assistance</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Contacter l’assistance</translation>
+    </message>
+    <message>
+        <source>Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy</source>
+        <translation>Les fichiers sont envoyés par une connexion chiffrée et supprimés du serveur dès la fin de la conversion. Aucune trace permettant de vous identifier n’est conservée. Politique de confidentialité</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Politique de confidentialité</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Your file has been converted</source>
+        <translation>Votre fichier a été converti</translation>
+    </message>
+    <message>
+        <source>View unzipped file</source>
+        <translation>Voir le fichier décompressé</translation>
+    </message>
+    <message>
+        <source>Convert Another</source>
+        <translation>En convertir un autre</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Share file</source>
+        <translation>Partager le fichier</translation>
+    </message>
+    <message>
+        <source>Enjoying Vellumin?</source>
+        <translation>Vous aimez Vellumin ?</translation>
+    </message>
+    <message>
+        <source>Tap the button to rate it on the store. It only takes a moment.</source>
+        <translation>Touchez le bouton pour la noter dans la boutique. Cela ne prend qu’un instant.</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Pas maintenant</translation>
+    </message>
+    <message>
+        <source>Rate Vellumin</source>
+        <translation>Noter Vellumin</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>Converting your file</source>
+        <translation>Conversion de votre fichier</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>Envoi</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Téléchargement</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Error converting your file</source>
+        <translation>Erreur lors de la conversion de votre fichier</translation>
+    </message>
+    <message>
+        <source>Error converting file</source>
+        <translation>Erreur de conversion</translation>
+    </message>
+    <message>
+        <source>Unconvertable</source>
+        <translation>Conversion impossible</translation>
+    </message>
+    <message>
+        <source>This conversion is not possible.</source>
+        <translation>Cette conversion n’est pas possible.</translation>
+    </message>
+    <message>
+        <source>%@ to %@</source>
+        <translation>%@ vers %@</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Quitting now stops it.</source>
+        <translation>Quitter maintenant l’interrompra.</translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <translation>Arrêter et quitter</translation>
+    </message>
+    <message>
+        <source>Your file will be ready shortly</source>
+        <translation>Votre fichier sera bientôt prêt</translation>
+    </message>
+    <message>
+        <source>This file is being converted locally on your device.</source>
+        <translation>Ce fichier est converti localement sur votre appareil.</translation>
+    </message>
+    <message>
+        <source>This type of conversion is either impossible or not yet supported by the app. Please try a different input file or output type.</source>
+        <translation>Ce type de conversion est impossible ou pas encore pris en charge par l’application. Essayez un autre fichier ou un autre format de sortie.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>We do not support %@ conversions</source>
+        <translation>Les conversions %@ ne sont pas prises en charge</translation>
+    </message>
+    <message>
+        <source>We do not support %@ to %@ conversions.</source>
+        <translation>Les conversions de %@ vers %@ ne sont pas prises en charge.</translation>
+    </message>
+    <message>
+        <source>Your %@ to %@ conversion failed</source>
+        <translation>La conversion de %@ vers %@ a échoué</translation>
+    </message>
+    <message>
+        <source>More Info about %@ files</source>
+        <translation>En savoir plus sur les fichiers %@</translation>
+    </message>
+    <message>
+        <source>Conversion Done!</source>
+        <translation>Conversion terminée !</translation>
+    </message>
+    <message>
+        <source>Remove folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Trier</translation>
+    </message>
+    <message>
+        <source>Converted Files</source>
+        <translation>Fichiers convertis</translation>
+    </message>
+    <message>
+        <source>By Date</source>
+        <translation>Par date</translation>
+    </message>
+    <message>
+        <source>By Name</source>
+        <translation>Par nom</translation>
+    </message>
+    <message>
+        <source>By Size</source>
+        <translation>Par taille</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this folder and all files inside?</source>
+        <translation>Voulez-vous vraiment supprimer ce dossier et tous les fichiers qu’il contient ?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Unzip</source>
+        <translation>Décompresser</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this file?</source>
+        <translation>Voulez-vous vraiment supprimer ce fichier ?</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>This media is protected</source>
+        <translation>Ce média est protégé</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Another App</source>
+        <translation>Autre app</translation>
+    </message>
+    <message>
+        <source>Copy from app</source>
+        <translation>Copier depuis une app</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>File from URL</source>
+        <translation>Fichier depuis une URL</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Photos</translation>
+    </message>
+    <message>
+        <source>Media Library</source>
+        <translation>Médiathèque</translation>
+    </message>
+    <message>
+        <source>iTunes Library</source>
+        <translation>Bibliothèque iTunes</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Ordinateur</translation>
+    </message>
+    <message>
+        <source>Mac or PC</source>
+        <translation>Mac ou PC</translation>
+    </message>
+    <message>
+        <source>Your Files App</source>
+        <translation>Votre app Fichiers</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Browse Converted Files</source>
+        <translation>Parcourir les fichiers convertis</translation>
+    </message>
+    <message>
+        <source>FAQs and Support</source>
+        <translation>FAQ et assistance</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Input File</source>
+        <translation>Fichier source</translation>
+    </message>
+    <message>
+        <source>Select the location of the input file</source>
+        <translation>Choisissez l’emplacement du fichier source</translation>
+    </message>
+    <message>
+        <source>Open From Another App</source>
+        <translation>Ouvrir depuis une autre app</translation>
+    </message>
+    <message>
+        <source>Open From Url</source>
+        <translation>Ouvrir depuis une URL</translation>
+    </message>
+    <message>
+        <source>Open From a Computer</source>
+        <translation>Ouvrir depuis un ordinateur</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first file was taken; %n more left out.</source>
+        <translation>
+            <numerusform>Seul le premier fichier a été pris ; %n autre a été ignoré.</numerusform>
+            <numerusform>Seul le premier fichier a été pris ; %n autres ont été ignorés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>Format de sortie</translation>
+    </message>
+    <message>
+        <source>Output Format</source>
+        <translation>Format de sortie</translation>
+    </message>
+    <message>
+        <source>Choose file output format</source>
+        <translation>Choisissez le format du fichier de sortie</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Convert File</source>
+        <translation>Convertir le fichier</translation>
+    </message>
+    <message>
+        <source>Enter file name</source>
+        <translation>Saisissez le nom du fichier</translation>
+    </message>
+    <message>
+        <source>New file name..</source>
+        <translation>Nouveau nom de fichier…</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Conditions d’utilisation</translation>
+    </message>
+    <message>
+        <source>Delete all files</source>
+        <translation>Supprimer tous les fichiers</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all existing input and output files?</source>
+        <translation>Voulez-vous vraiment supprimer tous les fichiers source et convertis ?</translation>
+    </message>
+    <message>
+        <source>Yes, delete</source>
+        <translation>Oui, supprimer</translation>
+    </message>
+    <message>
+        <source>All existing input and output files deleted.</source>
+        <translation>Tous les fichiers source et convertis ont été supprimés.</translation>
+    </message>
+    <message>
+        <source>This page cannot be shown: the page viewer is not installed.</source>
+        <translation>Impossible d’afficher cette page : le lecteur de pages n’est pas installé.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>Terminés : %1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 en échec</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Conversion de %n fichier</numerusform>
+            <numerusform>Conversion de %n fichiers</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n fichier converti</numerusform>
+            <numerusform>%n fichiers convertis</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files converted</source>
+        <translation>
+            <numerusform>%1 sur %n fichier converti</numerusform>
+            <numerusform>%1 sur %n fichiers convertis</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ouvrir le dossier</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin : %1 attend un nombre supérieur ou égal à 1</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin : option inconnue %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin : --output-dir et --beside indiquent chacune où placer les résultats ; n’en donnez qu’une</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin : %1 n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin : le format de sortie « %1 » sera proposé au prochain lancement, avec le catalogue récupéré par celui-ci ; relancez la commande</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin : format de sortie inconnu « %1 » ; formats valides : %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin : le nom « %1 » ne contient aucun caractère utilisable dans un nom de fichier</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin : %1 : annulé</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>aucun serveur de conversion ne répond à %1 ; lancez-en un avec `vellumin-server` (voir vellumin-server --help) ou indiquez-en un dans server/baseUrl</translation>
+    </message>
+    <message>
+        <source>Preview file</source>
+        <translation>Aperçu du fichier</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>Partager le fichier converti</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::PreviewWindow</name>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation>Ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>Taille réelle</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::ShareMenu</name>
+    <message>
+        <source>Open With…</source>
+        <translation>Ouvrir avec…</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Enregistrer sous…</translation>
+    </message>
+    <message>
+        <source>Send by Email</source>
+        <translation>Envoyer par e-mail</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgress</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgressSlider</name>
+    <message>
+        <source>Step %1</source>
+        <translation>Étape %1</translation>
+    </message>
+</context>
+</TS>

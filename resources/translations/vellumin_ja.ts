@@ -1,0 +1,605 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>Localizable_Rezuvaz</name>
+    <message>
+        <source>A conversion is running</source>
+        <translation>変換を実行中です</translation>
+    </message>
+    <message>
+        <source>Opening another file stops it.</source>
+        <translation>別のファイルを開くと変換は停止します。</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>変換を続ける</translation>
+    </message>
+    <message>
+        <source>Stop and Open</source>
+        <translation>停止して開く</translation>
+    </message>
+    <message>
+        <source>Vellumin</source>
+        <translation>Vellumin</translation>
+    </message>
+    <message>
+        <source>There is a temporary problem with the app that we are working to fix right away. Please try again later.</source>
+        <translation>アプリに一時的な問題が発生しています。現在修正に取り組んでいます。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Failed to save downloaded file</source>
+        <translation>ダウンロードしたファイルを保存できませんでした</translation>
+    </message>
+    <message>
+        <source>Failed to copy downloaded file</source>
+        <translation>ダウンロードしたファイルをコピーできませんでした</translation>
+    </message>
+    <message>
+        <source>Upload failed with error: Empty result</source>
+        <translation>アップロードに失敗しました: 結果が空です</translation>
+    </message>
+    <message>
+        <source>Converted file not available</source>
+        <translation>変換後のファイルを利用できません</translation>
+    </message>
+    <message>
+        <source>Failed to copy converted file</source>
+        <translation>変換後のファイルをコピーできませんでした</translation>
+    </message>
+    <message>
+        <source>You are using an outdated version of this app. Please update the app to convert files</source>
+        <translation>このアプリのバージョンは古くなっています。ファイルを変換するにはアプリをアップデートしてください</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Sorry, file size exceeded file limit %@</source>
+        <translation>ファイルサイズが上限（%@）を超えています</translation>
+    </message>
+    <message>
+        <source>Your input file appears to already be .%@ . Are you sure you want to do this?</source>
+        <translation>入力ファイルはすでに .%@ 形式のようです。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>変換</translation>
+    </message>
+    <message>
+        <source>VOB input files are prohibited as they may be copyrighted files</source>
+        <translation>VOB ファイルは著作権で保護されている可能性があるため、変換できません</translation>
+    </message>
+    <message>
+        <source>Encode failed</source>
+        <translation>エンコードに失敗しました</translation>
+    </message>
+    <message>
+        <source>Export failed, file content not supported by local conversion.</source>
+        <translation>書き出しに失敗しました。このファイルの内容はローカル変換に対応していません。</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>How can we help you?</source>
+        <translation>どのようなご用件ですか？</translation>
+    </message>
+    <message>
+        <source>Help &amp; FAQs</source>
+        <translation>ヘルプとよくある質問</translation>
+    </message>
+    <message>
+        <source>Help &amp; Support</source>
+        <translation>ヘルプとサポート</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>サポートに問い合わせる</translation>
+    </message>
+    <message>
+        <source>Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy</source>
+        <translation>ファイルは暗号化された接続でアップロードされ、変換後すぐにサーバーから削除されます。個人を特定できる記録は残りません。プライバシーポリシー</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>プライバシーポリシー</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Your file has been converted</source>
+        <translation>ファイルを変換しました</translation>
+    </message>
+    <message>
+        <source>View unzipped file</source>
+        <translation>展開したファイルを表示</translation>
+    </message>
+    <message>
+        <source>Convert Another</source>
+        <translation>別のファイルを変換</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Share file</source>
+        <translation>ファイルを共有</translation>
+    </message>
+    <message>
+        <source>Enjoying Vellumin?</source>
+        <translation>Vellumin を気に入っていただけましたか？</translation>
+    </message>
+    <message>
+        <source>Tap the button to rate it on the store. It only takes a moment.</source>
+        <translation>ボタンをタップしてストアで評価してください。すぐに終わります。</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>Rate Vellumin</source>
+        <translation>Vellumin を評価</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>変換中</translation>
+    </message>
+    <message>
+        <source>Converting your file</source>
+        <translation>ファイルを変換しています</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>アップロード中</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>ダウンロード中</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Error converting your file</source>
+        <translation>ファイルの変換中にエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>Error converting file</source>
+        <translation>変換エラー</translation>
+    </message>
+    <message>
+        <source>Unconvertable</source>
+        <translation>変換できません</translation>
+    </message>
+    <message>
+        <source>This conversion is not possible.</source>
+        <translation>この変換はできません。</translation>
+    </message>
+    <message>
+        <source>%@ to %@</source>
+        <translation>%@ から %@</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Quitting now stops it.</source>
+        <translation>今終了すると変換は停止します。</translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <translation>停止して終了</translation>
+    </message>
+    <message>
+        <source>Your file will be ready shortly</source>
+        <translation>まもなくファイルの準備ができます</translation>
+    </message>
+    <message>
+        <source>This file is being converted locally on your device.</source>
+        <translation>このファイルはお使いのデバイス上で変換されています。</translation>
+    </message>
+    <message>
+        <source>This type of conversion is either impossible or not yet supported by the app. Please try a different input file or output type.</source>
+        <translation>この種類の変換はできないか、まだアプリが対応していません。別の入力ファイルか出力形式をお試しください。</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>We do not support %@ conversions</source>
+        <translation>%@ の変換には対応していません</translation>
+    </message>
+    <message>
+        <source>We do not support %@ to %@ conversions.</source>
+        <translation>%@ から %@ への変換には対応していません。</translation>
+    </message>
+    <message>
+        <source>Your %@ to %@ conversion failed</source>
+        <translation>%@ から %@ への変換に失敗しました</translation>
+    </message>
+    <message>
+        <source>More Info about %@ files</source>
+        <translation>%@ ファイルの詳細</translation>
+    </message>
+    <message>
+        <source>Conversion Done!</source>
+        <translation>変換が完了しました！</translation>
+    </message>
+    <message>
+        <source>Remove folder</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Converted Files</source>
+        <translation>変換済みファイル</translation>
+    </message>
+    <message>
+        <source>By Date</source>
+        <translation>日付順</translation>
+    </message>
+    <message>
+        <source>By Name</source>
+        <translation>名前順</translation>
+    </message>
+    <message>
+        <source>By Size</source>
+        <translation>サイズ順</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this folder and all files inside?</source>
+        <translation>このフォルダとその中のすべてのファイルを削除しますか？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Unzip</source>
+        <translation>展開</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this file?</source>
+        <translation>このファイルを削除しますか？</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>ミュージック</translation>
+    </message>
+    <message>
+        <source>This media is protected</source>
+        <translation>このメディアは保護されています</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Another App</source>
+        <translation>他のアプリ</translation>
+    </message>
+    <message>
+        <source>Copy from app</source>
+        <translation>アプリからコピー</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>File from URL</source>
+        <translation>URL からファイル</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>写真</translation>
+    </message>
+    <message>
+        <source>Media Library</source>
+        <translation>メディアライブラリ</translation>
+    </message>
+    <message>
+        <source>iTunes Library</source>
+        <translation>iTunes ライブラリ</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>コンピュータ</translation>
+    </message>
+    <message>
+        <source>Mac or PC</source>
+        <translation>Mac または PC</translation>
+    </message>
+    <message>
+        <source>Your Files App</source>
+        <translation>ファイルアプリ</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Browse Converted Files</source>
+        <translation>変換済みファイルを見る</translation>
+    </message>
+    <message>
+        <source>FAQs and Support</source>
+        <translation>よくある質問とサポート</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Input File</source>
+        <translation>入力ファイル</translation>
+    </message>
+    <message>
+        <source>Select the location of the input file</source>
+        <translation>入力ファイルの場所を選択してください</translation>
+    </message>
+    <message>
+        <source>Open From Another App</source>
+        <translation>他のアプリから開く</translation>
+    </message>
+    <message>
+        <source>Open From Url</source>
+        <translation>URL から開く</translation>
+    </message>
+    <message>
+        <source>Open From a Computer</source>
+        <translation>コンピュータから開く</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first file was taken; %n more left out.</source>
+        <translation>
+            <numerusform>最初のファイルだけを取り込みました。残りの %n 個は含まれていません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>出力形式</translation>
+    </message>
+    <message>
+        <source>Output Format</source>
+        <translation>出力形式</translation>
+    </message>
+    <message>
+        <source>Choose file output format</source>
+        <translation>出力するファイル形式を選択してください</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>形式</translation>
+    </message>
+    <message>
+        <source>Convert File</source>
+        <translation>ファイルを変換</translation>
+    </message>
+    <message>
+        <source>Enter file name</source>
+        <translation>ファイル名を入力</translation>
+    </message>
+    <message>
+        <source>New file name..</source>
+        <translation>新しいファイル名…</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>利用規約</translation>
+    </message>
+    <message>
+        <source>Delete all files</source>
+        <translation>すべてのファイルを削除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all existing input and output files?</source>
+        <translation>すべての入力ファイルと出力ファイルを削除しますか？</translation>
+    </message>
+    <message>
+        <source>Yes, delete</source>
+        <translation>はい、削除します</translation>
+    </message>
+    <message>
+        <source>All existing input and output files deleted.</source>
+        <translation>すべての入力ファイルと出力ファイルを削除しました。</translation>
+    </message>
+    <message>
+        <source>This page cannot be shown: the page viewer is not installed.</source>
+        <translation>このページを表示できません。ページビューアーがインストールされていません。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%2 件中 %1 件完了</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 件失敗</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>%n 個のファイルを変換中</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n 個のファイルを変換しました</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files converted</source>
+        <translation>
+            <numerusform>%n 個中 %1 個のファイルを変換しました</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin: %1 には 1 以上の数を指定してください</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin: 不明なオプション %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin: --output-dir と --beside はどちらも結果の保存先を指定します。どちらか一方だけを指定してください</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin: %1 はフォルダではありません</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin: 出力形式「%1」は、今回取得したカタログにより次回の起動から使えます。もう一度コマンドを実行してください</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin: 不明な出力形式「%1」。使える形式: %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin: 名前「%1」にはファイル名に使える文字が残っていません</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin: %1: キャンセルしました</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>%1 で応答する変換サーバーがありません。`vellumin-server` で起動するか（vellumin-server --help を参照）、server/baseUrl で指定してください</translation>
+    </message>
+    <message>
+        <source>Preview file</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>変換したファイルを共有</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>再生位置</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::PreviewWindow</name>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation>ウィンドウに合わせる</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>実際のサイズ</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::ShareMenu</name>
+    <message>
+        <source>Open With…</source>
+        <translation>別のアプリで開く…</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>フォルダに表示</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>名前を付けて保存…</translation>
+    </message>
+    <message>
+        <source>Send by Email</source>
+        <translation>メールで送信</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgress</name>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgressSlider</name>
+    <message>
+        <source>Step %1</source>
+        <translation>ステップ %1</translation>
+    </message>
+</context>
+</TS>

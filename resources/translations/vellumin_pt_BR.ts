@@ -1,0 +1,609 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>Localizable_Rezuvaz</name>
+    <message>
+        <source>A conversion is running</source>
+        <translation>Há uma conversão em andamento</translation>
+    </message>
+    <message>
+        <source>Opening another file stops it.</source>
+        <translation>Abrir outro arquivo vai interrompê-la.</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Continuar convertendo</translation>
+    </message>
+    <message>
+        <source>Stop and Open</source>
+        <translation>Parar e abrir</translation>
+    </message>
+    <message>
+        <source>Vellumin</source>
+        <translation>Vellumin</translation>
+    </message>
+    <message>
+        <source>There is a temporary problem with the app that we are working to fix right away. Please try again later.</source>
+        <translation>O app está com um problema temporário que já estamos corrigindo. Tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <source>Failed to save downloaded file</source>
+        <translation>Não foi possível salvar o arquivo baixado</translation>
+    </message>
+    <message>
+        <source>Failed to copy downloaded file</source>
+        <translation>Não foi possível copiar o arquivo baixado</translation>
+    </message>
+    <message>
+        <source>Upload failed with error: Empty result</source>
+        <translation>Falha no envio: resultado vazio</translation>
+    </message>
+    <message>
+        <source>Converted file not available</source>
+        <translation>O arquivo convertido não está disponível</translation>
+    </message>
+    <message>
+        <source>Failed to copy converted file</source>
+        <translation>Não foi possível copiar o arquivo convertido</translation>
+    </message>
+    <message>
+        <source>You are using an outdated version of this app. Please update the app to convert files</source>
+        <translation>Você está usando uma versão desatualizada deste app. Atualize o app para converter arquivos</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Sorry, file size exceeded file limit %@</source>
+        <translation>Desculpe, o arquivo ultrapassa o limite de %@</translation>
+    </message>
+    <message>
+        <source>Your input file appears to already be .%@ . Are you sure you want to do this?</source>
+        <translation>Seu arquivo parece já estar em .%@. Tem certeza de que quer fazer isso?</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Converter</translation>
+    </message>
+    <message>
+        <source>VOB input files are prohibited as they may be copyrighted files</source>
+        <translation>Arquivos VOB não são permitidos, pois podem estar protegidos por direitos autorais</translation>
+    </message>
+    <message>
+        <source>Encode failed</source>
+        <translation>Falha na codificação</translation>
+    </message>
+    <message>
+        <source>Export failed, file content not supported by local conversion.</source>
+        <translation>Falha na exportação: o conteúdo do arquivo não é compatível com a conversão local.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>How can we help you?</source>
+        <translation>Como podemos ajudar?</translation>
+    </message>
+    <message>
+        <source>Help &amp; FAQs</source>
+        <translation>Ajuda e perguntas frequentes</translation>
+    </message>
+    <message>
+        <source>Help &amp; Support</source>
+        <translation>Ajuda e suporte</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Falar com o suporte</translation>
+    </message>
+    <message>
+        <source>Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy</source>
+        <translation>Os arquivos são enviados por uma conexão criptografada e apagados do servidor logo após a conversão. Nenhum registro identificável é mantido. Política de Privacidade</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de Privacidade</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Your file has been converted</source>
+        <translation>Seu arquivo foi convertido</translation>
+    </message>
+    <message>
+        <source>View unzipped file</source>
+        <translation>Ver arquivo descompactado</translation>
+    </message>
+    <message>
+        <source>Convert Another</source>
+        <translation>Converter outro</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Share file</source>
+        <translation>Compartilhar arquivo</translation>
+    </message>
+    <message>
+        <source>Enjoying Vellumin?</source>
+        <translation>Está gostando do Vellumin?</translation>
+    </message>
+    <message>
+        <source>Tap the button to rate it on the store. It only takes a moment.</source>
+        <translation>Toque no botão para avaliar na loja. Leva só um instante.</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Agora não</translation>
+    </message>
+    <message>
+        <source>Rate Vellumin</source>
+        <translation>Avaliar o Vellumin</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Convertendo</translation>
+    </message>
+    <message>
+        <source>Converting your file</source>
+        <translation>Convertendo seu arquivo</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>Enviando</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Baixando</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Error converting your file</source>
+        <translation>Erro ao converter seu arquivo</translation>
+    </message>
+    <message>
+        <source>Error converting file</source>
+        <translation>Erro na conversão</translation>
+    </message>
+    <message>
+        <source>Unconvertable</source>
+        <translation>Não conversível</translation>
+    </message>
+    <message>
+        <source>This conversion is not possible.</source>
+        <translation>Esta conversão não é possível.</translation>
+    </message>
+    <message>
+        <source>%@ to %@</source>
+        <translation>%@ para %@</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Quitting now stops it.</source>
+        <translation>Sair agora vai interrompê-la.</translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <translation>Parar e sair</translation>
+    </message>
+    <message>
+        <source>Your file will be ready shortly</source>
+        <translation>Seu arquivo ficará pronto em instantes</translation>
+    </message>
+    <message>
+        <source>This file is being converted locally on your device.</source>
+        <translation>Este arquivo está sendo convertido no seu dispositivo.</translation>
+    </message>
+    <message>
+        <source>This type of conversion is either impossible or not yet supported by the app. Please try a different input file or output type.</source>
+        <translation>Este tipo de conversão é impossível ou ainda não é compatível com o app. Tente outro arquivo ou outro formato de saída.</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Início</translation>
+    </message>
+    <message>
+        <source>We do not support %@ conversions</source>
+        <translation>Não oferecemos conversões de %@</translation>
+    </message>
+    <message>
+        <source>We do not support %@ to %@ conversions.</source>
+        <translation>Não oferecemos conversões de %@ para %@.</translation>
+    </message>
+    <message>
+        <source>Your %@ to %@ conversion failed</source>
+        <translation>A conversão de %@ para %@ falhou</translation>
+    </message>
+    <message>
+        <source>More Info about %@ files</source>
+        <translation>Mais informações sobre arquivos %@</translation>
+    </message>
+    <message>
+        <source>Conversion Done!</source>
+        <translation>Conversão concluída!</translation>
+    </message>
+    <message>
+        <source>Remove folder</source>
+        <translation>Remover pasta</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <source>Converted Files</source>
+        <translation>Arquivos convertidos</translation>
+    </message>
+    <message>
+        <source>By Date</source>
+        <translation>Por data</translation>
+    </message>
+    <message>
+        <source>By Name</source>
+        <translation>Por nome</translation>
+    </message>
+    <message>
+        <source>By Size</source>
+        <translation>Por tamanho</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this folder and all files inside?</source>
+        <translation>Tem certeza de que quer excluir esta pasta e todos os arquivos dentro dela?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sim</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartilhar</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Unzip</source>
+        <translation>Descompactar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this file?</source>
+        <translation>Tem certeza de que quer excluir este arquivo?</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>This media is protected</source>
+        <translation>Esta mídia é protegida</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Arquivos</translation>
+    </message>
+    <message>
+        <source>Another App</source>
+        <translation>Outro app</translation>
+    </message>
+    <message>
+        <source>Copy from app</source>
+        <translation>Copiar de um app</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>File from URL</source>
+        <translation>Arquivo de uma URL</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Media Library</source>
+        <translation>Biblioteca de mídia</translation>
+    </message>
+    <message>
+        <source>iTunes Library</source>
+        <translation>Biblioteca do iTunes</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computador</translation>
+    </message>
+    <message>
+        <source>Mac or PC</source>
+        <translation>Mac ou PC</translation>
+    </message>
+    <message>
+        <source>Your Files App</source>
+        <translation>Seu app Arquivos</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>Browse Converted Files</source>
+        <translation>Ver arquivos convertidos</translation>
+    </message>
+    <message>
+        <source>FAQs and Support</source>
+        <translation>Perguntas frequentes e suporte</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>Input File</source>
+        <translation>Arquivo de entrada</translation>
+    </message>
+    <message>
+        <source>Select the location of the input file</source>
+        <translation>Escolha onde está o arquivo de entrada</translation>
+    </message>
+    <message>
+        <source>Open From Another App</source>
+        <translation>Abrir de outro app</translation>
+    </message>
+    <message>
+        <source>Open From Url</source>
+        <translation>Abrir de uma URL</translation>
+    </message>
+    <message>
+        <source>Open From a Computer</source>
+        <translation>Abrir de um computador</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first file was taken; %n more left out.</source>
+        <translation>
+            <numerusform>Só o primeiro arquivo foi usado; %n outro ficou de fora.</numerusform>
+            <numerusform>Só o primeiro arquivo foi usado; %n outros ficaram de fora.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>Formato de saída</translation>
+    </message>
+    <message>
+        <source>Output Format</source>
+        <translation>Formato de saída</translation>
+    </message>
+    <message>
+        <source>Choose file output format</source>
+        <translation>Escolha o formato do arquivo de saída</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renomear</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Convert File</source>
+        <translation>Converter arquivo</translation>
+    </message>
+    <message>
+        <source>Enter file name</source>
+        <translation>Digite o nome do arquivo</translation>
+    </message>
+    <message>
+        <source>New file name..</source>
+        <translation>Novo nome do arquivo…</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Termos de Uso</translation>
+    </message>
+    <message>
+        <source>Delete all files</source>
+        <translation>Excluir todos os arquivos</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all existing input and output files?</source>
+        <translation>Tem certeza de que quer excluir todos os arquivos de entrada e de saída?</translation>
+    </message>
+    <message>
+        <source>Yes, delete</source>
+        <translation>Sim, excluir</translation>
+    </message>
+    <message>
+        <source>All existing input and output files deleted.</source>
+        <translation>Todos os arquivos de entrada e de saída foram excluídos.</translation>
+    </message>
+    <message>
+        <source>This page cannot be shown: the page viewer is not installed.</source>
+        <translation>Não é possível mostrar esta página: o visualizador de páginas não está instalado.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>Concluídos: %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 com falha</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Convertendo %n arquivo</numerusform>
+            <numerusform>Convertendo %n arquivos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n arquivo convertido</numerusform>
+            <numerusform>%n arquivos convertidos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files converted</source>
+        <translation>
+            <numerusform>Convertidos: %1 de %n arquivo</numerusform>
+            <numerusform>Convertidos: %1 de %n arquivos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Abrir pasta</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 takes a number of at least 1</source>
+        <translation>vellumin: %1 requer um número maior ou igual a 1</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown option %1</source>
+        <translation>vellumin: opção desconhecida %1</translation>
+    </message>
+    <message>
+        <source>vellumin: --output-dir and --beside each say where results go; give one</source>
+        <translation>vellumin: --output-dir e --beside indicam onde ficam os resultados; use só uma</translation>
+    </message>
+    <message>
+        <source>vellumin: %1 is not a folder</source>
+        <translation>vellumin: %1 não é uma pasta</translation>
+    </message>
+    <message>
+        <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
+        <translation>vellumin: o formato de saída “%1” estará disponível a partir da próxima execução, com o catálogo que esta baixou; execute o comando de novo</translation>
+    </message>
+    <message>
+        <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
+        <translation>vellumin: formato de saída desconhecido “%1”; formatos válidos: %2</translation>
+    </message>
+    <message>
+        <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
+        <translation>vellumin: o nome “%1” não tem nenhum caractere que um nome de arquivo possa usar</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: cancelled</source>
+        <translation>vellumin: %1: cancelado</translation>
+    </message>
+    <message>
+        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>nenhum servidor de conversão responde em %1; inicie um com `vellumin-server` (veja vellumin-server --help) ou aponte server/baseUrl para um</translation>
+    </message>
+    <message>
+        <source>Preview file</source>
+        <translation>Visualizar arquivo</translation>
+    </message>
+    <message>
+        <source>Share converted file</source>
+        <translation>Compartilhar o arquivo convertido</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posição</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos os arquivos (*)</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::PreviewWindow</name>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation>Ajustar à janela</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>Tamanho real</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::ShareMenu</name>
+    <message>
+        <source>Open With…</source>
+        <translation>Abrir com…</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar na pasta</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Salvar como…</translation>
+    </message>
+    <message>
+        <source>Send by Email</source>
+        <translation>Enviar por e-mail</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Salvar como</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgress</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progresso</translation>
+    </message>
+</context>
+<context>
+    <name>vellumin::ConvertingProgressSlider</name>
+    <message>
+        <source>Step %1</source>
+        <translation>Etapa %1</translation>
+    </message>
+</context>
+</TS>

@@ -83,11 +83,6 @@ constexpr ResultVerifier::Signature kSignatures[] = {
 const QStringList kPictureInputs = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                     QStringLiteral("heic"), QStringLiteral("heif")};
 
-QString text(const char* english)
-{
-    return Localization::text(english);
-}
-
 QString seconds(double value)
 {
     return QString::number(value, 'f', 1);
@@ -146,18 +141,18 @@ std::optional<QString> mediaReason(const File& file, const QString& result, cons
 {
     const platform::FFmpegEngine* engine = platform::FFmpegEngine::shared();
     if (!engine)
-        return text("the media engine is missing");
+        return vellumin::Localization::text("the media engine is missing");
     const platform::MediaFacts made = engine->inspect(result, type, true);
     if (!made.opens)
-        return text("it does not open as %1").arg(type.toUpper());
+        return vellumin::Localization::text("it does not open as %1").arg(type.toUpper());
     const QString inputPath = localInput(file);
     const platform::MediaFacts given = inputPath.isEmpty() ? platform::MediaFacts{} : engine->inspect(inputPath, {}, false);
     if (rule.holdsAudio && given.audio && !made.audio)
-        return text("it has no sound");
+        return vellumin::Localization::text("it has no sound");
     if (rule.holdsVideo && given.video && !made.video)
-        return text("it has no picture");
+        return vellumin::Localization::text("it has no picture");
     if (!made.audio && !made.video)
-        return text("it holds neither sound nor picture");
+        return vellumin::Localization::text("it holds neither sound nor picture");
     // A file cut short may still announce its whole length: it lasts as far as its packets go.
     std::optional<double> madeLength = made.durationSeconds;
     if (made.reachedSeconds && (!madeLength || *made.reachedSeconds < *madeLength))
@@ -165,19 +160,19 @@ std::optional<QString> mediaReason(const File& file, const QString& result, cons
     if (made.durationSeconds && madeLength && !given.durationSeconds) {
         const double announced = *made.durationSeconds;
         if (*madeLength < announced - std::max(rule.tolerance.seconds, rule.tolerance.fraction * announced))
-            return text("it stops before its end (%1 s of %2 s)").arg(seconds(*madeLength), seconds(announced));
+            return vellumin::Localization::text("it stops before its end (%1 s of %2 s)").arg(seconds(*madeLength), seconds(announced));
     }
     if (given.durationSeconds && madeLength) {
         const double original = *given.durationSeconds;
         const double length = *madeLength;
         const double allowed = std::max(rule.tolerance.seconds, rule.tolerance.fraction * original);
         if (length < original - allowed)
-            return text("it is shorter than the original (%1 s of %2 s)").arg(seconds(length), seconds(original));
+            return vellumin::Localization::text("it is shorter than the original (%1 s of %2 s)").arg(seconds(length), seconds(original));
         if (length > original + allowed)
-            return text("it is longer than the original (%1 s of %2 s)").arg(seconds(length), seconds(original));
+            return vellumin::Localization::text("it is longer than the original (%1 s of %2 s)").arg(seconds(length), seconds(original));
     }
     if (made.tailFault)
-        return text("its end does not play");
+        return vellumin::Localization::text("its end does not play");
     return std::nullopt;
 }
 
@@ -185,10 +180,10 @@ std::optional<QString> pictureReason(const File& file, const QString& result, co
 {
     const platform::ImageEngine* images = platform::ImageEngine::shared();
     if (!images)
-        return text("the picture engine is missing");
+        return vellumin::Localization::text("the picture engine is missing");
     const auto size = images->decodedSize(result, pictureFormat(type));
     if (!size)
-        return text("it does not decode as %1").arg(type.toUpper());
+        return vellumin::Localization::text("it does not decode as %1").arg(type.toUpper());
     const QString inputPath = localInput(file);
     if (inputPath.isEmpty() || !kPictureInputs.contains(file.inputType.type.toLower()))
         return std::nullopt;
@@ -197,7 +192,7 @@ std::optional<QString> pictureReason(const File& file, const QString& result, co
     const auto expected = images->uprightSize(inputPath);
     const bool heif = file.inputType.type.startsWith(QStringLiteral("hei"), Qt::CaseInsensitive);
     if (expected && *expected != *size && !(heif && expected->transposed() == *size))
-        return text("it is %1 × %2 pixels, not %3 × %4")
+        return vellumin::Localization::text("it is %1 × %2 pixels, not %3 × %4")
             .arg(size->width())
             .arg(size->height())
             .arg(expected->width())
@@ -221,12 +216,12 @@ std::optional<QString> pdfReason(const File& file, const QString& result)
 {
     const auto pages = platform::PdfPageRenderer::pageCount(result);
     if (!pages)
-        return text("it does not open as PDF");
+        return vellumin::Localization::text("it does not open as PDF");
     if (*pages < 1)
-        return text("it has no pages");
+        return vellumin::Localization::text("it has no pages");
     const auto expected = inputPages(file);
     if (expected && *expected != *pages)
-        return text("it has %1 pages of %2").arg(*pages).arg(*expected);
+        return vellumin::Localization::text("it has %1 pages of %2").arg(*pages).arg(*expected);
     return std::nullopt;
 }
 
@@ -236,20 +231,20 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
 {
     const platform::ImageEngine* images = platform::ImageEngine::shared();
     if (!images)
-        return text("the picture engine is missing");
+        return vellumin::Localization::text("the picture engine is missing");
     const QString folder = platform::AppPaths::newWorkFolder();
     struct Removal {
         QString path;
         ~Removal() { QDir(path).removeRecursively(); }
     } removal{folder};
     if (platform::ZipReader::extractAll(result, folder))
-        return text("its archive is damaged");
+        return vellumin::Localization::text("its archive is damaged");
     std::vector<QString> pages;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         pages.push_back(it.next());
     if (pages.empty())
-        return text("it holds no pages");
+        return vellumin::Localization::text("it holds no pages");
     std::sort(pages.begin(), pages.end());
     // Pages decode on every core: the check stays a small share of the rendering.
     const QByteArray format = pictureFormat(type);
@@ -271,14 +266,14 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
     work();
     threads.clear();
     if (firstBad < pages.size())
-        return text("page %1 does not decode as %2").arg(firstBad + 1).arg(type.toUpper());
+        return vellumin::Localization::text("page %1 does not decode as %2").arg(firstBad + 1).arg(type.toUpper());
     // One page image per page that shows: the renderer leaves out pages too thin to draw.
     const QString inputPath = localInput(file);
     const auto expected = file.inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0 && !inputPath.isEmpty()
                               ? platform::PdfPageRenderer::shownPageCount(inputPath)
                               : std::nullopt;
     if (expected && *expected != static_cast<int>(pages.size()))
-        return text("it holds %1 pages of %2").arg(pages.size()).arg(*expected);
+        return vellumin::Localization::text("it holds %1 pages of %2").arg(pages.size()).arg(*expected);
     return std::nullopt;
 }
 
@@ -288,16 +283,16 @@ std::optional<QString> ResultVerifier::reason(const File& file, const QString& r
 {
     const QFileInfo info(result);
     if (!info.isFile() || info.size() == 0)
-        return text("it is empty");
+        return vellumin::Localization::text("it is empty");
     const QString type = file.outputType ? file.outputType->type.toLower() : info.suffix().toLower();
     // Pages of a document arrive as a ZIP of pictures when there are several.
     if (!pictureFormat(type).isEmpty() && info.suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0) {
         if (!sniffsAs(result, QStringLiteral("zip")))
-            return text("it is not a ZIP archive of pages");
+            return vellumin::Localization::text("it is not a ZIP archive of pages");
         return pagesReason(file, result, type);
     }
     if (!sniffsAs(result, type))
-        return text("it is not a %1 file").arg(type.toUpper());
+        return vellumin::Localization::text("it is not a %1 file").arg(type.toUpper());
     if (const MediaRule* rule = mediaRule(type))
         return mediaReason(file, result, type, *rule);
     if (!pictureFormat(type).isEmpty())
@@ -317,7 +312,7 @@ void ResultVerifier::check(const File& file, const QString& result, std::functio
 
 QString ResultVerifier::failureText(const QString& reason)
 {
-    return text("The converted file did not pass its check: %1").arg(reason);
+    return vellumin::Localization::text("The converted file did not pass its check: %1").arg(reason);
 }
 
 bool ResultVerifier::enabled()

@@ -531,6 +531,98 @@
         <source>Share converted file</source>
         <translation>Umgewandelte Datei teilen</translation>
     </message>
+    <message>
+        <source>it is empty</source>
+        <translation>sie ist leer</translation>
+    </message>
+    <message>
+        <source>the media engine is missing</source>
+        <translation>das Medienmodul fehlt</translation>
+    </message>
+    <message>
+        <source>it does not open as %1</source>
+        <translation>sie lässt sich nicht als %1 öffnen</translation>
+    </message>
+    <message>
+        <source>it has no sound</source>
+        <translation>sie hat keinen Ton</translation>
+    </message>
+    <message>
+        <source>it has no picture</source>
+        <translation>sie hat kein Bild</translation>
+    </message>
+    <message>
+        <source>it holds neither sound nor picture</source>
+        <translation>sie enthält weder Ton noch Bild</translation>
+    </message>
+    <message>
+        <source>it stops before its end (%1 s of %2 s)</source>
+        <translation>sie bricht vor dem Ende ab (%1 s von %2 s)</translation>
+    </message>
+    <message>
+        <source>it is shorter than the original (%1 s of %2 s)</source>
+        <translation>sie ist kürzer als das Original (%1 s von %2 s)</translation>
+    </message>
+    <message>
+        <source>it is longer than the original (%1 s of %2 s)</source>
+        <translation>sie ist länger als das Original (%1 s statt %2 s)</translation>
+    </message>
+    <message>
+        <source>its end does not play</source>
+        <translation>ihr Ende lässt sich nicht abspielen</translation>
+    </message>
+    <message>
+        <source>the picture engine is missing</source>
+        <translation>das Bildmodul fehlt</translation>
+    </message>
+    <message>
+        <source>it does not decode as %1</source>
+        <translation>sie lässt sich nicht als %1 lesen</translation>
+    </message>
+    <message>
+        <source>it is %1 × %2 pixels, not %3 × %4</source>
+        <translation>sie hat %1 × %2 Pixel statt %3 × %4</translation>
+    </message>
+    <message>
+        <source>it does not open as PDF</source>
+        <translation>sie lässt sich nicht als PDF öffnen</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>sie hat keine Seiten</translation>
+    </message>
+    <message>
+        <source>it has %1 pages of %2</source>
+        <translation>sie hat %1 von %2 Seiten</translation>
+    </message>
+    <message>
+        <source>its archive is damaged</source>
+        <translation>das Archiv ist beschädigt</translation>
+    </message>
+    <message>
+        <source>it holds no pages</source>
+        <translation>sie enthält keine Seiten</translation>
+    </message>
+    <message>
+        <source>page %1 does not decode as %2</source>
+        <translation>Seite %1 lässt sich nicht als %2 lesen</translation>
+    </message>
+    <message>
+        <source>it holds %1 pages of %2</source>
+        <translation>sie enthält %1 von %2 Seiten</translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive of pages</source>
+        <translation>sie ist kein ZIP-Archiv mit Seiten</translation>
+    </message>
+    <message>
+        <source>it is not a %1 file</source>
+        <translation>sie ist keine %1-Datei</translation>
+    </message>
+    <message>
+        <source>The converted file did not pass its check: %1</source>
+        <translation>Die umgewandelte Datei hat die Prüfung nicht bestanden: %1</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -531,6 +531,98 @@
         <source>Share converted file</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the media engine is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it does not open as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it has no sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it has no picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds neither sound nor picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it stops before its end (%1 s of %2 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is shorter than the original (%1 s of %2 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is longer than the original (%1 s of %2 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its end does not play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the picture engine is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it does not decode as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is %1 × %2 pixels, not %3 × %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it does not open as PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it has %1 pages of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its archive is damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds no pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>page %1 does not decode as %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds %1 pages of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive of pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a %1 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The converted file did not pass its check: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

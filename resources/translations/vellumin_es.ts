@@ -531,6 +531,98 @@
         <source>Share converted file</source>
         <translation>Compartir el archivo convertido</translation>
     </message>
+    <message>
+        <source>it is empty</source>
+        <translation>está vacío</translation>
+    </message>
+    <message>
+        <source>the media engine is missing</source>
+        <translation>falta el motor multimedia</translation>
+    </message>
+    <message>
+        <source>it does not open as %1</source>
+        <translation>no se abre como %1</translation>
+    </message>
+    <message>
+        <source>it has no sound</source>
+        <translation>no tiene sonido</translation>
+    </message>
+    <message>
+        <source>it has no picture</source>
+        <translation>no tiene imagen</translation>
+    </message>
+    <message>
+        <source>it holds neither sound nor picture</source>
+        <translation>no contiene ni sonido ni imagen</translation>
+    </message>
+    <message>
+        <source>it stops before its end (%1 s of %2 s)</source>
+        <translation>se detiene antes del final (%1 s de %2 s)</translation>
+    </message>
+    <message>
+        <source>it is shorter than the original (%1 s of %2 s)</source>
+        <translation>es más corto que el original (%1 s de %2 s)</translation>
+    </message>
+    <message>
+        <source>it is longer than the original (%1 s of %2 s)</source>
+        <translation>es más largo que el original (%1 s en lugar de %2 s)</translation>
+    </message>
+    <message>
+        <source>its end does not play</source>
+        <translation>su final no se reproduce</translation>
+    </message>
+    <message>
+        <source>the picture engine is missing</source>
+        <translation>falta el motor de imágenes</translation>
+    </message>
+    <message>
+        <source>it does not decode as %1</source>
+        <translation>no se decodifica como %1</translation>
+    </message>
+    <message>
+        <source>it is %1 × %2 pixels, not %3 × %4</source>
+        <translation>mide %1 × %2 píxeles en lugar de %3 × %4</translation>
+    </message>
+    <message>
+        <source>it does not open as PDF</source>
+        <translation>no se abre como PDF</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>no tiene páginas</translation>
+    </message>
+    <message>
+        <source>it has %1 pages of %2</source>
+        <translation>tiene %1 páginas de %2</translation>
+    </message>
+    <message>
+        <source>its archive is damaged</source>
+        <translation>su archivo comprimido está dañado</translation>
+    </message>
+    <message>
+        <source>it holds no pages</source>
+        <translation>no contiene páginas</translation>
+    </message>
+    <message>
+        <source>page %1 does not decode as %2</source>
+        <translation>la página %1 no se decodifica como %2</translation>
+    </message>
+    <message>
+        <source>it holds %1 pages of %2</source>
+        <translation>contiene %1 páginas de %2</translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive of pages</source>
+        <translation>no es un archivo ZIP de páginas</translation>
+    </message>
+    <message>
+        <source>it is not a %1 file</source>
+        <translation>no es un archivo %1</translation>
+    </message>
+    <message>
+        <source>The converted file did not pass its check: %1</source>
+        <translation>El archivo convertido no superó la comprobación: %1</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

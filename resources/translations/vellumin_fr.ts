@@ -531,6 +531,98 @@
         <source>Share converted file</source>
         <translation>Partager le fichier converti</translation>
     </message>
+    <message>
+        <source>it is empty</source>
+        <translation>il est vide</translation>
+    </message>
+    <message>
+        <source>the media engine is missing</source>
+        <translation>le moteur multimédia est absent</translation>
+    </message>
+    <message>
+        <source>it does not open as %1</source>
+        <translation>il ne s’ouvre pas en tant que %1</translation>
+    </message>
+    <message>
+        <source>it has no sound</source>
+        <translation>il n’a pas de son</translation>
+    </message>
+    <message>
+        <source>it has no picture</source>
+        <translation>il n’a pas d’image</translation>
+    </message>
+    <message>
+        <source>it holds neither sound nor picture</source>
+        <translation>il ne contient ni son ni image</translation>
+    </message>
+    <message>
+        <source>it stops before its end (%1 s of %2 s)</source>
+        <translation>il s’arrête avant la fin (%1 s sur %2 s)</translation>
+    </message>
+    <message>
+        <source>it is shorter than the original (%1 s of %2 s)</source>
+        <translation>il est plus court que l’original (%1 s sur %2 s)</translation>
+    </message>
+    <message>
+        <source>it is longer than the original (%1 s of %2 s)</source>
+        <translation>il est plus long que l’original (%1 s au lieu de %2 s)</translation>
+    </message>
+    <message>
+        <source>its end does not play</source>
+        <translation>sa fin ne se lit pas</translation>
+    </message>
+    <message>
+        <source>the picture engine is missing</source>
+        <translation>le moteur d’images est absent</translation>
+    </message>
+    <message>
+        <source>it does not decode as %1</source>
+        <translation>il ne se décode pas en tant que %1</translation>
+    </message>
+    <message>
+        <source>it is %1 × %2 pixels, not %3 × %4</source>
+        <translation>il fait %1 × %2 pixels au lieu de %3 × %4</translation>
+    </message>
+    <message>
+        <source>it does not open as PDF</source>
+        <translation>il ne s’ouvre pas en tant que PDF</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>il n’a aucune page</translation>
+    </message>
+    <message>
+        <source>it has %1 pages of %2</source>
+        <translation>il a %1 pages sur %2</translation>
+    </message>
+    <message>
+        <source>its archive is damaged</source>
+        <translation>son archive est endommagée</translation>
+    </message>
+    <message>
+        <source>it holds no pages</source>
+        <translation>il ne contient aucune page</translation>
+    </message>
+    <message>
+        <source>page %1 does not decode as %2</source>
+        <translation>la page %1 ne se décode pas en tant que %2</translation>
+    </message>
+    <message>
+        <source>it holds %1 pages of %2</source>
+        <translation>il contient %1 pages sur %2</translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive of pages</source>
+        <translation>ce n’est pas une archive ZIP de pages</translation>
+    </message>
+    <message>
+        <source>it is not a %1 file</source>
+        <translation>ce n’est pas un fichier %1</translation>
+    </message>
+    <message>
+        <source>The converted file did not pass its check: %1</source>
+        <translation>Le fichier converti n’a pas passé la vérification : %1</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

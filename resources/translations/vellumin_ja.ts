@@ -527,6 +527,98 @@
         <source>Share converted file</source>
         <translation>変換したファイルを共有</translation>
     </message>
+    <message>
+        <source>it is empty</source>
+        <translation>ファイルが空です</translation>
+    </message>
+    <message>
+        <source>the media engine is missing</source>
+        <translation>メディアエンジンがありません</translation>
+    </message>
+    <message>
+        <source>it does not open as %1</source>
+        <translation>%1 として開けません</translation>
+    </message>
+    <message>
+        <source>it has no sound</source>
+        <translation>音声がありません</translation>
+    </message>
+    <message>
+        <source>it has no picture</source>
+        <translation>映像がありません</translation>
+    </message>
+    <message>
+        <source>it holds neither sound nor picture</source>
+        <translation>音声も映像も含まれていません</translation>
+    </message>
+    <message>
+        <source>it stops before its end (%1 s of %2 s)</source>
+        <translation>最後まで再生されません（%2 秒中 %1 秒）</translation>
+    </message>
+    <message>
+        <source>it is shorter than the original (%1 s of %2 s)</source>
+        <translation>元のファイルより短いです（%2 秒中 %1 秒）</translation>
+    </message>
+    <message>
+        <source>it is longer than the original (%1 s of %2 s)</source>
+        <translation>元のファイルより長いです（%2 秒に対して %1 秒）</translation>
+    </message>
+    <message>
+        <source>its end does not play</source>
+        <translation>最後の部分が再生できません</translation>
+    </message>
+    <message>
+        <source>the picture engine is missing</source>
+        <translation>画像エンジンがありません</translation>
+    </message>
+    <message>
+        <source>it does not decode as %1</source>
+        <translation>%1 として読み込めません</translation>
+    </message>
+    <message>
+        <source>it is %1 × %2 pixels, not %3 × %4</source>
+        <translation>%3 × %4 ピクセルではなく %1 × %2 ピクセルです</translation>
+    </message>
+    <message>
+        <source>it does not open as PDF</source>
+        <translation>PDF として開けません</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>ページがありません</translation>
+    </message>
+    <message>
+        <source>it has %1 pages of %2</source>
+        <translation>%2 ページ中 %1 ページしかありません</translation>
+    </message>
+    <message>
+        <source>its archive is damaged</source>
+        <translation>アーカイブが壊れています</translation>
+    </message>
+    <message>
+        <source>it holds no pages</source>
+        <translation>ページが含まれていません</translation>
+    </message>
+    <message>
+        <source>page %1 does not decode as %2</source>
+        <translation>%1 ページ目を %2 として読み込めません</translation>
+    </message>
+    <message>
+        <source>it holds %1 pages of %2</source>
+        <translation>%2 ページ中 %1 ページしか含まれていません</translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive of pages</source>
+        <translation>ページの ZIP アーカイブではありません</translation>
+    </message>
+    <message>
+        <source>it is not a %1 file</source>
+        <translation>%1 ファイルではありません</translation>
+    </message>
+    <message>
+        <source>The converted file did not pass its check: %1</source>
+        <translation>変換されたファイルは検査に合格しませんでした：%1</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -531,6 +531,98 @@
         <source>Share converted file</source>
         <translation>Compartilhar o arquivo convertido</translation>
     </message>
+    <message>
+        <source>it is empty</source>
+        <translation>ele está vazio</translation>
+    </message>
+    <message>
+        <source>the media engine is missing</source>
+        <translation>o mecanismo de mídia está ausente</translation>
+    </message>
+    <message>
+        <source>it does not open as %1</source>
+        <translation>ele não abre como %1</translation>
+    </message>
+    <message>
+        <source>it has no sound</source>
+        <translation>ele não tem som</translation>
+    </message>
+    <message>
+        <source>it has no picture</source>
+        <translation>ele não tem imagem</translation>
+    </message>
+    <message>
+        <source>it holds neither sound nor picture</source>
+        <translation>ele não contém som nem imagem</translation>
+    </message>
+    <message>
+        <source>it stops before its end (%1 s of %2 s)</source>
+        <translation>ele para antes do fim (%1 s de %2 s)</translation>
+    </message>
+    <message>
+        <source>it is shorter than the original (%1 s of %2 s)</source>
+        <translation>ele é mais curto que o original (%1 s de %2 s)</translation>
+    </message>
+    <message>
+        <source>it is longer than the original (%1 s of %2 s)</source>
+        <translation>ele é mais longo que o original (%1 s em vez de %2 s)</translation>
+    </message>
+    <message>
+        <source>its end does not play</source>
+        <translation>o final dele não é reproduzido</translation>
+    </message>
+    <message>
+        <source>the picture engine is missing</source>
+        <translation>o mecanismo de imagens está ausente</translation>
+    </message>
+    <message>
+        <source>it does not decode as %1</source>
+        <translation>ele não é decodificado como %1</translation>
+    </message>
+    <message>
+        <source>it is %1 × %2 pixels, not %3 × %4</source>
+        <translation>ele tem %1 × %2 pixels em vez de %3 × %4</translation>
+    </message>
+    <message>
+        <source>it does not open as PDF</source>
+        <translation>ele não abre como PDF</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>ele não tem páginas</translation>
+    </message>
+    <message>
+        <source>it has %1 pages of %2</source>
+        <translation>ele tem %1 de %2 páginas</translation>
+    </message>
+    <message>
+        <source>its archive is damaged</source>
+        <translation>o arquivo compactado está danificado</translation>
+    </message>
+    <message>
+        <source>it holds no pages</source>
+        <translation>ele não contém páginas</translation>
+    </message>
+    <message>
+        <source>page %1 does not decode as %2</source>
+        <translation>a página %1 não é decodificada como %2</translation>
+    </message>
+    <message>
+        <source>it holds %1 pages of %2</source>
+        <translation>ele contém %1 de %2 páginas</translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive of pages</source>
+        <translation>não é um arquivo ZIP de páginas</translation>
+    </message>
+    <message>
+        <source>it is not a %1 file</source>
+        <translation>não é um arquivo %1</translation>
+    </message>
+    <message>
+        <source>The converted file did not pass its check: %1</source>
+        <translation>O arquivo convertido não passou na verificação: %1</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

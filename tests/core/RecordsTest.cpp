@@ -94,6 +94,24 @@ TEST(RecordsTest, DecodingRules)
     }
 }
 
+TEST(RecordsTest, StoredUrlsReadTheSameAfterEverySave)
+{
+    // Texts that QUrl accepts but writes otherwise: the first save changes them, later ones must not.
+    for (const char* url : {"https://files.example.com/u/a.docx#part#2", "http###s://files.example.com/a.pdf",
+                            "file:///music/Song.m4a#t=10", "https://x.org/a%2Fb.mp3?x=%23"}) {
+        const QJsonObject stored{{QStringLiteral("inputType"), QJsonObject{{QStringLiteral("type"), QStringLiteral("mp3")},
+                                                                          {QStringLiteral("name"), QStringLiteral("MP3")}}},
+                                 {QStringLiteral("inputUrl"), QString::fromLatin1(url)},
+                                 {QStringLiteral("isLocalFile"), false}};
+        const auto first = File::fromJson(stored);
+        ASSERT_TRUE(first) << url;
+        const auto second = File::fromJson(first->toJson());
+        ASSERT_TRUE(second) << url;
+        EXPECT_EQ(*second, *first) << url;
+        EXPECT_EQ(second->toJson(), first->toJson()) << url;
+    }
+}
+
 TEST(RecordsTest, HistoryStatusCodes)
 {
     ConvertHistory entry{1700000000.25, song("a.mp3", "mp3"), ConvertStatus::canceled, std::nullopt};

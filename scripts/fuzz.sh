@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer harnesses of tests/fuzz, one at a time (the fuzz preset builds them).
 #
-#   scripts/fuzz.sh [TARGET|all] [SECONDS]   a campaign: SECONDS (default 300) per harness; inputs that
-#                                             reach new code are merged into tests/fuzz/corpus/TARGET
+#   scripts/fuzz.sh [TARGET|all] [SECONDS]   a campaign: SECONDS (default 300) or FUZZ_RUNS executions
+#                                             (default 10 million), whichever comes first, per harness;
+#                                             inputs that reach new code are merged into the corpus
 #   scripts/fuzz.sh --ci [SECONDS]            every harness SECONDS (default 30) on a copy of its corpus;
 #                                             the corpus stays as it is
 #
@@ -77,7 +78,7 @@ for name in $targets; do
         # New inputs go to a folder of their own and then only those that add coverage into the corpus.
         mkdir -p "$scratch/$name/new"
         set +e
-        "$bin/fuzz_$name" "${options[@]}" "$scratch/$name/new" "$corpora/$name" >"$log" 2>&1
+        "$bin/fuzz_$name" "${options[@]}" -runs="${FUZZ_RUNS:-10000000}" "$scratch/$name/new" "$corpora/$name" >"$log" 2>&1
         status=$?
         set -e
         if [ $status -eq 0 ]; then
@@ -85,8 +86,9 @@ for name in $targets; do
                 { cat "$scratch/$name.merge" >&2; status=1; }
         fi
     fi
-    stats=$(grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" | sed 's/stat:://' | tr '\n' ' ')
-    coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+    # A run that stops while it loads its corpus prints neither.
+    stats=$(grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" | sed 's/stat:://; s/  */ /g' | tr '\n' ' ' || true)
+    coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 || true)
     echo "fuzz.sh: $name: ${coverage:-no coverage line}, ${stats}corpus $(ls "$corpora/$name" | wc -l) files, $((SECONDS - started)) s" >&2
     if [ $status -ne 0 ]; then
         failed+=("$name")

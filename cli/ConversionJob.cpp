@@ -3,6 +3,7 @@
 #include "app/core/AnalyticsEvents.h"
 #include "app/engine/ConversionRecorder.h"
 #include "app/core/EventManager.h"
+#include "app/core/File.h"
 #include "app/core/FileTypeCatalog.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
@@ -96,13 +97,8 @@ QString ConversionJob::cleanName(const QString& name)
         if (!dropped.contains(c))
             cleaned += c;
     }
-    while (cleaned.startsWith(QLatin1Char(' ')))
-        cleaned.remove(0, 1);
-    while (cleaned.endsWith(QLatin1Char(' ')))
-        cleaned.chop(1);
-    // A separator would make the name a path.
-    cleaned.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return cleaned;
+    // Spaces at either end, separators, control characters and a length past the file system's go.
+    return cleanFileName(cleaned);
 }
 
 std::optional<QString> ConversionJob::problemWithInput(const QString& path)

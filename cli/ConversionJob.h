@@ -97,7 +97,8 @@ public:
     bool canOpenUrl(const QUrl& url) override;
     void openUrl(const QUrl& url) override;
 
-    // A name with the characters the screens drop removed, spaces trimmed; empty when nothing is left.
+    // A name with the characters the screens drop removed, then cleaned as any file name from outside
+    // (cleanFileName); empty when nothing is left.
     static QString cleanName(const QString& name);
     // Why a local input cannot be taken, or nothing.
     static std::optional<QString> problemWithInput(const QString& path);

@@ -1,6 +1,7 @@
 # Build policy shared by every target of the project.
 option(VELLUMIN_WERROR "Treat compiler warnings as errors" OFF)
 option(VELLUMIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VELLUMIN_FUZZ "Build the libFuzzer harnesses of tests/fuzz and only what they need (clang)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -12,6 +13,14 @@ if(VELLUMIN_SANITIZE)
     # The vptr check needs the type information of classes that live in the engine modules, which
     # are loaded at run time and not linked.
     add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+endif()
+
+if(VELLUMIN_FUZZ)
+    # Every library is instrumented for coverage without libFuzzer's main; the harness executables add
+    # it (vellumin_add_fuzzer). Undefined behaviour aborts so that the fuzzer keeps the input.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr
+                        -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 

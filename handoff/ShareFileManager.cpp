@@ -84,7 +84,7 @@ std::optional<QString> ShareFileManager::handOverRefusal(const QUrl& url)
 
 std::optional<QUrl> ShareFileManager::storeInSharedContainer(const QUrl& url)
 {
-    const auto destination = sharedContainerURL(url.fileName(QUrl::FullyDecoded));
+    const auto destination = sharedContainerURL(cleanFileName(url.fileName(QUrl::FullyDecoded)));
     if (!destination || !url.isLocalFile())
         return destination;
     const FileName name = FileName::split(destination->fileName());
@@ -94,7 +94,7 @@ std::optional<QUrl> ShareFileManager::storeInSharedContainer(const QUrl& url)
 void ShareFileManager::saveSharedObject(const ShareObject& record)
 {
     if (const auto suite = sharedSuite())
-        suite->set(kSharedObjectsKey, QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact));
+        suite->set(kSharedObjectsKey, record.encode());
 }
 
 std::optional<ShareObject> ShareFileManager::loadSharedObject()
@@ -103,10 +103,7 @@ std::optional<ShareObject> ShareFileManager::loadSharedObject()
     const auto stored = suite ? suite->data(kSharedObjectsKey) : std::nullopt;
     if (!stored)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*stored);
-    if (!document.isObject())
-        return std::nullopt;
-    return ShareObject::fromJson(document.object());
+    return ShareObject::decode(*stored);
 }
 
 void ShareFileManager::clearSharedObject()

@@ -1,5 +1,7 @@
 #include "handoff/ShareObject.h"
 
+#include <QJsonDocument>
+
 namespace vellumin {
 
 QJsonObject ShareObject::toJson() const
@@ -15,6 +17,19 @@ std::optional<ShareObject> ShareObject::fromJson(const QJsonValue& json)
     if (!json.isObject() || !isLocal.isBool() || !url.isString())
         return std::nullopt;
     return ShareObject{isLocal.toBool(), url.toString()};
+}
+
+QByteArray ShareObject::encode() const
+{
+    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+}
+
+std::optional<ShareObject> ShareObject::decode(const QByteArray& stored)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(stored);
+    if (!document.isObject())
+        return std::nullopt;
+    return fromJson(document.object());
 }
 
 } // namespace vellumin

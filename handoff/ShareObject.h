@@ -14,6 +14,9 @@ struct ShareObject {
 
     QJsonObject toJson() const;
     static std::optional<ShareObject> fromJson(const QJsonValue& json);
+    // The record as the shared settings suite stores it: compact JSON text.
+    QByteArray encode() const;
+    static std::optional<ShareObject> decode(const QByteArray& stored);
 
     friend bool operator==(const ShareObject&, const ShareObject&) = default;
 };

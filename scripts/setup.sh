@@ -19,6 +19,8 @@ packages=(
     qt6-translations-l10n fonts-noto-cjk
     # tests and comparisons
     libgtest-dev ffmpeg poppler-utils xvfb xauth python3 man-db desktop-file-utils python3-gi
+    # the fuzz harnesses: Debian's clang with libFuzzer and the sanitizers' runtimes
+    clang libclang-rt-14-dev
     # the window under a screen reader's accessibility bus
     at-spi2-core dbus python3-pyatspi
     # a throwaway PostgreSQL cluster for the tests of several servers on one job table

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors and runs every test; then builds with the address and
 # undefined-behaviour sanitizers and runs every test again, the window on the accessibility bus among
-# them, so that a memory error fails the run even where it happens not to crash.
+# them, so that a memory error fails the run even where it happens not to crash. Last, every fuzz
+# harness runs for a short while on its corpus; a crash fails the run and prints the reproducer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,3 +16,8 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)" --timeout 900
 echo "test.sh: sanitizer build and run took $(( (SECONDS - started) / 60 )) min" >&2
+started=$SECONDS
+cmake --preset fuzz
+cmake --build --preset fuzz
+bash scripts/fuzz.sh --ci 30
+echo "test.sh: fuzz build and run took $(( (SECONDS - started) / 60 )) min" >&2

@@ -63,9 +63,11 @@ bool AddressPolicy::isPublic(const QHostAddress& given)
         return isPublic(carried(12));
     if (given.isInSubnet(QHostAddress(QStringLiteral("2002::")), 16)) // 6to4
         return isPublic(carried(2));
+    // 2001::/23 holds Teredo, whose addresses tunnel to an IPv4 host, and benchmarking; 3fff::/20 is
+    // documentation and 5f00::/16 segment routing: none is a host on the internet.
     static const std::pair<const char*, int> kReserved6[] = {
-        {"fc00::", 7},       {"fe80::", 10},  {"fec0::", 10}, {"ff00::", 8}, {"64:ff9b::", 96}, {"64:ff9b:1::", 48},
-        {"2001:db8::", 32}, {"100::", 64}};
+        {"fc00::", 7},      {"fe80::", 10}, {"fec0::", 10},   {"ff00::", 8},   {"64:ff9b::", 96}, {"64:ff9b:1::", 48},
+        {"2001:db8::", 32}, {"100::", 64},  {"2001::", 23},   {"3fff::", 20},  {"5f00::", 16}};
     for (const auto& [network, bits] : kReserved6) {
         if (given.isInSubnet(QHostAddress(QString::fromLatin1(network)), bits))
             return false;

@@ -40,6 +40,13 @@ struct FileName {
     static FileName of(const QUrl& url);
 };
 
+// A file name from outside (a handed-over file, a name given for the output) made fit to be one
+// component of a path: '/' becomes '-', NUL and the other control characters go, and so do leading
+// dots and spaces (no hidden file, no "." or "..") and trailing spaces. A name longer than a file
+// system holds (255 bytes of UTF-8) loses whole characters at the end of its base; the extension
+// stays unless it alone would leave no room for a base. Empty when nothing is left.
+QString cleanFileName(const QString& name);
+
 // The last path component of a URL without its extension ("Song" for .../Song.m4a).
 QString urlBaseName(const QUrl& url);
 // The last non-empty component of the URL's path: "b" for "https://host/a/b/".

@@ -48,16 +48,14 @@ std::optional<int> statusOf(QNetworkReply* reply)
     return status.isValid() ? std::optional(status.toInt()) : std::nullopt;
 }
 
-// A server-supplied identifier as one path segment: slashes and the like are escaped, and a dot
-// segment, which would climb out of the API's path, names no conversion.
-std::optional<QString> idSegment(const QString& id)
+} // namespace
+
+std::optional<QString> APIManager::idSegment(const QString& id)
 {
     if (id.isEmpty() || id == QStringLiteral(".") || id == QStringLiteral(".."))
         return std::nullopt;
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
-
-} // namespace
 
 APIManager::APIManager(std::shared_ptr<EventManagerProtocol> eventManager, AppSetting settings)
     : m_eventManager(std::move(eventManager))

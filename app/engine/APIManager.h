@@ -58,6 +58,9 @@ public:
     static QString deviceCountry();
     static QString deviceLanguage();
     static QString temporaryProblemText();
+    // A server-supplied identifier as one path segment: slashes and the like are escaped, and a dot
+    // segment, which would climb out of the API's path, names no conversion.
+    static std::optional<QString> idSegment(const QString& id);
 
 private:
     QNetworkRequest endpoint(const QString& path) const;

@@ -100,15 +100,13 @@ private:
         QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [self] {
             QNetworkReply* reply = std::exchange(self->m_reply, nullptr);
             reply->deleteLater();
-            const QByteArray body = reply->readAll();
-            static const QRegularExpression id(QStringLiteral("<UploadId>([^<]+)</UploadId>"));
-            const auto match = id.match(QString::fromUtf8(body));
-            if (reply->error() != QNetworkReply::NoError || !match.hasMatch()) {
+            const auto uploadId = S3Store::uploadIdOf(reply->readAll());
+            if (reply->error() != QNetworkReply::NoError || !uploadId) {
                 self->finish({std::nullopt, reply->error() != QNetworkReply::NoError ? replyError(reply)
                                                                                       : QStringLiteral("The storage service did not start the upload.")});
                 return;
             }
-            self->m_uploadId = match.captured(1).toUtf8();
+            self->m_uploadId = *uploadId;
             self->sendPart();
         });
     }
@@ -206,6 +204,15 @@ private:
 };
 
 } // namespace
+
+std::optional<QByteArray> S3Store::uploadIdOf(const QByteArray& body)
+{
+    static const QRegularExpression id(QStringLiteral("<UploadId>([^<]+)</UploadId>"));
+    const auto match = id.match(QString::fromUtf8(body));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toUtf8();
+}
 
 S3Store::S3Store(Settings settings)
     : m_settings(std::move(settings))

@@ -43,6 +43,8 @@ public:
     QUrl objectUrl(const QString& objectPath, const AwsSigV4::Pairs& query) const;
     // The pre-signed GET of an object; computed here without a request, so safe from any thread.
     QUrl presignedGet(const QString& objectPath) const;
+    // The upload id of the reply that starts a multipart upload; nothing when it names none.
+    static std::optional<QByteArray> uploadIdOf(const QByteArray& body);
 
 private:
     AwsSigV4::Options signingOptions() const;

@@ -23,8 +23,9 @@ const QString kFetchedKey = QStringLiteral("remoteConfig.fetched");
 const QString kActiveKey = QStringLiteral("remoteConfig.active");
 const QString kLastFetchKey = QStringLiteral("remoteConfig.lastFetch");
 
-// The entries of a template, or nothing when the text is not one.
-std::optional<QJsonObject> entriesOf(const QByteArray& body)
+} // namespace
+
+std::optional<QJsonObject> RemoteConfigClient::templateEntries(const QByteArray& body)
 {
     const QJsonDocument document = QJsonDocument::fromJson(body);
     const QJsonValue entries = document.object().value(QStringLiteral("entries"));
@@ -32,8 +33,6 @@ std::optional<QJsonObject> entriesOf(const QByteArray& body)
         return std::nullopt;
     return entries.toObject();
 }
-
-} // namespace
 
 RemoteConfigClient::RemoteConfigClient(std::shared_ptr<UserDefaults> store, QUrl templateUrl, QObject* parent)
     : QObject(parent)
@@ -84,7 +83,7 @@ void RemoteConfigClient::fetch(std::function<void(bool fetched)> completion)
 
 bool RemoteConfigClient::keep(const std::optional<QByteArray>& body)
 {
-    const bool usable = body && entriesOf(*body);
+    const bool usable = body && templateEntries(*body);
     if (usable && m_store) {
         m_store->set(kFetchedKey, *body);
         m_store->set(kLastFetchKey, QDateTime::currentSecsSinceEpoch());
@@ -108,7 +107,7 @@ void RemoteConfigClient::activate(std::function<void(bool changed)> completion)
 std::optional<QString> RemoteConfigClient::string(const QString& key, Values which) const
 {
     const auto stored = m_store ? m_store->data(which == Values::active ? kActiveKey : kFetchedKey) : std::nullopt;
-    const auto entries = stored ? entriesOf(*stored) : std::nullopt;
+    const auto entries = stored ? templateEntries(*stored) : std::nullopt;
     if (!entries)
         return std::nullopt;
     const QJsonValue value = entries->value(key);
@@ -122,9 +121,14 @@ std::optional<qint64> RemoteConfigClient::integer(const QString& key) const
     const auto text = string(key);
     if (!text)
         return std::nullopt;
+    return integerValue(*text);
+}
+
+qint64 RemoteConfigClient::integerValue(const QString& text)
+{
     // Numeric text is read as a number and truncated: "500.0" is 500, not 0.
     bool ok = false;
-    const double number = text->trimmed().toDouble(&ok);
+    const double number = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return 0;
     if (number >= 9.2e18 || number <= -9.2e18)
@@ -137,7 +141,12 @@ std::optional<QJsonArray> RemoteConfigClient::jsonList(const QString& key, Value
     const auto text = string(key, which);
     if (!text)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
+    return jsonListValue(*text);
+}
+
+std::optional<QJsonArray> RemoteConfigClient::jsonListValue(const QString& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isArray())
         return std::nullopt;
     return document.array();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -43,6 +44,13 @@ public:
     std::optional<qint64> integer(const QString& key) const;
     // Absent also when the text is not a JSON list.
     std::optional<QJsonArray> jsonList(const QString& key, Values which = Values::active) const;
+
+    // The entries of a template, or nothing when the text is not one.
+    static std::optional<QJsonObject> templateEntries(const QByteArray& body);
+    // A value's text read as a whole number: truncated, clamped to qint64, 0 when it is no number.
+    static qint64 integerValue(const QString& text);
+    // A value's text read as a JSON list.
+    static std::optional<QJsonArray> jsonListValue(const QString& text);
 
 private:
     // Keeps a usable template as the fetched one; whether it was usable.

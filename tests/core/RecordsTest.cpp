@@ -94,6 +94,55 @@ TEST(RecordsTest, DecodingRules)
     }
 }
 
+TEST(RecordsTest, StoredUrlsReadTheSameAfterEverySave)
+{
+    // Texts that QUrl accepts but writes otherwise: the first save changes them, later ones must not.
+    for (const char* url : {"https://files.example.com/u/a.docx#part#2", "http###s://files.example.com/a.pdf",
+                            "file:///music/Song.m4a#t=10", "https://x.org/a%2Fb.mp3?x=%23"}) {
+        const QJsonObject stored{{QStringLiteral("inputType"), QJsonObject{{QStringLiteral("type"), QStringLiteral("mp3")},
+                                                                          {QStringLiteral("name"), QStringLiteral("MP3")}}},
+                                 {QStringLiteral("inputUrl"), QString::fromLatin1(url)},
+                                 {QStringLiteral("isLocalFile"), false}};
+        const auto first = File::fromJson(stored);
+        ASSERT_TRUE(first) << url;
+        const auto second = File::fromJson(first->toJson());
+        ASSERT_TRUE(second) << url;
+        EXPECT_EQ(*second, *first) << url;
+        EXPECT_EQ(second->toJson(), first->toJson()) << url;
+    }
+}
+
+TEST(RecordsTest, OutsideFileNamesAreCleanedToOnePlainName)
+{
+    const auto repeat = [](const QString& piece, int times) { return piece.repeated(times); };
+    const QString nul(QChar(0));
+    const struct {
+        const char* what;
+        QString given;
+        QString cleaned;
+    } cases[] = {
+        {"plain", QStringLiteral("Song.mp3"), QStringLiteral("Song.mp3")},
+        {"separator", QStringLiteral("a/b.mp3"), QStringLiteral("a-b.mp3")},
+        {"hidden", QStringLiteral(".bashrc"), QStringLiteral("bashrc")},
+        {"dots only", QStringLiteral("..."), QString()},
+        {"dots and spaces first", QStringLiteral(" . hidden.wav  "), QStringLiteral("hidden.wav")},
+        {"control characters", QStringLiteral("a") + nul + QStringLiteral("b\n\t.mp3\x7f"), QStringLiteral("ab.mp3")},
+        {"long", repeat(QStringLiteral("x"), 300) + QStringLiteral(".mp3"), repeat(QStringLiteral("x"), 251) + QStringLiteral(".mp3")},
+        // Whole characters: 125 two-byte ones and ".flac" are 255 bytes.
+        {"long, two-byte characters", repeat(QStringLiteral("é"), 200) + QStringLiteral(".flac"),
+         repeat(QStringLiteral("é"), 125) + QStringLiteral(".flac")},
+        {"long, four-byte characters", repeat(QStringLiteral("😀"), 100) + QStringLiteral(".png"),
+         repeat(QStringLiteral("😀"), 62) + QStringLiteral(".png")},
+        {"an extension that leaves no room", QStringLiteral("a.") + repeat(QStringLiteral("y"), 300),
+         QStringLiteral("a.") + repeat(QStringLiteral("y"), 253)},
+    };
+    for (const auto& c : cases) {
+        const QString cleaned = cleanFileName(c.given);
+        EXPECT_EQ(cleaned, c.cleaned) << c.what;
+        EXPECT_LE(cleaned.toUtf8().size(), 255) << c.what;
+    }
+}
+
 TEST(RecordsTest, HistoryStatusCodes)
 {
     ConvertHistory entry{1700000000.25, song("a.mp3", "mp3"), ConvertStatus::canceled, std::nullopt};

@@ -49,6 +49,11 @@ TEST(AddressPolicyTest, RefusesWhatIsNotPublicUnlessAllowed)
         {"::10.0.0.1", 80, false},      {"::127.0.0.1", 80, false}, {"::8.8.8.8", 53, true},
         {"2002:a00:1::1", 80, false},   {"2002:7f00:1::", 80, false}, {"2002:808:808::1", 53, true},
         {"64:ff9b:1::a00:1", 80, false}, {"fec0::1", 80, false},
+        // Teredo and benchmarking (2001::/23), documentation (3fff::/20), segment routing (5f00::/16);
+        // their neighbours are public.
+        {"2001:0:4136:e378:8000:63bf:3fff:fdd2", 80, false}, {"2001:100::c633:6401", 80, false},
+        {"2001:2::1", 80, false}, {"3fff:fff::1", 80, false}, {"5f00::1", 80, false},
+        {"2001:200::1", 80, true}, {"4000::1", 80, true}, {"5f01::1", 80, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(policy.permits(QHostAddress(QString::fromLatin1(c.address)), c.port), c.permitted) << c.address << " " << c.port;

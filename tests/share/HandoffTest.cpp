@@ -39,6 +39,29 @@ TEST_F(HandoffTest, ContainerNamesAreSinglePathComponents)
         EXPECT_FALSE(ShareFileManager::sharedContainerURL(QString::fromLatin1(bad))) << bad;
 }
 
+TEST_F(HandoffTest, HandedOverNamesAreCleaned)
+{
+    const struct {
+        const char* url;
+        QString name;
+    } cases[] = {
+        {"https://files.example.com/dl/.hidden.mp3", QStringLiteral("hidden.mp3")},
+        {"https://files.example.com/dl/a%0Ab%00.wav", QStringLiteral("ab.wav")},
+        {"https://files.example.com/dl/%20.%20notes.txt", QStringLiteral("notes.txt")},
+    };
+    for (const auto& c : cases) {
+        const auto place = ShareFileManager::storeInSharedContainer(QUrl(QString::fromLatin1(c.url)));
+        ASSERT_TRUE(place) << c.url;
+        EXPECT_EQ(place->toLocalFile(), groupHome() + QLatin1Char('/') + c.name) << c.url;
+    }
+    // A name longer than a file system holds keeps its extension.
+    const auto longName = ShareFileManager::storeInSharedContainer(
+        QUrl(QStringLiteral("https://files.example.com/") + QStringLiteral("r").repeated(400) + QStringLiteral(".pdf")));
+    ASSERT_TRUE(longName);
+    EXPECT_EQ(QFileInfo(longName->toLocalFile()).fileName(), QStringLiteral("r").repeated(251) + QStringLiteral(".pdf"));
+    EXPECT_FALSE(ShareFileManager::storeInSharedContainer(QUrl(QStringLiteral("https://files.example.com/dl/.."))));
+}
+
 TEST_F(HandoffTest, RecordRoundTripLastWriterWins)
 {
     EXPECT_FALSE(ShareFileManager::loadSharedObject());

@@ -30,6 +30,14 @@ BatchNotifier::BatchNotifier(int total, QObject* parent)
     bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
 }
 
+BatchNotifier::~BatchNotifier()
+{
+    // The bus outlives this object: its hooks for our slots go with us.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.disconnect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this, SLOT(onAction(uint, QString)));
+    bus.disconnect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
+}
+
 uint BatchNotifier::notify(const QString& summary, const QString& body, const QStringList& actions, int percent, int timeoutMs)
 {
     QDBusInterface notifications(kService, kPath, kService, QDBusConnection::sessionBus());

@@ -12,6 +12,7 @@ class BatchNotifier : public QObject {
     Q_OBJECT
 public:
     explicit BatchNotifier(int total, QObject* parent = nullptr);
+    ~BatchNotifier() override;
 
     void progress(int ended, int failed);
     // The last notification; the folder is opened if the person asks within a while.

@@ -3,7 +3,7 @@
 #include "app/core/Localization.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -40,13 +40,13 @@ BatchNotifier::~BatchNotifier()
 
 uint BatchNotifier::notify(const QString& summary, const QString& body, const QStringList& actions, int percent, int timeoutMs)
 {
-    QDBusInterface notifications(kService, kPath, kService, QDBusConnection::sessionBus());
-    notifications.setTimeout(3000);
+    // A plain method call: an interface object would introspect the service and keep what it learnt.
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("vellumin")}};
     if (percent >= 0)
         hints.insert(QStringLiteral("value"), percent); // a progress bar where the desktop draws one
-    const QDBusReply<uint> reply = notifications.call(QStringLiteral("Notify"), QStringLiteral("Vellumin"), m_id,
-                                                      QStringLiteral("vellumin"), summary, body, actions, hints, timeoutMs);
+    call << QStringLiteral("Vellumin") << m_id << QStringLiteral("vellumin") << summary << body << actions << hints << timeoutMs;
+    const QDBusReply<uint> reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
     return reply.isValid() ? reply.value() : m_id;
 }
 

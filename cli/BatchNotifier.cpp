@@ -73,17 +73,13 @@ void BatchNotifier::finish(int converted, const QStringList& problems, const QSt
 
 void BatchNotifier::waitForAnswer()
 {
-    if (m_id == 0 || m_folder.isEmpty())
+    if (m_id == 0 || m_folder.isEmpty() || m_answered)
         return;
     QEventLoop loop;
+    m_waiting = &loop;
     QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_answered)
-            loop.quit();
-    });
-    poll.start(50);
     loop.exec();
+    m_waiting = nullptr;
 }
 
 void BatchNotifier::onAction(uint id, const QString& action)
@@ -95,14 +91,21 @@ void BatchNotifier::onAction(uint id, const QString& action)
     } else if (action == QStringLiteral("open")) {
         // Opening the folder is the job: the desktop's file manager shows it.
         QProcess::startDetached(QStringLiteral("xdg-open"), {m_folder});
-        m_answered = true;
+        answered();
     }
 }
 
 void BatchNotifier::onClosed(uint id, uint)
 {
     if (id == m_id && !m_folder.isEmpty())
-        m_answered = true;
+        answered();
+}
+
+void BatchNotifier::answered()
+{
+    m_answered = true;
+    if (m_waiting)
+        m_waiting->quit();
 }
 
 } // namespace vellumin

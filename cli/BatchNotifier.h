@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QObject>
 #include <QStringList>
 
@@ -28,12 +29,14 @@ private Q_SLOTS:
     void onClosed(uint id, uint reason);
 
 private:
+    void answered();
     uint notify(const QString& summary, const QString& body, const QStringList& actions, int percent, int timeoutMs);
 
     int m_total;
     uint m_id = 0;
     QString m_folder;
     bool m_answered = false;
+    QEventLoop* m_waiting = nullptr; // while waitForAnswer runs
 };
 
 } // namespace vellumin

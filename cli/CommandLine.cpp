@@ -287,6 +287,7 @@ int CommandLine::convert(const QStringList& args)
     QStringList problems; // for a notification: failures, notes and hints in short
     QString resultFolder;
     int failures = 0;
+    int converted = 0;
     int ended = 0;
     // A type-change question is asked once for the whole batch.
     const auto typeChangeAnswer = std::make_shared<std::optional<bool>>();
@@ -321,6 +322,7 @@ int CommandLine::convert(const QStringList& args)
             fail(Localization::text("vellumin: %1: cancelled").arg(input));
             summary << QStringLiteral("  %1: cancelled").arg(input);
         } else if (outcome.ok) {
+            ++converted;
             if (!json)
                 print(m_out, outcome.result);
             summary << QStringLiteral("  %1: %2").arg(input, outcome.result);
@@ -352,16 +354,10 @@ int CommandLine::convert(const QStringList& args)
     ConversionBatch batch(m_container, interruption, m_err, limits);
     const bool finished = batch.run(inputs, optionsFor, *type, quiet, reported);
     if (notifier) {
-        const int converted = ended - failures - static_cast<int>(std::count_if(summary.begin(), summary.end(), [](const QString& line) {
-                                                      return line.endsWith(QStringLiteral(": cancelled"));
-                                                  }));
         notifier->finish(converted, problems, resultFolder);
         notifier->waitForAnswer();
     }
     if (inputs.size() > 1) {
-        const qsizetype converted = std::count_if(summary.begin(), summary.end(), [](const QString& line) {
-            return !line.contains(QStringLiteral(": failed: ")) && !line.endsWith(QStringLiteral(": cancelled"));
-        });
         print(m_err, QStringLiteral("%1 of %2 converted:").arg(converted).arg(inputs.size()));
         for (const QString& line : summary)
             print(m_err, line);

@@ -157,7 +157,7 @@
     </message>
     <message>
         <source>Converting</source>
-        <translation>Umwandlung</translation>
+        <translation>Wird umgewandelt</translation>
     </message>
     <message>
         <source>Converting your file</source>
@@ -361,7 +361,7 @@
     </message>
     <message>
         <source>Browse Converted Files</source>
-        <translation>Umgewandelte Dateien durchsuchen</translation>
+        <translation>Umgewandelte Dateien</translation>
     </message>
     <message>
         <source>FAQs and Support</source>

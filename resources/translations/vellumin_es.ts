@@ -365,7 +365,7 @@
     </message>
     <message>
         <source>FAQs and Support</source>
-        <translation>Preguntas frecuentes y soporte</translation>
+        <translation>FAQ y soporte</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -529,7 +529,7 @@
     </message>
     <message>
         <source>Share converted file</source>
-        <translation>Compartir el archivo convertido</translation>
+        <translation>Compartir archivo convertido</translation>
     </message>
     <message>
         <source>it is empty</source>

@@ -309,7 +309,7 @@
     </message>
     <message>
         <source>This media is protected</source>
-        <translation>Esta mídia é protegida</translation>
+        <translation>Esta mídia está protegida</translation>
     </message>
     <message>
         <source>Files</source>
@@ -365,7 +365,7 @@
     </message>
     <message>
         <source>FAQs and Support</source>
-        <translation>Perguntas frequentes e suporte</translation>
+        <translation>FAQ e suporte</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -529,7 +529,7 @@
     </message>
     <message>
         <source>Share converted file</source>
-        <translation>Compartilhar o arquivo convertido</translation>
+        <translation>Compartilhar arquivo convertido</translation>
     </message>
     <message>
         <source>it is empty</source>

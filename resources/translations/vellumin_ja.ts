@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Upload failed with error: Empty result</source>
-        <translation>アップロードに失敗しました: 結果が空です</translation>
+        <translation>アップロードに失敗しました：結果が空です</translation>
     </message>
     <message>
         <source>Converted file not available</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>Files are uploaded over an encrypted connection, and immediately deleted from the server after conversion. No identifiable records are kept of the conversion. Privacy Policy</source>
-        <translation>ファイルは暗号化された接続でアップロードされ、変換後すぐにサーバーから削除されます。個人を特定できる記録は残りません。プライバシーポリシー</translation>
+        <translation>ファイルは暗号化された接続でアップロードされ、変換後すぐにサーバから削除されます。個人を特定できる記録は残りません。プライバシーポリシー</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>%@ to %@</source>
-        <translation>%@ から %@</translation>
+        <translation>%@ から %@ へ</translation>
     </message>
     <message>
         <source>Close</source>
@@ -443,7 +443,7 @@
     </message>
     <message>
         <source>Yes, delete</source>
-        <translation>はい、削除します</translation>
+        <translation>削除する</translation>
     </message>
     <message>
         <source>All existing input and output files deleted.</source>
@@ -451,7 +451,7 @@
     </message>
     <message>
         <source>This page cannot be shown: the page viewer is not installed.</source>
-        <translation>このページを表示できません。ページビューアーがインストールされていません。</translation>
+        <translation>このページを表示できません。ページビューアがインストールされていません。</translation>
     </message>
     <message>
         <source>%1 of %2 done</source>
@@ -505,7 +505,7 @@
     </message>
     <message>
         <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
-        <translation>vellumin: 不明な出力形式「%1」。使える形式: %2</translation>
+        <translation>vellumin: 不明な出力形式「%1」。使える形式：%2</translation>
     </message>
     <message>
         <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
@@ -517,7 +517,7 @@
     </message>
     <message>
         <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
-        <translation>%1 で応答する変換サーバーがありません。`vellumin-server` で起動するか（vellumin-server --help を参照）、server/baseUrl で指定してください</translation>
+        <translation>%1 で応答する変換サーバがありません。`vellumin-server` で起動するか（vellumin-server --help を参照）、server/baseUrl で指定してください</translation>
     </message>
     <message>
         <source>Preview file</source>

@@ -4,6 +4,7 @@
 #include "app/core/Localization.h"
 #include "app/screens/BaseViewController.h"
 #include "app/screens/ScreenRoutes.h"
+#include "app/screens/convert/BatchConvertViewController.h"
 #include "app/screens/convert/ConvertViewController.h"
 #include "app/screens/input/PickedFileCopy.h"
 #include "handoff/ShareFileManager.h"
@@ -18,6 +19,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
+
+#include <algorithm>
 
 namespace vellumin {
 
@@ -40,43 +43,81 @@ bool AppDelegate::didFinishLaunching()
 
 bool AppDelegate::openUrl(const QUrl& url)
 {
-    platform::Console::line(QStringLiteral("Opened by ") + url.toString());
-    if (const auto refusal = ShareFileManager::handOverRefusal(url)) {
-        AppLaunch::reportRefusedHandOver(*refusal);
-        if (m_window)
-            m_window->makeKeyAndVisible();
-        return false;
-    }
-    const bool large = url.isLocalFile() && QFileInfo(url.toLocalFile()).size() >= PickedFileCopy::kBusyThresholdBytes;
-    if (!m_window || !large) {
-        const bool stored = AppLaunch::storeHandedOverUrl(url);
-        if (!stored && !ShareFileManager::isAppAddress(url)) {
-            // The screens stay as they are: nothing came that could replace them.
-            reportFailedCopy(url);
-            return false;
+    return openUrls({url});
+}
+
+void AppDelegate::openMessage(const QString& text)
+{
+    QList<QUrl> urls;
+    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        urls << QUrl::fromEncoded(part.toUtf8(), QUrl::TolerantMode);
+    if (urls.isEmpty())
+        m_window->makeKeyAndVisible();
+    else
+        openUrls(urls);
+}
+
+bool AppDelegate::openUrls(const QList<QUrl>& urls)
+{
+    QList<QUrl> taken;
+    bool large = false;
+    // The app's own address (a share's last step) shows whatever the share left pending.
+    const bool appAddress = std::any_of(urls.begin(), urls.end(), &ShareFileManager::isAppAddress);
+    for (const QUrl& url : urls) {
+        platform::Console::line(QStringLiteral("Opened by ") + url.toString());
+        if (const auto refusal = ShareFileManager::handOverRefusal(url)) {
+            AppLaunch::reportRefusedHandOver(*refusal);
+            continue;
         }
-        if (m_window)
-            handOver();
-        return true;
+        if (ShareFileManager::isAppAddress(url))
+            continue;
+        large = large || (url.isLocalFile() && QFileInfo(url.toLocalFile()).size() >= PickedFileCopy::kBusyThresholdBytes);
+        taken << url;
     }
-    // A file of gigabytes copies for a while: the window stays responsive behind the busy overlay.
+    if (taken.isEmpty()) {
+        if (appAddress && m_window)
+            handOver();
+        else if (m_window)
+            m_window->makeKeyAndVisible();
+        return appAddress;
+    }
+    if (!m_window || !large) {
+        bool stored = false;
+        for (const QUrl& url : taken) {
+            if (AppLaunch::storeHandedOverUrl(url))
+                stored = true;
+            else
+                reportFailedCopy(url); // the screens stay as they are for this one
+        }
+        if ((stored || appAddress) && m_window)
+            handOver();
+        return stored || appAddress;
+    }
+    // Files of gigabytes copy for a while: the window stays responsive behind the busy overlay.
     m_window->makeKeyAndVisible();
     platform::ui::ProgressOverlay::showBusy();
     ++m_copying;
     QPointer<platform::ui::Window> window = m_window.get();
-    QThreadPool::globalInstance()->start([this, url, window] {
-        const std::optional<QUrl> stored = ShareFileManager::storeInSharedContainer(url);
-        platform::MainThread::post([this, url, stored, window] {
+    QThreadPool::globalInstance()->start([this, taken, window] {
+        std::vector<std::pair<QUrl, std::optional<QUrl>>> stored;
+        for (const QUrl& url : taken)
+            stored.emplace_back(url, ShareFileManager::storeInSharedContainer(url));
+        platform::MainThread::post([this, stored, window] {
             if (!window)
                 return; // the application is closing
             --m_copying;
             platform::ui::ProgressOverlay::dismiss();
-            if (!stored) {
-                reportFailedCopy(url);
-                return;
+            bool any = false;
+            for (const auto& [url, copy] : stored) {
+                if (!copy) {
+                    reportFailedCopy(url);
+                    continue;
+                }
+                ShareFileManager::appendSharedObject(ShareObject{true, QString::fromUtf8(copy->toEncoded())});
+                any = true;
             }
-            ShareFileManager::saveSharedObject(ShareObject{true, QString::fromUtf8(stored->toEncoded())});
-            handOver();
+            if (any)
+                handOver();
         });
     });
     return true;
@@ -94,13 +135,13 @@ void AppDelegate::handOver()
 {
     if (m_copying > 0)
         return;
-    ConvertViewController* converting = runningConversion();
+    BaseViewController* converting = runningConversion();
     if (!converting) {
         showInputScreen();
         return;
     }
     m_window->makeKeyAndVisible();
-    QPointer<ConvertViewController> screen = converting;
+    QPointer<BaseViewController> screen = converting;
     Alert alert;
     alert.title = Localization::text("A conversion is running");
     alert.message = Localization::text("Opening another file stops it.");
@@ -109,14 +150,16 @@ void AppDelegate::handOver()
                              QStringLiteral("cap_convert_handover_keep"), {}});
     alert.actions.push_back({Localization::text("Stop and Open"), AlertAction::Style::destructive,
                              QStringLiteral("cap_convert_handover_stop"), [this, screen] {
-                                 if (screen)
-                                     screen->stopConversion();
+                                 if (auto* one = qobject_cast<ConvertViewController*>(screen.data()))
+                                     one->stopConversion();
+                                 else if (auto* many = qobject_cast<BatchConvertViewController*>(screen.data()))
+                                     many->stopConversion();
                                  showInputScreen();
                              }});
     converting->present(alert);
 }
 
-ConvertViewController* AppDelegate::runningConversion() const
+BaseViewController* AppDelegate::runningConversion() const
 {
     const platform::ui::NavigationController* stack = m_window ? m_window->rootViewController() : nullptr;
     if (!stack)
@@ -124,6 +167,8 @@ ConvertViewController* AppDelegate::runningConversion() const
     for (platform::ui::ViewController* screen : stack->viewControllers()) {
         if (auto* convert = qobject_cast<ConvertViewController*>(screen); convert && convert->isConverting())
             return convert;
+        if (auto* batch = qobject_cast<BatchConvertViewController*>(screen); batch && batch->isConverting())
+            return batch;
     }
     return nullptr;
 }

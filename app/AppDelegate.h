@@ -13,7 +13,7 @@ class Window;
 
 namespace vellumin {
 
-class ConvertViewController;
+class BaseViewController;
 
 // Brings the application up with its window and takes the URLs it is opened with.
 class AppDelegate {
@@ -29,6 +29,11 @@ public:
     // conversion runs, asks first: kept, the file waits for the input screen's next appearance. A folder
     // or an address without a file is refused aloud, and nothing is stored: false.
     bool openUrl(const QUrl& url);
+    // Several files handed over at once reach the window as one batch.
+    bool openUrls(const QList<QUrl>& urls);
+    // What a later start sends: encoded URLs parted by spaces, the files of one start a batch; nothing
+    // shows the window.
+    void openMessage(const QString& text);
 
     ServiceContainer& container() { return m_container; }
     platform::ui::Window* window() const { return m_window.get(); }
@@ -40,7 +45,7 @@ private:
     void handOver();
     // Says that a handed-over file could not be stored, and leaves the screens alone.
     void reportFailedCopy(const QUrl& url);
-    ConvertViewController* runningConversion() const;
+    BaseViewController* runningConversion() const;
 
     ServiceContainer m_container;
     std::unique_ptr<platform::ui::Window> m_window;

@@ -36,7 +36,7 @@ bool AppLaunch::storeHandedOverUrl(const QUrl& url)
     const auto destination = ShareFileManager::storeInSharedContainer(url);
     if (!destination)
         return false;
-    ShareFileManager::saveSharedObject(ShareObject{destination->isLocalFile(), QString::fromUtf8(destination->toEncoded())});
+    ShareFileManager::appendSharedObject(ShareObject{destination->isLocalFile(), QString::fromUtf8(destination->toEncoded())});
     return true;
 }
 

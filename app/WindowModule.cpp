@@ -43,7 +43,8 @@ private:
 
 } // namespace
 
-// Becomes the running instance and shows the window; `message` is a URL to open, or empty.
+// Becomes the running instance and shows the window; `message` holds encoded URLs to open, parted by
+// spaces, or nothing.
 extern "C" Q_DECL_EXPORT int vellumin_run_window(int* argc, char** argv, const char* message)
 {
     const QString name = platform::SingleInstance::serverName(platform::AppPaths::home());
@@ -64,12 +65,7 @@ extern "C" Q_DECL_EXPORT int vellumin_run_window(int* argc, char** argv, const c
     if (qEnvironmentVariableIsSet("VELLUMIN_REPORT_FIRST_FRAME"))
         app.installEventFilter(&firstFrame);
     delegate.didFinishLaunching();
-    const auto open = [&delegate](const QString& text) {
-        if (text.isEmpty())
-            delegate.window()->makeKeyAndVisible();
-        else
-            delegate.openUrl(QUrl(text, QUrl::TolerantMode));
-    };
+    const auto open = [&delegate](const QString& text) { delegate.openMessage(text); };
     QObject::connect(&instance, &platform::SingleInstance::messageReceived, &app, open);
     if (const QString first = QString::fromUtf8(message); !first.isEmpty())
         open(first);

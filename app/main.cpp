@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -68,11 +69,12 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool g
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-// `vellumin URL_OR_PATH`: what the desktop files pass. Commands and options are not.
+// `vellumin URL_OR_PATH...`: what the desktop files and the file managers pass. Commands and options are not.
 bool isOpenArgument(const QStringList& args)
 {
     static const QStringList commands = {QStringLiteral("convert"), QStringLiteral("types"), QStringLiteral("history")};
-    return args.size() == 1 && !commands.contains(args.first()) && !args.first().startsWith(QLatin1Char('-'));
+    return !args.isEmpty() && !commands.contains(args.first()) &&
+           std::none_of(args.begin(), args.end(), [](const QString& arg) { return arg.startsWith(QLatin1Char('-')); });
 }
 
 // The URL as the running instance should see it: a path becomes an absolute file URL here, where the
@@ -113,19 +115,25 @@ int main(int argc, char** argv)
     if (raw.isEmpty())
         return runWindow(argc, argv, QString());
     if (isOpenArgument(raw)) {
-        const QString text = urlText(raw.first());
-        const QUrl url(text);
-        if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()) && QUrl(raw.first()).scheme().size() <= 1) {
-            std::fprintf(stderr, "vellumin: no such file: %s\n", raw.first().toLocal8Bit().constData());
-            return 2;
+        // Every file is checked before any is handed over: a typo opens nothing.
+        QStringList texts;
+        for (const QString& argument : raw) {
+            const QString text = urlText(argument);
+            const QUrl url(text);
+            if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()) && QUrl(argument).scheme().size() <= 1) {
+                std::fprintf(stderr, "vellumin: no such file: %s\n", argument.toLocal8Bit().constData());
+                return 2;
+            }
+            if (const auto refusal = vellumin::ShareFileManager::handOverRefusal(url)) {
+                QCoreApplication app(argc, argv);
+                const vellumin::LanguageTables languages;
+                vellumin::AppLaunch::reportRefusedHandOver(*refusal);
+                return 2;
+            }
+            // Encoded, an address holds no space: spaces part them in the one-line message.
+            texts << QString::fromUtf8(url.toEncoded());
         }
-        if (const auto refusal = vellumin::ShareFileManager::handOverRefusal(url)) {
-            QCoreApplication app(argc, argv);
-            const vellumin::LanguageTables languages;
-            vellumin::AppLaunch::reportRefusedHandOver(*refusal);
-            return 2;
-        }
-        return runWindow(argc, argv, text);
+        return runWindow(argc, argv, texts.join(QLatin1Char(' ')));
     }
 
     const auto app = makeApplication(argc, argv, vellumin::CommandLine::needsGui(raw));

@@ -97,19 +97,53 @@ void ShareFileManager::saveSharedObject(const ShareObject& record)
         suite->set(kSharedObjectsKey, record.encode());
 }
 
+void ShareFileManager::saveSharedObjects(const std::vector<ShareObject>& records)
+{
+    if (records.empty())
+        return;
+    if (const auto suite = sharedSuite())
+        suite->set(kSharedObjectsKey, ShareObject::encodeList(records));
+}
+
+void ShareFileManager::appendSharedObject(const ShareObject& record)
+{
+    const auto suite = sharedSuite();
+    if (!suite)
+        return;
+    suite->update(kSharedObjectsKey, [&record](const std::optional<platform::UserDefaults::Value>& stored) {
+        std::vector<ShareObject> records;
+        if (const QByteArray* bytes = stored ? std::get_if<QByteArray>(&*stored) : nullptr) {
+            if (auto pending = ShareObject::decodeList(*bytes))
+                records = std::move(*pending);
+        }
+        records.push_back(record);
+        return std::optional<platform::UserDefaults::Value>(ShareObject::encodeList(records));
+    });
+}
+
 std::optional<ShareObject> ShareFileManager::loadSharedObject()
+{
+    const std::vector<ShareObject> records = loadSharedObjects();
+    if (records.empty())
+        return std::nullopt;
+    return records.front();
+}
+
+std::vector<ShareObject> ShareFileManager::loadSharedObjects()
 {
     const auto suite = sharedSuite();
     const auto stored = suite ? suite->data(kSharedObjectsKey) : std::nullopt;
     if (!stored)
-        return std::nullopt;
-    return ShareObject::decode(*stored);
+        return {};
+    return ShareObject::decodeList(*stored).value_or(std::vector<ShareObject>{});
 }
 
 void ShareFileManager::clearSharedObject()
 {
-    const auto record = loadSharedObject();
-    if (const auto path = record ? containedPath(record->urlString) : std::nullopt) {
+    for (const ShareObject& record : loadSharedObjects()) {
+        const auto path = containedPath(record.urlString);
+        if (!path)
+            continue;
         const QFileInfo entry(*path);
         // A link is removed itself: following it would empty whatever it points to.
         if (entry.isSymLink() || !entry.isDir())

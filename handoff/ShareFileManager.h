@@ -24,8 +24,15 @@ public:
     // is copied; an address only gets its place. Nothing when the name is unsafe or the copy failed.
     static std::optional<QUrl> storeInSharedContainer(const QUrl& url);
     static void saveSharedObject(const ShareObject& record);
+    // The records of a hand-over of several files, in their order, replacing what was there.
+    static void saveSharedObjects(const std::vector<ShareObject>& records);
+    // Adds to what is pending, in one step that another process's change cannot come between.
+    static void appendSharedObject(const ShareObject& record);
+    // The first pending record.
     static std::optional<ShareObject> loadSharedObject();
-    // Deletes the recorded file and the record.
+    // Every pending record; empty when there is none or the stored value does not decode.
+    static std::vector<ShareObject> loadSharedObjects();
+    // Deletes the recorded files and the record.
     static void clearSharedObject();
 
     struct Import {

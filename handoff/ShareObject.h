@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vellumin {
 
@@ -17,6 +18,10 @@ struct ShareObject {
     // The record as the shared settings suite stores it: compact JSON text.
     QByteArray encode() const;
     static std::optional<ShareObject> decode(const QByteArray& stored);
+    // Several records: one is stored as a single record is, so that either side of an update reads
+    // it; more are a JSON array of records. Nothing when any of them does not decode.
+    static QByteArray encodeList(const std::vector<ShareObject>& records);
+    static std::optional<std::vector<ShareObject>> decodeList(const QByteArray& stored);
 
     friend bool operator==(const ShareObject&, const ShareObject&) = default;
 };

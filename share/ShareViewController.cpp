@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
 
 namespace vellumin {
@@ -37,16 +38,16 @@ void ShareViewController::start()
         return;
     }
     auto remaining = std::make_shared<std::atomic<size_t>>(m_attachments.size());
-    for (const Attachment& attachment : m_attachments) {
-        QThreadPool::globalInstance()->start([this, attachment, remaining] {
-            load(attachment);
+    for (std::size_t index = 0; index < m_attachments.size(); ++index) {
+        QThreadPool::globalInstance()->start([this, index, attachment = m_attachments[index], remaining] {
+            load(index, attachment);
             if (--*remaining == 0)
                 platform::MainThread::post([this] { allDelivered(); });
         });
     }
 }
 
-void ShareViewController::load(const Attachment& attachment)
+void ShareViewController::load(std::size_t index, const Attachment& attachment)
 {
     if (const auto* data = std::get_if<QByteArray>(&attachment)) {
         QImage image;
@@ -64,31 +65,38 @@ void ShareViewController::load(const Attachment& attachment)
         QFile file(destination->toLocalFile());
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             file.write(png);
-        add(ShareObject{true, QString::fromUtf8(destination->toEncoded())});
+        add(index, ShareObject{true, QString::fromUtf8(destination->toEncoded())});
         return;
     }
     // A file whose copy failed adds nothing; a name already in the container gets a free one.
     if (const auto destination = ShareFileManager::storeInSharedContainer(std::get<QUrl>(attachment)))
-        add(ShareObject{destination->isLocalFile(), QString::fromUtf8(destination->toEncoded())});
+        add(index, ShareObject{destination->isLocalFile(), QString::fromUtf8(destination->toEncoded())});
 }
 
-void ShareViewController::add(ShareObject record)
+void ShareViewController::add(std::size_t index, ShareObject record)
 {
     const std::lock_guard lock(m_mutex);
-    m_shareItems.push_back(std::move(record));
+    m_shareItems.emplace_back(index, std::move(record));
 }
 
 std::vector<ShareObject> ShareViewController::shareItems() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_shareItems;
+    auto items = [this] {
+        const std::lock_guard lock(m_mutex);
+        return m_shareItems;
+    }();
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ShareObject> records;
+    for (auto& [index, record] : items)
+        records.push_back(std::move(record));
+    return records;
 }
 
 void ShareViewController::allDelivered()
 {
-    const auto items = shareItems();
-    if (!items.empty())
-        ShareFileManager::saveSharedObject(items.front());
+    // Added to what waits: a share made before the window took the last one is not lost.
+    for (const ShareObject& record : shareItems())
+        ShareFileManager::appendSharedObject(record);
     platform::MainThread::post([this] { openApplication(); });
 }
 

@@ -25,21 +25,21 @@ public:
     // Starts the loads; finished() follows exactly once.
     void start();
 
-    // The records collected so far, in the order their loads finished.
+    // The records collected so far, in the order of their attachments.
     std::vector<ShareObject> shareItems() const;
 
 Q_SIGNALS:
     void finished();
 
 private:
-    void load(const Attachment& attachment);
-    void add(ShareObject record);
+    void load(std::size_t index, const Attachment& attachment);
+    void add(std::size_t index, ShareObject record);
     void allDelivered();
     void openApplication();
 
     std::vector<Attachment> m_attachments;
     mutable std::mutex m_mutex;
-    std::vector<ShareObject> m_shareItems;
+    std::vector<std::pair<std::size_t, ShareObject>> m_shareItems;
 };
 
 } // namespace vellumin

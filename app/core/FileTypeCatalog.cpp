@@ -3,6 +3,8 @@
 #include "app/core/JsonList.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace vellumin {
 
@@ -38,6 +40,16 @@ QByteArray FileTypeCatalog::builtInOutputTypesJson()
 std::vector<FileType> FileTypeCatalog::builtInOutputTypes()
 {
     return decodeJsonList<FileType>(builtInOutputTypesJson()).value_or(std::vector<FileType>{});
+}
+
+std::vector<UnconvertableType> FileTypeCatalog::builtInUnconvertableTypes()
+{
+    QFile resource(QStringLiteral(":/deployment/remote-config.json"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject entries = QJsonDocument::fromJson(resource.readAll()).object().value(QStringLiteral("entries")).toObject();
+    return decodeJsonList<UnconvertableType>(entries.value(QStringLiteral("unconvertable_types")).toString().toUtf8())
+        .value_or(std::vector<UnconvertableType>{});
 }
 
 const std::vector<FileType>& FileTypeCatalog::inputTypes()

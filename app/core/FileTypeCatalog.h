@@ -2,6 +2,7 @@
 
 #include "app/core/File.h"
 #include "app/core/FileType.h"
+#include "app/core/UnconvertableType.h"
 
 #include <vector>
 
@@ -13,6 +14,8 @@ public:
     // The built-in output catalog as stored: one JSON text.
     static QByteArray builtInOutputTypesJson();
     static std::vector<FileType> builtInOutputTypes();
+    // The pairs the shipped catalog refuses: what holds until the remote configuration has been fetched.
+    static std::vector<UnconvertableType> builtInUnconvertableTypes();
     // Read once per process from the resource "InputType.json"; empty when missing or undecodable.
     static const std::vector<FileType>& inputTypes();
     // Looks an extension up in inputTypes, letter case counting.

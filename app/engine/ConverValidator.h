@@ -27,6 +27,9 @@ public:
     ConverValidator(ServiceContainer& container, ConverValidatorProtocol& delegate);
 
     void validate(const std::shared_ptr<File>& file, const std::vector<ConverValidatorType>& rules);
+    // One rule alone, refusing as validate() does; true when the job may go on. The delegate hears
+    // nothing of a pass.
+    bool check(const std::shared_ptr<File>& file, ConverValidatorType rule) { return passes(rule, file); }
 
     // "20GB" for 20000, "999MB" for 999.
     static QString sizeLimitText(qint64 megabytes);

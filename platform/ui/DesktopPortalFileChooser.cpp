@@ -97,7 +97,7 @@ void DesktopPortalFileChooser::start(const FileDialogRequest& request, QWidget* 
 
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
-    options.insert(QStringLiteral("multiple"), false);
+    options.insert(QStringLiteral("multiple"), request.multiple);
     options.insert(QStringLiteral("modal"), true);
     if (!request.startFolder.isEmpty())
         options.insert(QStringLiteral("current_folder"), request.startFolder.toUtf8() + '\0');
@@ -118,27 +118,29 @@ void DesktopPortalFileChooser::start(const FileDialogRequest& request, QWidget* 
         finished->deleteLater();
         QDBusPendingReply<QDBusObjectPath> reply = *finished;
         if (reply.isError())
-            finish(std::nullopt);
+            finish({});
     });
 }
 
 void DesktopPortalFileChooser::onResponse(uint response, const QVariantMap& results)
 {
     const QStringList uris = results.value(QStringLiteral("uris")).toStringList();
-    if (response != 0 || uris.isEmpty())
-        finish(std::nullopt);
-    else
-        finish(QUrl(uris.first()));
+    QList<QUrl> chosen;
+    if (response == 0) {
+        for (const QString& uri : uris)
+            chosen << QUrl(uri);
+    }
+    finish(chosen);
 }
 
-void DesktopPortalFileChooser::finish(std::optional<QUrl> url)
+void DesktopPortalFileChooser::finish(const QList<QUrl>& urls)
 {
     QDBusConnection::sessionBus().disconnect(kService, m_requestPath, QStringLiteral("org.freedesktop.portal.Request"),
                                              QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
     if (m_completion) {
         auto completion = std::move(m_completion);
         m_completion = nullptr;
-        completion(std::move(url));
+        completion(urls);
     }
     deleteLater();
 }

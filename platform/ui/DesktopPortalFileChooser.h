@@ -22,7 +22,7 @@ private Q_SLOTS:
 
 private:
     void start(const FileDialogRequest& request, QWidget* parent);
-    void finish(std::optional<QUrl> url);
+    void finish(const QList<QUrl>& urls);
 
     FileDialog::Completion m_completion;
     QString m_requestPath;

@@ -70,7 +70,7 @@ void FileDialog::openWithQt(const FileDialogRequest& request, QWidget* parent, C
 {
     auto dialog = std::make_unique<QFileDialog>(parent, request.title, request.startFolder);
     dialog->setObjectName(QStringLiteral("file_dialog"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     if (!request.sidebarFolders.isEmpty()) {
@@ -87,11 +87,7 @@ void FileDialog::openWithQt(const FileDialogRequest& request, QWidget* parent, C
     // Qt's own dialog emits urlSelected only when it stands for a native one: the accepted selection
     // is read once it closes, whichever way it was accepted (Open, Enter, a double click).
     QObject::connect(shown, &QFileDialog::finished, shown, [shown, completion](int result) {
-        const QList<QUrl> chosen = result == QDialog::Accepted ? shown->selectedUrls() : QList<QUrl>{};
-        if (chosen.isEmpty())
-            completion(std::nullopt);
-        else
-            completion(chosen.first());
+        completion(result == QDialog::Accepted ? shown->selectedUrls() : QList<QUrl>{});
     });
     if (auto* window = qobject_cast<Window*>(parent ? parent->window() : nullptr))
         QObject::connect(window, &Window::rootWillBeReplaced, shown, &QDialog::reject);

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace platform::ui {
 
-// What a source asks of the file dialog: one file, starting in a folder, of some kinds.
+// What a source asks of the file dialog: one file or several, starting in a folder, of some kinds.
 struct FileDialogRequest {
     QString title;
     QString startFolder;
@@ -19,13 +19,14 @@ struct FileDialogRequest {
     QStringList sidebarFolders;
     // MIME type patterns ("image/*", "audio/*"); empty: any file.
     QStringList mimeTypes;
+    bool multiple = false;
 };
 
-// The desktop's open-file dialog, single selection: the desktop portal's when one runs on the session
-// bus, Qt's own otherwise. The answer arrives later on the main thread; nothing when cancelled.
+// The desktop's open-file dialog: the desktop portal's when one runs on the session bus, Qt's own
+// otherwise. The answer arrives later on the main thread; an empty list when cancelled.
 class FileDialog {
 public:
-    using Completion = std::function<void(std::optional<QUrl>)>;
+    using Completion = std::function<void(const QList<QUrl>&)>;
     using Chooser = std::function<void(const FileDialogRequest&, QWidget* parent, Completion)>;
 
     static void open(const FileDialogRequest& request, QWidget* parent, Completion completion);

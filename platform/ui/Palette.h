@@ -18,6 +18,8 @@ public:
     static QColor secondaryText() { return QColor(0x9A, 0x99, 0xA2); }
     static QColor white() { return QColor(0xFF, 0xFF, 0xFF); }
     static QColor linkBlue() { return QColor(0x00, 0x85, 0xFF); }
+    // Failure texts: dark enough to read on white and on the light boxes.
+    static QColor errorText() { return QColor(0xC0, 0x1C, 0x28); }
 
     // The colour a label or other widget draws its text in.
     static void setTextColor(QWidget* widget, const QColor& color);

@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Upload failed with error: Empty result</source>
-        <translation>Échec de l’envoi : résultat vide</translation>
+        <translation>Échec de l’envoi&#xa0;: résultat vide</translation>
     </message>
     <message>
         <source>Converted file not available</source>
@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>Your input file appears to already be .%@ . Are you sure you want to do this?</source>
-        <translation>Votre fichier semble déjà être au format .%@. Voulez-vous vraiment continuer ?</translation>
+        <translation>Votre fichier semble déjà être au format .%@. Voulez-vous vraiment continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Convert</source>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Export failed, file content not supported by local conversion.</source>
-        <translation>Échec de l’export : le contenu du fichier n’est pas pris en charge par la conversion locale.</translation>
+        <translation>Échec de l’export&#xa0;: le contenu du fichier n’est pas pris en charge par la conversion locale.</translation>
     </message>
     <message>
         <source>Back</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>How can we help you?</source>
-        <translation>Comment pouvons-nous vous aider ?</translation>
+        <translation>Comment pouvons-nous vous aider&#xa0;?</translation>
     </message>
     <message>
         <source>Help &amp; FAQs</source>
@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>Enjoying Vellumin?</source>
-        <translation>Vous aimez Vellumin ?</translation>
+        <translation>Vous aimez Vellumin&#xa0;?</translation>
     </message>
     <message>
         <source>Tap the button to rate it on the store. It only takes a moment.</source>
@@ -241,7 +241,7 @@
     </message>
     <message>
         <source>Conversion Done!</source>
-        <translation>Conversion terminée !</translation>
+        <translation>Conversion terminée&#xa0;!</translation>
     </message>
     <message>
         <source>Remove folder</source>
@@ -277,7 +277,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete this folder and all files inside?</source>
-        <translation>Voulez-vous vraiment supprimer ce dossier et tous les fichiers qu’il contient ?</translation>
+        <translation>Voulez-vous vraiment supprimer ce dossier et tous les fichiers qu’il contient&#xa0;?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -301,7 +301,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete this file?</source>
-        <translation>Voulez-vous vraiment supprimer ce fichier ?</translation>
+        <translation>Voulez-vous vraiment supprimer ce fichier&#xa0;?</translation>
     </message>
     <message>
         <source>Music</source>
@@ -391,13 +391,6 @@
         <source>Open From a Computer</source>
         <translation>Ouvrir depuis un ordinateur</translation>
     </message>
-    <message numerus="yes">
-        <source>Only the first file was taken; %n more left out.</source>
-        <translation>
-            <numerusform>Seul le premier fichier a été retenu ; %n autre a été ignoré.</numerusform>
-            <numerusform>Seul le premier fichier a été retenu ; %n autres ont été ignorés.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Output type</source>
         <translation>Format de sortie</translation>
@@ -440,7 +433,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete all existing input and output files?</source>
-        <translation>Voulez-vous vraiment supprimer tous les fichiers source et convertis ?</translation>
+        <translation>Voulez-vous vraiment supprimer tous les fichiers source et convertis&#xa0;?</translation>
     </message>
     <message>
         <source>Yes, delete</source>
@@ -452,11 +445,11 @@
     </message>
     <message>
         <source>This page cannot be shown: the page viewer is not installed.</source>
-        <translation>Impossible d’afficher cette page : le lecteur de pages n’est pas installé.</translation>
+        <translation>Impossible d’afficher cette page&#xa0;: le lecteur de pages n’est pas installé.</translation>
     </message>
     <message>
         <source>%1 of %2 done</source>
-        <translation>Terminés : %1 sur %2</translation>
+        <translation>Terminés&#xa0;: %1 sur %2</translation>
     </message>
     <message>
         <source>%1 failed</source>
@@ -489,39 +482,39 @@
     </message>
     <message>
         <source>vellumin: %1 takes a number of at least 1</source>
-        <translation>vellumin : %1 attend un nombre supérieur ou égal à 1</translation>
+        <translation>vellumin&#xa0;: %1 attend un nombre supérieur ou égal à 1</translation>
     </message>
     <message>
         <source>vellumin: unknown option %1</source>
-        <translation>vellumin : option inconnue %1</translation>
+        <translation>vellumin&#xa0;: option inconnue %1</translation>
     </message>
     <message>
         <source>vellumin: --output-dir and --beside each say where results go; give one</source>
-        <translation>vellumin : --output-dir et --beside indiquent chacune où placer les résultats ; n’en donnez qu’une</translation>
+        <translation>vellumin&#xa0;: --output-dir et --beside indiquent chacune où placer les résultats&#xa0;; n’en donnez qu’une</translation>
     </message>
     <message>
         <source>vellumin: %1 is not a folder</source>
-        <translation>vellumin : %1 n’est pas un dossier</translation>
+        <translation>vellumin&#xa0;: %1 n’est pas un dossier</translation>
     </message>
     <message>
         <source>vellumin: output type &apos;%1&apos; is offered from the next start on, with the catalog this start has fetched; run the command again</source>
-        <translation>vellumin : le format de sortie « %1 » sera proposé dès le prochain lancement, grâce au catalogue récupéré par ce lancement-ci ; relancez la commande</translation>
+        <translation>vellumin&#xa0;: le format de sortie «&#xa0;%1&#xa0;» sera proposé dès le prochain lancement, grâce au catalogue récupéré par ce lancement-ci&#xa0;; relancez la commande</translation>
     </message>
     <message>
         <source>vellumin: unknown output type &apos;%1&apos;; valid types: %2</source>
-        <translation>vellumin : format de sortie inconnu « %1 » ; formats valides : %2</translation>
+        <translation>vellumin&#xa0;: format de sortie inconnu «&#xa0;%1&#xa0;»&#xa0;; formats valides&#xa0;: %2</translation>
     </message>
     <message>
         <source>vellumin: the name &apos;%1&apos; has no characters left that a file name may use</source>
-        <translation>vellumin : le nom « %1 » ne contient aucun caractère utilisable dans un nom de fichier</translation>
+        <translation>vellumin&#xa0;: le nom «&#xa0;%1&#xa0;» ne contient aucun caractère utilisable dans un nom de fichier</translation>
     </message>
     <message>
         <source>vellumin: %1: cancelled</source>
-        <translation>vellumin : %1 : annulé</translation>
+        <translation>vellumin&#xa0;: %1&#xa0;: annulé</translation>
     </message>
     <message>
         <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
-        <translation>aucun serveur de conversion ne répond à %1 ; lancez-en un avec `vellumin-server` (voir vellumin-server --help) ou indiquez-en un dans server/baseUrl</translation>
+        <translation>aucun serveur de conversion ne répond à %1&#xa0;; lancez-en un avec `vellumin-server` (voir vellumin-server --help) ou indiquez-en un dans server/baseUrl</translation>
     </message>
     <message>
         <source>Preview file</source>
@@ -621,7 +614,94 @@
     </message>
     <message>
         <source>The converted file did not pass its check: %1</source>
-        <translation>Le fichier converti n’a pas réussi la vérification : %1</translation>
+        <translation>Le fichier converti n’a pas réussi la vérification&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1 (on this device: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse the results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share converted files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overall progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closing now stops the files not yet converted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Converting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No output type fits all of these files. Convert them in smaller groups.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files left out: each is larger than the limit of %1.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert %n Files</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of these files already are .%1. Are you sure you want to do this?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -682,6 +762,10 @@
     <message>
         <source>Save As</source>
         <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Save To Folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

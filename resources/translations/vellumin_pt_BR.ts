@@ -391,13 +391,6 @@
         <source>Open From a Computer</source>
         <translation>Abrir de um computador</translation>
     </message>
-    <message numerus="yes">
-        <source>Only the first file was taken; %n more left out.</source>
-        <translation>
-            <numerusform>Só o primeiro arquivo foi usado; %n outro ficou de fora.</numerusform>
-            <numerusform>Só o primeiro arquivo foi usado; %n outros ficaram de fora.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Output type</source>
         <translation>Formato de saída</translation>
@@ -623,6 +616,93 @@
         <source>The converted file did not pass its check: %1</source>
         <translation>O arquivo convertido não passou na verificação: %1</translation>
     </message>
+    <message>
+        <source>%1 (on this device: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse the results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share converted files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overall progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closing now stops the files not yet converted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Converting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No output type fits all of these files. Convert them in smaller groups.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files left out: each is larger than the limit of %1.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert %n Files</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of these files already are .%1. Are you sure you want to do this?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Player</name>
@@ -682,6 +762,10 @@
     <message>
         <source>Save As</source>
         <translation>Salvar como</translation>
+    </message>
+    <message>
+        <source>Save To Folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/screens/output/BatchOutputViewController.h"
 #include "app/core/ConvertHistory.h"
 #include "app/core/File.h"
 #include "app/screens/ScreenRoutes.h"
@@ -131,7 +132,7 @@ TEST_F(AppWindowTest, ASecondStartHandsItsUrlToTheRunningInstance)
     platform::SingleInstance instance(platform::SingleInstance::serverName(platform::AppPaths::home()));
     ASSERT_TRUE(instance.listen());
     QObject::connect(&instance, &platform::SingleInstance::messageReceived, [&](const QString& text) {
-        delegate.openUrl(QUrl(text));
+        delegate.openMessage(text);
     });
     QPointer<platform::ui::NavigationController> before = stack(delegate);
 
@@ -149,6 +150,25 @@ TEST_F(AppWindowTest, ASecondStartHandsItsUrlToTheRunningInstance)
     }
     EXPECT_NE(stack(delegate), before.data()) << "the stack was rebuilt";
     EXPECT_EQ(takenUpBaseName(delegate), QStringLiteral("Track 1")) << "a relative path reached the instance as a file URL";
+
+    // Several files in one start, as a file manager's "Open in Vellumin" passes them: one batch.
+    QStringList names{QStringLiteral("One.mp3"), QStringLiteral("Two.wav"), QStringLiteral("Three.mp3")};
+    for (const QString& name : names)
+        scratchFile(name, "ID3");
+    QProcess several;
+    several.setWorkingDirectory(scratch());
+    several.start(QStringLiteral(VELLUMIN_BIN), names);
+    ASSERT_TRUE(waitUntil([&] { return several.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(several.exitCode(), 0) << several.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        stack(delegate)->finishTransition();
+        return stack(delegate)->topViewController()->objectName() == QStringLiteral("BatchOutputViewController");
+    }));
+    const auto* batch = qobject_cast<BatchOutputViewController*>(stack(delegate)->topViewController());
+    QStringList taken;
+    for (const auto& file : batch->files())
+        taken << FileName::of(file->inputUrl).base + QLatin1Char('.') + FileName::of(file->inputUrl).extension;
+    EXPECT_EQ(taken, names) << "in the order given";
 
     // Another app home is another instance: nothing answers there.
     EXPECT_NE(platform::SingleInstance::serverName(scratch()), platform::SingleInstance::serverName(home()));

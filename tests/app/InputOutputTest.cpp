@@ -4,7 +4,14 @@
 #include "app/core/AppSetting.h"
 #include "app/core/EventManager.h"
 #include "app/core/ServiceContainer.h"
+#include "app/core/ConvertHistory.h"
+#include "app/screens/complete/BatchCompleteViewController.h"
+#include "app/screens/components/BatchFileRow.h"
+#include "app/screens/convert/BatchConvertViewController.h"
 #include "app/screens/input/InputViewController.h"
+#include "app/screens/output/BatchOutputViewController.h"
+#include "app/storage/ConvertHistoryManager.h"
+#include "platform/ui/FittedLabel.h"
 #include "app/screens/components/FileSelectionCell.h"
 #include "app/screens/output/FileTypeSelectionCell.h"
 #include "app/screens/output/FileTypeSelectionContainer.h"
@@ -119,7 +126,7 @@ protected:
     ServiceContainer m_container;
     std::shared_ptr<RecordedEvents> m_events;
     std::vector<FileDialogRequest> m_requests;
-    std::optional<QUrl> m_answer;
+    QList<QUrl> m_answer;
     std::unique_ptr<platform::ui::Window> m_window;
 };
 
@@ -194,7 +201,7 @@ TEST_F(InputOutputTest, EveryPickerCopiesIntoImportedAndOpensTheOutputScreen)
         {"cap_input_files", "Song.MP3", "Song.MP3", "files"},
     };
     for (const Case& c : cases) {
-        m_answer = QUrl::fromLocalFile(scratchFile(c.picked, "data"));
+        m_answer = {QUrl::fromLocalFile(scratchFile(c.picked, "data"))};
         tap(c.identifier);
         ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController"))) << c.picked.toStdString();
         const std::shared_ptr<File>& file = output()->file();
@@ -211,7 +218,7 @@ TEST_F(InputOutputTest, EveryPickerCopiesIntoImportedAndOpensTheOutputScreen)
 
     // Protected audio is refused with a message and not copied.
     tags->tags.isProtected = true;
-    m_answer = QUrl::fromLocalFile(scratchFile(QStringLiteral("locked.m4p"), "data"));
+    m_answer = {QUrl::fromLocalFile(scratchFile(QStringLiteral("locked.m4p"), "data"))};
     tap(QStringLiteral("cap_input_music"));
     ASSERT_TRUE(waitUntil([] {
         auto* overlay = platform::ui::ProgressOverlay::instance();
@@ -323,15 +330,12 @@ TEST_F(InputOutputTest, HandoffIsTakenUpOnAppearanceKeptWhenNotAUrlClearedWhenTh
     EXPECT_EQ(m_events->events.back().second.value("source").toString(), QStringLiteral("share_extension"));
 }
 
-TEST_F(InputOutputTest, DroppedFilesEnterAsADocumentPickAndTheRestAreCounted)
+TEST_F(InputOutputTest, ADroppedFileEntersAsADocumentPick)
 {
     InputViewController* input = start();
-    const auto [entered, dropped] =
-        dropFiles(input, {QUrl::fromLocalFile(scratchFile("First.wav", "RIFF")), QUrl::fromLocalFile(scratchFile("Second.wav", "RIFF")),
-                          QUrl::fromLocalFile(scratchFile("Third.wav", "RIFF"))});
+    const auto [entered, dropped] = dropFiles(input, {QUrl::fromLocalFile(scratchFile("First.wav", "RIFF"))});
     EXPECT_TRUE(entered);
     EXPECT_TRUE(dropped);
-    EXPECT_TRUE(platform::ui::ProgressOverlay::instance()->text().contains(QStringLiteral("2")));
     ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
     EXPECT_EQ(FileName::of(output()->file()->inputUrl).base, QStringLiteral("First"));
     EXPECT_EQ(m_events->events.back().second.value("source").toString(), QStringLiteral("files"));
@@ -365,7 +369,7 @@ TEST_F(InputOutputTest, AnEmptyTypeListLeavesNoOutputTypeAndNoList)
 {
     AppSetting().setOutputTypes({});
     start();
-    m_answer = QUrl::fromLocalFile(scratchFile("Song.wav", "RIFF"));
+    m_answer = {QUrl::fromLocalFile(scratchFile("Song.wav", "RIFF"))};
     tap(QStringLiteral("cap_input_files"));
     ASSERT_TRUE(waitForTop(QStringLiteral("OutputViewController")));
     EXPECT_FALSE(output()->file()->outputType);
@@ -527,4 +531,153 @@ TEST_F(InputOutputTest, TheOpenTypeListHoldsTheKeyboardAndClosesCleanly)
     ASSERT_TRUE(waitForTop(QStringLiteral("ConvertViewController")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open.isNull());
+}
+
+// Several files dropped at once come in together: the batch's output screen lists them and offers only
+// the types that every one of them converts to, and says so when none fits.
+TEST_F(InputOutputTest, SeveralFilesBecomeOneBatchOfferingOnlyTypesAllAccept)
+{
+    InputViewController* input = start();
+    const auto [entered, dropped] = dropFiles(
+        input, {QUrl::fromLocalFile(scratchFile("First.wav", "RIFF")), QUrl::fromLocalFile(scratchFile("Second.mp3", "ID3")),
+                QUrl::fromLocalFile(scratchFile("Clip.mp4", "data"))});
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(dropped);
+    ASSERT_TRUE(waitForTop(QStringLiteral("BatchOutputViewController")));
+    auto* batch = qobject_cast<BatchOutputViewController*>(top());
+    ASSERT_EQ(batch->files().size(), 3u);
+    EXPECT_EQ(QDir(LocalFileManager::importedFolder().toLocalFile()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(m_window->findChildren<BatchFileRow*>().size(), 3);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("batchTypesLabel"))->text(), QStringLiteral("WAV, MP3, MP4"));
+    QStringList offered;
+    for (const FileType& type : batch->supportedTypes())
+        offered << type.type;
+    EXPECT_TRUE(offered.contains(QStringLiteral("mp3")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("flac")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("png"))) << "a sound makes no picture";
+    EXPECT_FALSE(offered.contains(QStringLiteral("pdf")));
+    ASSERT_TRUE(waitUntil([&] { return batch->typeSelection() != nullptr; })) << "the list opens by itself";
+    EXPECT_EQ(find(QStringLiteral("cap_output_file_type_png")), nullptr);
+    EXPECT_NE(find(QStringLiteral("cap_output_file_type_mp3")), nullptr);
+    ScreenSweep::visit(m_window.get(), QStringLiteral("BatchOutputViewController"), QStringLiteral("type-list"));
+
+    // A sound and a picture share no type: nothing is offered and nothing can start.
+    stack()->popToRootViewController(false);
+    dropFiles(input, {QUrl::fromLocalFile(scratchFile("Take.wav", "RIFF")), QUrl::fromLocalFile(scratchFile("Photo.png", "PNG"))});
+    ASSERT_TRUE(waitForTop(QStringLiteral("BatchOutputViewController")));
+    batch = qobject_cast<BatchOutputViewController*>(top());
+    EXPECT_TRUE(batch->supportedTypes().empty());
+    EXPECT_TRUE(batch->noTypeLabel()->isVisible());
+    EXPECT_FALSE(batch->convertButton()->isEnabled());
+    ScreenSweep::visit(m_window.get(), QStringLiteral("BatchOutputViewController"), QStringLiteral("no-type"));
+
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    EXPECT_FALSE(input->takeFiles(text));
+}
+
+// Three sounds and a text dressed as a WAV: each file shows its own state, the batch ends on the
+// complete screen with the count and the failure's reason, the three results lie in Output, and the
+// history holds every file.
+TEST_F(InputOutputTest, ABatchRunsToTheCompleteScreenAndNamesItsFailure)
+{
+    InputViewController* input = start();
+    QList<QUrl> files;
+    for (const QString& name : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
+        const QString path = scratch() + QLatin1Char('/') + name + QStringLiteral(".wav");
+        ASSERT_TRUE(MediaFixture::tone(path, 2));
+        files << QUrl::fromLocalFile(path);
+    }
+    files.insert(1, QUrl::fromLocalFile(scratchFile("Broken.wav", "this is no sound")));
+    dropFiles(input, files);
+    ASSERT_TRUE(waitForTop(QStringLiteral("BatchOutputViewController")));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<BatchOutputViewController*>(top())->typeSelection() != nullptr; }));
+    tap(QStringLiteral("cap_output_file_type_mp3"));
+    tap(QStringLiteral("cap_output_convert"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("BatchConvertViewController")));
+    auto* converting = qobject_cast<BatchConvertViewController*>(top());
+    ASSERT_EQ(converting->rows().size(), 4u);
+    EXPECT_TRUE(converting->rows()[0]->accessibleName().startsWith(QStringLiteral("One.WAV: ")))
+        << converting->rows()[0]->accessibleName().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        stack()->finishTransition();
+        return top()->objectName() == QStringLiteral("BatchCompleteViewController");
+    }, 60000)) << top()->objectName().toStdString();
+
+    auto* complete = qobject_cast<BatchCompleteViewController*>(top());
+    EXPECT_EQ(complete->headingDetailsLabel()->text(), QStringLiteral("3 files converted, 1 failed"));
+    ASSERT_EQ(complete->failureRows().size(), 1u);
+    EXPECT_EQ(complete->failureRows()[0]->nameLabel()->fullText(), QStringLiteral("Broken.WAV"));
+    EXPECT_FALSE(complete->failureRows()[0]->statusLabel()->text().isEmpty());
+    EXPECT_EQ(complete->results().size(), 3);
+    QStringList results = QDir(LocalFileManager::outputFolder().toLocalFile()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(results, (QStringList{QStringLiteral("One.mp3"), QStringLiteral("Three.mp3"), QStringLiteral("Two.mp3")}));
+    for (const QString& result : results)
+        EXPECT_EQ(MediaFixture::describe(LocalFileManager::outputFolder().toLocalFile() + QLatin1Char('/') + result),
+                  QStringLiteral("mp3,audio mp3"));
+    QStringList outcomes;
+    for (const ConvertHistory& entry : ConvertHistoryManager::loadHistory())
+        outcomes << entry.file.inputType.type + QLatin1Char(' ') + urlBaseName(entry.file.inputUrl) + QLatin1Char(' ') +
+                        statusWord(entry.status);
+    outcomes.sort();
+    EXPECT_EQ(outcomes.filter(QStringLiteral("Success")).size(), 3) << outcomes.join(QStringLiteral("; ")).toStdString();
+    EXPECT_FALSE(outcomes.filter(QStringLiteral("Broken Error")).isEmpty()) << outcomes.join(QStringLiteral("; ")).toStdString();
+    ScreenSweep::visit(m_window.get(), QStringLiteral("BatchCompleteViewController"), QStringLiteral("one-failed"));
+
+    // Open leads to the history browser on Output.
+    tap(QStringLiteral("cap_complete_open_in"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("HistoryViewController")));
+}
+
+// Close while files wait asks first; stopping records every unfinished file as cancelled and leaves
+// nothing in Output.
+TEST_F(InputOutputTest, ClosingABatchAsksThenCancelsWhatIsLeft)
+{
+    start();
+    std::vector<std::shared_ptr<File>> files;
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        const QString path = scratch() + QLatin1Char('/') + name + QStringLiteral(".wav");
+        // The first runs for seconds: long enough to be stopped while the others wait.
+        ASSERT_TRUE(MediaFixture::tone(path, files.empty() ? 300 : 2));
+        auto file = InputViewController::makeFile(*LocalFileManager::copyToImported(QUrl::fromLocalFile(path), name, QStringLiteral("wav")), true);
+        file->outputType = FileType{QStringLiteral("mp3"), QStringLiteral("MP3")};
+        files.push_back(file);
+    }
+    stack()->pushViewController(std::make_unique<BatchConvertViewController>(m_container, files, BatchConversion::Limits{1, 1}), false);
+    ASSERT_TRUE(waitForTop(QStringLiteral("BatchConvertViewController")));
+    auto* converting = qobject_cast<BatchConvertViewController*>(top());
+    EXPECT_TRUE(converting->isConverting());
+    EXPECT_EQ(converting->batch().count(BatchConversion::State::waiting), 2) << "one at a time here";
+    ScreenSweep::visit(m_window.get(), QStringLiteral("BatchConvertViewController"), QStringLiteral("running"));
+
+    tap(QStringLiteral("cap_convert_close"));
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("cap_convert_close_keep")) != nullptr; }));
+    tap(QStringLiteral("cap_convert_close_keep"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(converting->isConverting()) << "keeping goes on";
+    tap(QStringLiteral("cap_convert_close"));
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("cap_convert_close_stop")) != nullptr; }));
+    tap(QStringLiteral("cap_convert_close_stop"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("InputViewController")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(300); // a cancelled engine run may still hand its end back
+    const std::vector<ConvertHistory> history = ConvertHistoryManager::loadHistory();
+    ASSERT_EQ(history.size(), 3u);
+    for (const ConvertHistory& entry : history)
+        EXPECT_EQ(entry.status, ConvertStatus::canceled) << urlBaseName(entry.file.inputUrl).toStdString();
+    EXPECT_TRUE(QDir(LocalFileManager::outputFolder().toLocalFile()).entryList(QDir::Files).isEmpty());
+}
+
+// A share of three files (records written as zerazoz writes them) reaches the window as a batch of three.
+TEST_F(InputOutputTest, ASharedBatchOfThreeReachesTheWindowAsOne)
+{
+    for (const char* name : {"a.mp3", "b.mp3", "c.wav"}) {
+        const auto stored = ShareFileManager::storeInSharedContainer(QUrl::fromLocalFile(scratchFile(QLatin1String(name), "ID3")));
+        ASSERT_TRUE(stored);
+        ShareFileManager::appendSharedObject({true, QString::fromUtf8(stored->toEncoded())});
+    }
+    start();
+    ASSERT_TRUE(waitForTop(QStringLiteral("BatchOutputViewController")));
+    EXPECT_EQ(qobject_cast<BatchOutputViewController*>(top())->files().size(), 3u);
+    EXPECT_TRUE(ShareFileManager::loadSharedObjects().empty());
 }

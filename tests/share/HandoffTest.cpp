@@ -77,6 +77,25 @@ TEST_F(HandoffTest, RecordRoundTripLastWriterWins)
     EXPECT_FALSE(ShareFileManager::loadSharedObject());
 }
 
+// Records added one by one make a list; a list of one is stored exactly as a single record always was,
+// so a record written by an older share is still taken, and an older window still reads a single share.
+TEST_F(HandoffTest, AppendedRecordsKeepTheirOrderAndASingleOneItsOldForm)
+{
+    const ShareObject one{true, QStringLiteral("file:///x/one.mp3")};
+    const ShareObject two{false, QStringLiteral("file:///x/two.mp3")};
+    auto suite = platform::UserDefaults::open(groupHome() + QStringLiteral("/shared-defaults.sqlite"));
+    suite->set(QStringLiteral("kSharedObjectsKey"), QByteArray(R"({"isLocalUrl":true,"urlString":"file:///x/one.mp3"})"));
+    EXPECT_EQ(ShareFileManager::loadSharedObjects(), std::vector<ShareObject>{one});
+    ShareFileManager::appendSharedObject(two);
+    EXPECT_EQ(ShareFileManager::loadSharedObjects(), (std::vector<ShareObject>{one, two}));
+    EXPECT_EQ(ShareFileManager::loadSharedObject(), one);
+
+    EXPECT_EQ(ShareObject::encodeList({one}), one.encode());
+    for (const QByteArray& broken : {QByteArray("[]"), QByteArray(R"([{"isLocalUrl":true,"urlString":"a"},{"isLocalUrl":1}])"),
+                                    QByteArray("[1]")})
+        EXPECT_FALSE(ShareObject::decodeList(broken)) << broken.constData();
+}
+
 TEST_F(HandoffTest, ImportCopiesIntoImportedAndClears)
 {
     const QUrl file = shared(QStringLiteral("Song.mp3"));

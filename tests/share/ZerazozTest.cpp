@@ -53,18 +53,22 @@ protected:
     }
 };
 
-TEST_F(ZerazozTest, TwoFilesAreCopiedAndTheFirstFinishedIsRecorded)
+// Every file of a share is recorded, in the order given, however their copies finish.
+TEST_F(ZerazozTest, SeveralFilesAreCopiedAndRecordedInTheirOrder)
 {
+    const QString big = file(QStringLiteral("c.wav"), QByteArray(8 << 20, 'c'));
     const QString a = file(QStringLiteral("a.mp3"), "first");
     const QString b = file(QStringLiteral("b.wav"), "second");
-    EXPECT_EQ(share({a, b}), 0);
-    EXPECT_EQ(sharedFiles(), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.wav")}));
-    const auto record = ShareFileManager::loadSharedObject();
-    ASSERT_TRUE(record);
-    EXPECT_TRUE(record->isLocalUrl);
-    const QStringList candidates = {QString::fromUtf8(QUrl::fromLocalFile(groupHome() + QStringLiteral("/a.mp3")).toEncoded()),
-                                    QString::fromUtf8(QUrl::fromLocalFile(groupHome() + QStringLiteral("/b.wav")).toEncoded())};
-    EXPECT_TRUE(candidates.contains(record->urlString)) << record->urlString.toStdString();
+    EXPECT_EQ(share({big, a, b}), 0);
+    EXPECT_EQ(sharedFiles(), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.wav"), QStringLiteral("c.wav")}));
+    const std::vector<ShareObject> records = ShareFileManager::loadSharedObjects();
+    ASSERT_EQ(records.size(), 3u);
+    const auto url = [this](const char* name) {
+        return QString::fromUtf8(QUrl::fromLocalFile(groupHome() + QLatin1Char('/') + QLatin1String(name)).toEncoded());
+    };
+    EXPECT_EQ(records[0], (ShareObject{true, url("c.wav")}));
+    EXPECT_EQ(records[1], (ShareObject{true, url("a.mp3")}));
+    EXPECT_EQ(records[2], (ShareObject{true, url("b.wav")}));
     EXPECT_EQ(opened(), QStringLiteral("roruvevuvoz://"));
 }
 
@@ -102,8 +106,8 @@ TEST_F(ZerazozTest, AnArgumentNamingAnExistingFileIsAPathEvenWithAColon)
     EXPECT_TRUE(record->isLocalUrl);
 }
 
-// A second share of a file with the same name is recorded under a free name, so the new file is the one
-// taken; a folder is refused aloud and records nothing.
+// A second share of a file with the same name, made before the window took the first, is recorded
+// under a free name beside the first: neither file is lost. A folder is refused aloud and records nothing.
 TEST_F(ZerazozTest, SameNameGetsAFreeNameAndAFolderIsRefused)
 {
     const QString first = file(QStringLiteral("take.mp3"), "first");
@@ -111,9 +115,10 @@ TEST_F(ZerazozTest, SameNameGetsAFreeNameAndAFolderIsRefused)
     QFile::remove(first);
     const QString second = file(QStringLiteral("take.mp3"), "second");
     EXPECT_EQ(share({second}), 0);
-    const auto record = ShareFileManager::loadSharedObject();
-    ASSERT_TRUE(record);
-    QFile stored(QUrl(record->urlString).toLocalFile());
+    const std::vector<ShareObject> records = ShareFileManager::loadSharedObjects();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(QFileInfo(QUrl(records[0].urlString).toLocalFile()).fileName(), QStringLiteral("take.mp3"));
+    QFile stored(QUrl(records[1].urlString).toLocalFile());
     EXPECT_EQ(QFileInfo(stored).fileName(), QStringLiteral("take-1.mp3"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), QByteArray("second"));

@@ -38,10 +38,10 @@ protected:
         TempHomeTest::SetUp();
         container.registerInstance<EventManagerProtocol>(events);
         QDir().mkpath(LocalFileManager::outputFolder().toLocalFile());
-        ShareMenu::setPerformerForTesting([this](const QString& activity, const QUrl& item, const QString& subject, QWidget*) {
-            performed << activity + QLatin1Char(' ') + item.fileName() + QLatin1Char(' ') + subject;
+        ShareMenu::setPerformerForTesting([this](const QString& activity, const QList<QUrl>& items, const QString& subject, QWidget*) {
+            performed << activity + QLatin1Char(' ') + items.first().fileName() + QLatin1Char(' ') + subject;
             if (activity == QLatin1String(ShareMenu::kCopy))
-                ShareMenu::copyToClipboard(item);
+                ShareMenu::copyToClipboard(items);
             return true;
         });
         screens = std::make_unique<ScreenWindow>();

@@ -17,7 +17,7 @@ void CompleteDataSource::configure(QWidget* grid, CompleteDataSourceProtocol* re
     int index = 0;
     for (const FileCompleteOption option : dataSource) {
         auto cell = std::make_unique<FileSelectionCell>(grid);
-        cell->configure(FileCompleteOptionLook(option));
+        cell->configure(FileCompleteOptionLook(option, several));
         FileSelectionCell* tapped = cell.get();
         connect(tapped, &QAbstractButton::clicked, this, [this, option, tapped] {
             if (delegate)

@@ -25,6 +25,7 @@ public:
     CompleteDataSourceProtocol* delegate = nullptr; // the screen, which owns this data source
     std::vector<FileCompleteOption> dataSource{FileCompleteOption::openIn, FileCompleteOption::share};
     QPointer<QWidget> collectionView;
+    bool several = false; // the options act on several results
 
     // Fills the grid with its cells.
     void configure(QWidget* grid, CompleteDataSourceProtocol* receiver);

@@ -11,6 +11,11 @@ QString FileCompleteOptionLook::title() const
 
 QString FileCompleteOptionLook::details() const
 {
+    if (m_several) {
+        return m_option == FileCompleteOption::openIn
+                   ? QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Browse the results"))
+                   : QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Share converted files"));
+    }
     return m_option == FileCompleteOption::openIn
                ? QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Preview file"))
                : QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Share converted file"));

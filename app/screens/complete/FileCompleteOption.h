@@ -10,7 +10,8 @@ enum class FileCompleteOption { openIn = 0, share = 1 };
 // The looks of an option's grid cell.
 class FileCompleteOptionLook : public FileSelectionConfigurable {
 public:
-    explicit FileCompleteOptionLook(FileCompleteOption option) : m_option(option) {}
+    // For several results the texts speak of them all.
+    explicit FileCompleteOptionLook(FileCompleteOption option, bool several = false) : m_option(option), m_several(several) {}
 
     QString title() const override;
     QString details() const override;
@@ -20,6 +21,7 @@ public:
 
 private:
     FileCompleteOption m_option;
+    bool m_several;
 };
 
 } // namespace vellumin

@@ -43,9 +43,9 @@ void AudioPicker::present()
     request.startFolder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
     request.mimeTypes = {QStringLiteral("audio/*")};
     QPointer<AudioPicker> self(this);
-    platform::ui::FileDialog::open(request, m_delegate.pickerParent(), [self](std::optional<QUrl> url) {
-        if (self && url)
-            self->take(*url);
+    platform::ui::FileDialog::open(request, m_delegate.pickerParent(), [self](const QList<QUrl>& urls) {
+        if (self && !urls.isEmpty())
+            self->take(urls.first());
     });
 }
 

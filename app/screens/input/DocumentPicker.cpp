@@ -35,15 +35,30 @@ QString DocumentPicker::lastFolder()
 void DocumentPicker::present()
 {
     platform::ui::FileDialogRequest request;
+    request.multiple = true;
     request.title = Localization::text("Files");
     request.startFolder = lastFolder();
     QPointer<DocumentPicker> self(this);
-    platform::ui::FileDialog::open(request, m_delegate.pickerParent(), [self](std::optional<QUrl> url) {
-        if (!self || !url)
+    platform::ui::FileDialog::open(request, m_delegate.pickerParent(), [self](const QList<QUrl>& urls) {
+        if (!self || urls.isEmpty())
             return;
-        if (url->isLocalFile())
-            rememberedFolder() = QFileInfo(url->toLocalFile()).absolutePath();
-        self->take(*url);
+        if (urls.first().isLocalFile())
+            rememberedFolder() = QFileInfo(urls.first().toLocalFile()).absolutePath();
+        self->takeAll(urls);
+    });
+}
+
+void DocumentPicker::takeAll(const QList<QUrl>& urls)
+{
+    if (urls.size() == 1) {
+        take(urls.first());
+        return;
+    }
+    PickedFileCopy::takeAll(urls, this, [this](const QList<QUrl>& copies) {
+        if (copies.size() == 1)
+            m_delegate.didPickFile(copies.first(), QStringLiteral("files"));
+        else
+            m_delegate.didPickFiles(copies, QStringLiteral("files"));
     });
 }
 

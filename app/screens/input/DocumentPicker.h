@@ -16,6 +16,8 @@ public:
     // Copies a local file into the store under its own name (a query is no part of it) and reports
     // it; anything else is ignored.
     void take(const QUrl& url);
+    // Several files at once; one of them enters as take() does.
+    void takeAll(const QList<QUrl>& urls);
 
     // The folder the next dialog opens in.
     static QString lastFolder();

@@ -1,6 +1,7 @@
 #include "app/screens/input/InputViewController.h"
 
 #include "app/core/AnalyticsEvents.h"
+#include "app/core/AppSetting.h"
 #include "app/core/EventManager.h"
 #include "app/core/FileTypeCatalog.h"
 #include "app/core/ServiceContainer.h"
@@ -174,29 +175,71 @@ void InputViewController::didPickFile(const QUrl& url, const QString& source)
     buildAndValidate(url, true);
 }
 
+void InputViewController::didPickFiles(const QList<QUrl>& urls, const QString& source)
+{
+    for (const QUrl& url : urls)
+        logPicked(source, url);
+    buildAndValidateAll(urls, true);
+}
+
 void InputViewController::buildAndValidate(const QUrl& url, bool isLocalFile)
 {
     m_converValidator->validate(makeFile(url, isLocalFile), {ConverValidatorType::versionLimit, ConverValidatorType::sizeLimit});
 }
 
-void InputViewController::takeSharedFile()
+void InputViewController::buildAndValidateAll(const QList<QUrl>& urls, bool isLocalFile)
 {
-    const std::optional<ShareObject> record = ShareFileManager::loadSharedObject();
-    if (!record)
-        return;
-    const QUrl url(record->urlString, QUrl::StrictMode);
-    if (record->urlString.isEmpty() || !url.isValid())
-        return; // stays pending: tried again at the next appearance
-    const QUrl plain = url.adjusted(QUrl::RemoveQuery);
-    const FileName name = FileName::of(plain.isValid() ? plain : url);
-    const std::optional<QUrl> copied = LocalFileManager::copyToImported(url, name.base, name.extension);
-    if (!copied) {
-        ShareFileManager::clearSharedObject();
+    if (urls.size() == 1) {
+        buildAndValidate(urls.first(), isLocalFile);
         return;
     }
-    logPicked(QStringLiteral("share_extension"), *copied);
-    buildAndValidate(*copied, record->isLocalUrl);
+    if (urls.isEmpty() || !m_converValidator->check(makeFile(urls.first(), isLocalFile), ConverValidatorType::versionLimit))
+        return;
+    const qint64 limit = AppSetting().filesizeLimitPremium();
+    std::vector<std::shared_ptr<File>> files;
+    int tooLarge = 0;
+    for (const QUrl& url : urls) {
+        if (LocalFileManager::fileSizeInMegabytes(url) <= limit)
+            files.push_back(makeFile(url, isLocalFile));
+        else
+            ++tooLarge;
+    }
+    if (tooLarge > 0) {
+        showError(Localization::text("%n files left out: each is larger than the limit of %1.", nullptr, tooLarge)
+                      .arg(ConverValidator::sizeLimitText(limit)));
+    }
+    if (files.size() == 1)
+        validationDidPass(files.front());
+    else if (!files.empty() && navigationController())
+        navigationController()->pushViewController(ScreenRoutes::batchOutput(m_container, std::move(files)), true);
+}
+
+void InputViewController::takeSharedFile()
+{
+    const std::vector<ShareObject> records = ShareFileManager::loadSharedObjects();
+    if (records.empty())
+        return;
+    for (const ShareObject& record : records) {
+        if (record.urlString.isEmpty() || !QUrl(record.urlString, QUrl::StrictMode).isValid())
+            return; // stays pending: tried again at the next appearance
+    }
+    QList<QUrl> copies;
+    bool isLocal = true;
+    for (const ShareObject& record : records) {
+        const QUrl url(record.urlString, QUrl::StrictMode);
+        const QUrl plain = url.adjusted(QUrl::RemoveQuery);
+        const FileName name = FileName::of(plain.isValid() ? plain : url);
+        if (const std::optional<QUrl> copied = LocalFileManager::copyToImported(url, name.base, name.extension)) {
+            logPicked(QStringLiteral("share_extension"), *copied);
+            copies << *copied;
+            isLocal = isLocal && record.isLocalUrl;
+        }
+    }
     ShareFileManager::clearSharedObject();
+    if (copies.size() == 1)
+        buildAndValidate(copies.first(), records.front().isLocalUrl);
+    else if (!copies.isEmpty())
+        buildAndValidateAll(copies, isLocal);
 }
 
 void InputViewController::validationDidPass(const std::shared_ptr<File>& file)
@@ -216,11 +259,7 @@ bool InputViewController::takeFiles(const QMimeData& dropped)
     const QList<QUrl> files = localFiles(dropped);
     if (files.isEmpty())
         return false;
-    m_documentPicker->take(files.first());
-    if (files.size() > 1) {
-        ProgressOverlay::showInfo(Localization::text("Only the first file was taken; %n more left out.", nullptr,
-                                                     static_cast<int>(files.size() - 1)));
-    }
+    m_documentPicker->takeAll(files);
     return true;
 }
 

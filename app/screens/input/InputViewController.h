@@ -41,13 +41,13 @@ public:
     // PickerDelegate
     QWidget* pickerParent() override { return this; }
     void didPickFile(const QUrl& url, const QString& source) override;
+    void didPickFiles(const QList<QUrl>& urls, const QString& source) override;
     // ConverValidatorProtocol
     Presentation& presenterForValidator() override { return *this; }
     void validationDidPass(const std::shared_ptr<File>& file) override;
     void validationDidFindUnconvertable(ConverValidatorType rule, const std::shared_ptr<File>& file) override;
 
-    // Files dropped or pasted: the first local file enters as a document pick; the overlay says how
-    // many others were left out. False when there was no local file.
+    // Files dropped or pasted: every local file enters as a document pick. False when there was none.
     bool takeFiles(const QMimeData& dropped);
 
     const InputDataSource& dataSource() const { return m_dataSource; }
@@ -64,6 +64,9 @@ private:
     // The share extension's pending file, if any.
     void takeSharedFile();
     void buildAndValidate(const QUrl& url, bool isLocalFile);
+    // Several files: checked as one file is, those over the size limit left out; the rest go to the
+    // batch's output screen (or the single one's, when one is left).
+    void buildAndValidateAll(const QList<QUrl>& urls, bool isLocalFile);
     void logPicked(const QString& source, const QUrl& url);
     void buildViews();
 

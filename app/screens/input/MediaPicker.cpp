@@ -18,6 +18,7 @@ MediaPicker::MediaPicker(MediaPickerProtocol& delegate, QObject* parent)
 void MediaPicker::present()
 {
     platform::ui::FileDialogRequest request;
+    request.multiple = true;
     request.title = Localization::text("Photos");
     request.startFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     request.sidebarFolders = {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
@@ -25,9 +26,17 @@ void MediaPicker::present()
                               QStandardPaths::writableLocation(QStandardPaths::HomeLocation)};
     request.mimeTypes = {QStringLiteral("image/*"), QStringLiteral("video/*")};
     QPointer<MediaPicker> self(this);
-    platform::ui::FileDialog::open(request, m_delegate.pickerParent(), [self](std::optional<QUrl> url) {
-        if (self && url)
-            self->take(*url);
+    platform::ui::FileDialog::open(request, m_delegate.pickerParent(), [self](const QList<QUrl>& urls) {
+        if (!self || urls.isEmpty())
+            return;
+        if (urls.size() == 1) {
+            self->take(urls.first());
+            return;
+        }
+        PickedFileCopy::takeAll(urls, self, [self](const QList<QUrl>& copies) {
+            if (self)
+                self->m_delegate.didPickFiles(copies, QStringLiteral("photos"));
+        });
     });
 }
 

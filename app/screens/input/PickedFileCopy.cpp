@@ -40,4 +40,38 @@ void PickedFileCopy::take(const QUrl& source, QObject* context, std::function<vo
     });
 }
 
+void PickedFileCopy::takeAll(const QList<QUrl>& sources, QObject* context, std::function<void(const QList<QUrl>&)> picked)
+{
+    QList<QUrl> files;
+    qint64 bytes = 0;
+    for (const QUrl& source : sources) {
+        const QUrl plain = source.adjusted(QUrl::RemoveQuery);
+        const QUrl file = plain.isValid() ? plain : source;
+        if (file.isLocalFile() && QFileInfo(file.toLocalFile()).isFile()) {
+            files << file;
+            bytes += QFileInfo(file.toLocalFile()).size();
+        }
+    }
+    if (files.isEmpty())
+        return;
+    const bool busy = bytes >= kBusyThresholdBytes;
+    if (busy)
+        platform::ui::ProgressOverlay::showBusy();
+    QPointer<QObject> guard(context);
+    QThreadPool::globalInstance()->start([files, busy, guard, picked = std::move(picked)]() mutable {
+        QList<QUrl> copies;
+        for (const QUrl& file : files) {
+            const FileName name = FileName::of(file);
+            if (const std::optional<QUrl> copied = LocalFileManager::copyToImported(file, name.base, name.extension))
+                copies << *copied;
+        }
+        platform::MainThread::post([copies, busy, guard, picked = std::move(picked)] {
+            if (busy)
+                platform::ui::ProgressOverlay::dismiss();
+            if (guard && !copies.isEmpty())
+                picked(copies);
+        });
+    });
+}
+
 } // namespace vellumin

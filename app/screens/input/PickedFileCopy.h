@@ -19,6 +19,9 @@ public:
                       std::function<void(std::optional<QUrl>)> done);
     // A picked file under its own name: nothing happens unless it is a local file; picked gets the copy.
     static void take(const QUrl& source, QObject* context, std::function<void(const QUrl&)> picked);
+    // Several picked files, each under its own name, copied one after another: picked gets the copies
+    // in the order given, without those that are not local files or did not copy.
+    static void takeAll(const QList<QUrl>& sources, QObject* context, std::function<void(const QList<QUrl>&)> picked);
 };
 
 } // namespace vellumin

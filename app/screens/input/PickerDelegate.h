@@ -15,6 +15,8 @@ public:
     virtual QWidget* pickerParent() = 0;
     // source: "photos", "music" or "files", as the analytics event names it.
     virtual void didPickFile(const QUrl& url, const QString& source) = 0;
+    // Several files picked at once, copied in the order they were chosen.
+    virtual void didPickFiles(const QList<QUrl>& urls, const QString& source) = 0;
 };
 
 using MediaPickerProtocol = PickerDelegate;

@@ -6,6 +6,7 @@
 #include "app/screens/ScreenRoutes.h"
 #include "app/screens/components/FileTypeView.h"
 #include "app/screens/components/GradientButton.h"
+#include "app/screens/output/OutputParts.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/FittedLabel.h"
@@ -52,33 +53,6 @@ protected:
     }
 };
 
-QWidget* makeBox(QWidget* parent, const QString& name)
-{
-    auto box = std::make_unique<QWidget>(parent);
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 14px; }").arg(name, Palette::lightBox().name()));
-    box->setMinimumHeight(84);
-    return box.release();
-}
-
-QPushButton* makeTextButton(QWidget* parent, const QString& text, const QString& identifier)
-{
-    auto button = std::make_unique<QPushButton>(text, parent);
-    button->setObjectName(identifier);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Fonts::bold(14));
-    QColor pressed = Palette::accent();
-    pressed.setAlpha(40);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 2px solid transparent; border-radius: 10px;"
-                                         " padding: 6px 10px; background: transparent; }"
-                                         "QPushButton:focus { border-color: %1; }"
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(Palette::accent().name(), pressed.name(QColor::HexArgb)));
-    return button.release();
-}
-
 // One of the two boxes: a file's badge, its name and a text button.
 struct FileRow {
     QWidget* box = nullptr;
@@ -91,7 +65,7 @@ FileRow makeFileRow(QWidget* parent, const QString& boxName, const QString& labe
                     const QString& buttonText, const QString& buttonIdentifier)
 {
     FileRow row;
-    row.box = makeBox(parent, boxName);
+    row.box = OutputParts::box(parent, boxName);
     auto layout = std::make_unique<QHBoxLayout>(row.box);
     layout->setContentsMargins(16, 12, 12, 12);
     layout->setSpacing(12);
@@ -106,7 +80,7 @@ FileRow makeFileRow(QWidget* parent, const QString& boxName, const QString& labe
     Palette::setTextColor(name.get(), Palette::darkText());
     row.name = name.release();
     layout->addWidget(row.name, 1);
-    row.button = makeTextButton(row.box, buttonText, buttonIdentifier);
+    row.button = OutputParts::textButton(row.box, buttonText, buttonIdentifier);
     layout->addWidget(row.button);
     layout.release();
     return row;

@@ -66,25 +66,49 @@ bool openWithPortal(const QString& path)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-bool showInFileManager(const QUrl& item)
+// A copy of each item in the folder under a name nothing there has ("Song-1.mp3" beside "Song.mp3").
+bool copyInto(const QList<QUrl>& items, const QString& folder)
+{
+    bool all = true;
+    for (const QUrl& item : items) {
+        const QFileInfo source(item.toLocalFile());
+        const QString base = source.isDir() ? source.fileName() : source.completeBaseName();
+        const QString suffix = source.isDir() || source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix();
+        QString target = folder + QLatin1Char('/') + source.fileName();
+        for (int n = 1; QFileInfo::exists(target); ++n)
+            target = folder + QLatin1Char('/') + base + QLatin1Char('-') + QString::number(n) + suffix;
+        all = ShareMenu::copyItem(source.filePath(), target) && all;
+    }
+    return all;
+}
+
+bool showInFileManager(const QList<QUrl>& items)
 {
     if (hasService(QStringLiteral("org.freedesktop.FileManager1"))) {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
                                                            QStringLiteral("/org/freedesktop/FileManager1"),
                                                            QStringLiteral("org.freedesktop.FileManager1"),
                                                            QStringLiteral("ShowItems"));
-        call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
+        QStringList uris;
+        for (const QUrl& item : items)
+            uris << item.toString(QUrl::FullyEncoded);
+        call << uris << QString();
         if (QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage)
             return true;
     }
-    return UrlOpener::open(QUrl::fromLocalFile(QFileInfo(item.toLocalFile()).absolutePath()));
+    return UrlOpener::open(QUrl::fromLocalFile(QFileInfo(items.first().toLocalFile()).absolutePath()));
 }
 
 } // namespace
 
 ShareMenu::ShareMenu(QUrl item, QString subject, QWidget* parent)
+    : ShareMenu(QList<QUrl>{std::move(item)}, std::move(subject), parent)
+{
+}
+
+ShareMenu::ShareMenu(QList<QUrl> items, QString subject, QWidget* parent)
     : QMenu(parent)
-    , m_item(std::move(item))
+    , m_items(std::move(items))
     , m_subject(std::move(subject))
 {
     setObjectName(QStringLiteral("share_menu"));
@@ -93,6 +117,8 @@ ShareMenu::ShareMenu(QUrl item, QString subject, QWidget* parent)
         {kOpenWith, tr("Open With…")}, {kShowInFolder, tr("Show in Folder")}, {kCopy, tr("Copy")},
         {kSaveAs, tr("Save As…")}, {kEmail, tr("Send by Email")}};
     for (const auto& [activity, title] : entries) {
+        if (m_items.size() > 1 && activity == kOpenWith)
+            continue;
         QAction* entry = addAction(title);
         const QString type = QString::fromLatin1(activity);
         entry->setObjectName(QStringLiteral("share_") + type);
@@ -149,7 +175,7 @@ QAction* ShareMenu::action(const QString& activity) const
 void ShareMenu::choose(const QString& activity)
 {
     QWidget* owner = parentWidget();
-    const bool done = performer() ? performer()(activity, m_item, m_subject, owner) : perform(activity, m_item, m_subject, owner);
+    const bool done = performer() ? performer()(activity, m_items, m_subject, owner) : perform(activity, m_items, m_subject, owner);
     finishOnce(activity, done);
 }
 
@@ -166,41 +192,57 @@ void ShareMenu::setPerformerForTesting(Performer fn)
     performer() = std::move(fn);
 }
 
-bool ShareMenu::perform(const QString& activity, const QUrl& item, const QString& subject, QWidget* parent)
+bool ShareMenu::perform(const QString& activity, const QList<QUrl>& items, const QString& subject, QWidget* parent)
 {
-    const QString path = item.toLocalFile();
+    if (items.isEmpty())
+        return false;
+    const QString path = items.first().toLocalFile();
     if (activity == QLatin1String(kOpenWith))
-        return openWithPortal(path) || UrlOpener::open(item);
+        return openWithPortal(path) || UrlOpener::open(items.first());
     if (activity == QLatin1String(kShowInFolder))
-        return showInFileManager(item);
+        return showInFileManager(items);
     if (activity == QLatin1String(kCopy)) {
-        copyToClipboard(item);
+        copyToClipboard(items);
         return true;
     }
     if (activity == QLatin1String(kSaveAs)) {
-        const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
-                              QFileInfo(path).fileName();
-        const QString target = QFileDialog::getSaveFileName(parent, tr("Save As"), start);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (items.size() > 1) {
+            const QString folder = QFileDialog::getExistingDirectory(parent, tr("Save To Folder"), documents);
+            return !folder.isEmpty() && copyInto(items, folder);
+        }
+        const QString target = QFileDialog::getSaveFileName(parent, tr("Save As"), documents + QLatin1Char('/') + QFileInfo(path).fileName());
         return !target.isEmpty() && copyItem(path, target);
     }
     if (activity == QLatin1String(kEmail)) {
         // xdg-email takes only files; a folder goes as its address in the body.
         QStringList arguments{QStringLiteral("--subject"), subject};
-        if (QFileInfo(path).isDir())
-            arguments << QStringLiteral("--body") << item.toString();
-        else
-            arguments << QStringLiteral("--attach") << path;
+        QStringList folders;
+        for (const QUrl& item : items) {
+            if (QFileInfo(item.toLocalFile()).isDir())
+                folders << item.toString();
+            else
+                arguments << QStringLiteral("--attach") << item.toLocalFile();
+        }
+        if (!folders.isEmpty())
+            arguments << QStringLiteral("--body") << folders.join(QLatin1Char('\n'));
         return QProcess::startDetached(QStringLiteral("xdg-email"), arguments);
     }
     return false;
 }
 
-void ShareMenu::copyToClipboard(const QUrl& item)
+void ShareMenu::copyToClipboard(const QList<QUrl>& items)
 {
     auto data = std::make_unique<QMimeData>();
-    data->setUrls({item});
-    data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + item.toEncoded());
-    data->setText(item.toLocalFile());
+    data->setUrls(items);
+    QByteArray gnome = "copy";
+    QStringList paths;
+    for (const QUrl& item : items) {
+        gnome += '\n' + item.toEncoded();
+        paths << item.toLocalFile();
+    }
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
+    data->setText(paths.join(QLatin1Char('\n')));
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 

@@ -21,10 +21,13 @@ public:
     static constexpr char kSaveAs[] = "save_as";
     static constexpr char kEmail[] = "email";
 
-    // Carries out one activity for an item; true when it was done.
-    using Performer = std::function<bool(const QString& activity, const QUrl& item, const QString& subject, QWidget* parent)>;
+    // Carries out one activity for the items; true when it was done.
+    using Performer =
+        std::function<bool(const QString& activity, const QList<QUrl>& items, const QString& subject, QWidget* parent)>;
 
     ShareMenu(QUrl item, QString subject, QWidget* parent);
+    // Several items: Open With is left out, as an application is chosen for one file.
+    ShareMenu(QList<QUrl> items, QString subject, QWidget* parent);
     ~ShareMenu() override;
 
     // Opens beside the anchor (below it when there is room); the menu deletes itself once closed.
@@ -36,9 +39,9 @@ public:
     // Tests put their own performer in place of the desktop; null restores it.
     static void setPerformerForTesting(Performer performer);
     // What the desktop does for each activity.
-    static bool perform(const QString& activity, const QUrl& item, const QString& subject, QWidget* parent);
-    // The file or folder on the clipboard as a URI list, as file managers paste it.
-    static void copyToClipboard(const QUrl& item);
+    static bool perform(const QString& activity, const QList<QUrl>& items, const QString& subject, QWidget* parent);
+    // The files or folders on the clipboard as a URI list, as file managers paste them.
+    static void copyToClipboard(const QList<QUrl>& items);
     // A copy of a file or folder at target; never replaces what is there.
     static bool copyItem(const QString& source, const QString& target);
 
@@ -50,7 +53,7 @@ private:
     void choose(const QString& activity);
     void finishOnce(const QString& activity, bool completed);
 
-    QUrl m_item;
+    QList<QUrl> m_items;
     QString m_subject;
     bool m_finished = false;
 };

@@ -618,89 +618,89 @@
     </message>
     <message>
         <source>%1 (on this device: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (auf diesem Gerät: %2)</translation>
     </message>
     <message>
         <source>Not converted</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht umgewandelt</translation>
     </message>
     <message>
         <source>Browse the results</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnisse ansehen</translation>
     </message>
     <message>
         <source>Share converted files</source>
-        <translation type="unfinished"></translation>
+        <translation>Umgewandelte Dateien teilen</translation>
     </message>
     <message>
         <source>Overall progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesamtfortschritt</translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>Wartet</translation>
     </message>
     <message>
         <source>On the server</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf dem Server</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Fertig</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen</translation>
     </message>
     <message>
         <source>Closing now stops the files not yet converted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wenn Sie jetzt schließen, wird die Umwandlung der übrigen Dateien abgebrochen.</translation>
     </message>
     <message>
         <source>Stop Converting</source>
-        <translation type="unfinished"></translation>
+        <translation>Umwandlung abbrechen</translation>
     </message>
     <message>
         <source>No output type fits all of these files. Convert them in smaller groups.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Zielformat passt zu allen diesen Dateien. Wandeln Sie sie in kleineren Gruppen um.</translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files left out: each is larger than the limit of %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei ausgelassen: Sie ist größer als erlaubt (%1).</numerusform>
+            <numerusform>%n Dateien ausgelassen: Jede ist größer als erlaubt (%1).</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Convert %n Files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei umwandeln</numerusform>
+            <numerusform>%n Dateien umwandeln</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n of these files already are .%1. Are you sure you want to do this?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n dieser Dateien ist bereits im Format .%1. Möchten Sie trotzdem fortfahren?</numerusform>
+            <numerusform>%n dieser Dateien sind bereits im Format .%1. Möchten Sie trotzdem fortfahren?</numerusform>
         </translation>
     </message>
 </context>
@@ -765,7 +765,7 @@
     </message>
     <message>
         <source>Save To Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>In Ordner speichern</translation>
     </message>
 </context>
 <context>

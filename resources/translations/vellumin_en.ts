@@ -670,37 +670,37 @@
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n failed</numerusform>
+            <numerusform>%n failed</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files left out: each is larger than the limit of %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n file left out: it is larger than the limit of %1.</numerusform>
+            <numerusform>%n files left out: each is larger than the limit of %1.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n file</numerusform>
+            <numerusform>%n files</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Convert %n Files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Convert %n File</numerusform>
+            <numerusform>Convert %n Files</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n of these files already are .%1. Are you sure you want to do this?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n of these files already is .%1. Are you sure you want to do this?</numerusform>
+            <numerusform>%n of these files already are .%1. Are you sure you want to do this?</numerusform>
         </translation>
     </message>
 </context>

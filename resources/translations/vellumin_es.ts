@@ -618,89 +618,89 @@
     </message>
     <message>
         <source>%1 (on this device: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (en este dispositivo: %2)</translation>
     </message>
     <message>
         <source>Not converted</source>
-        <translation type="unfinished"></translation>
+        <translation>No convertidos</translation>
     </message>
     <message>
         <source>Browse the results</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver los resultados</translation>
     </message>
     <message>
         <source>Share converted files</source>
-        <translation type="unfinished"></translation>
+        <translation>Compartir archivos convertidos</translation>
     </message>
     <message>
         <source>Overall progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Progreso general</translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>En espera</translation>
     </message>
     <message>
         <source>On the server</source>
-        <translation type="unfinished"></translation>
+        <translation>En el servidor</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Listo</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: %1</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelado</translation>
     </message>
     <message>
         <source>Closing now stops the files not yet converted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si cierra ahora, se detendrá la conversión de los archivos pendientes.</translation>
     </message>
     <message>
         <source>Stop Converting</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener la conversión</translation>
     </message>
     <message>
         <source>No output type fits all of these files. Convert them in smaller groups.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ningún formato de salida sirve para todos estos archivos. Conviértalos en grupos más pequeños.</translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n con error</numerusform>
+            <numerusform>%n con errores</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files left out: each is larger than the limit of %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n archivo omitido: supera el límite de %1.</numerusform>
+            <numerusform>%n archivos omitidos: cada uno supera el límite de %1.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n archivo</numerusform>
+            <numerusform>%n archivos</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Convert %n Files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Convertir %n archivo</numerusform>
+            <numerusform>Convertir %n archivos</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n of these files already are .%1. Are you sure you want to do this?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n de estos archivos ya es .%1. ¿Seguro que quiere hacerlo?</numerusform>
+            <numerusform>%n de estos archivos ya son .%1. ¿Seguro que quiere hacerlo?</numerusform>
         </translation>
     </message>
 </context>
@@ -765,7 +765,7 @@
     </message>
     <message>
         <source>Save To Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar en una carpeta</translation>
     </message>
 </context>
 <context>

@@ -618,89 +618,89 @@
     </message>
     <message>
         <source>%1 (on this device: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (sur cet appareil&#xa0;: %2)</translation>
     </message>
     <message>
         <source>Not converted</source>
-        <translation type="unfinished"></translation>
+        <translation>Non convertis</translation>
     </message>
     <message>
         <source>Browse the results</source>
-        <translation type="unfinished"></translation>
+        <translation>Parcourir les résultats</translation>
     </message>
     <message>
         <source>Share converted files</source>
-        <translation type="unfinished"></translation>
+        <translation>Partager les fichiers convertis</translation>
     </message>
     <message>
         <source>Overall progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Progression globale</translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente</translation>
     </message>
     <message>
         <source>On the server</source>
-        <translation type="unfinished"></translation>
+        <translation>Sur le serveur</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec&#xa0;: %1</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé</translation>
     </message>
     <message>
         <source>Closing now stops the files not yet converted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer maintenant interrompra la conversion des fichiers restants.</translation>
     </message>
     <message>
         <source>Stop Converting</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter la conversion</translation>
     </message>
     <message>
         <source>No output type fits all of these files. Convert them in smaller groups.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun format de sortie ne convient à tous ces fichiers. Convertissez-les par petits groupes.</translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n en échec</numerusform>
+            <numerusform>%n en échec</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files left out: each is larger than the limit of %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fichier non retenu&#xa0;: il dépasse la taille maximale de %1.</numerusform>
+            <numerusform>%n fichiers non retenus&#xa0;: chacun dépasse la taille maximale de %1.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fichier</numerusform>
+            <numerusform>%n fichiers</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Convert %n Files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Convertir %n fichier</numerusform>
+            <numerusform>Convertir %n fichiers</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n of these files already are .%1. Are you sure you want to do this?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n de ces fichiers est déjà au format .%1. Voulez-vous vraiment continuer&#xa0;?</numerusform>
+            <numerusform>%n de ces fichiers sont déjà au format .%1. Voulez-vous vraiment continuer&#xa0;?</numerusform>
         </translation>
     </message>
 </context>
@@ -765,7 +765,7 @@
     </message>
     <message>
         <source>Save To Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer dans un dossier</translation>
     </message>
 </context>
 <context>

@@ -615,84 +615,84 @@
     </message>
     <message>
         <source>%1 (on this device: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1（このデバイスでは：%2）</translation>
     </message>
     <message>
         <source>Not converted</source>
-        <translation type="unfinished"></translation>
+        <translation>変換できなかったファイル</translation>
     </message>
     <message>
         <source>Browse the results</source>
-        <translation type="unfinished"></translation>
+        <translation>結果を見る</translation>
     </message>
     <message>
         <source>Share converted files</source>
-        <translation type="unfinished"></translation>
+        <translation>変換したファイルを共有</translation>
     </message>
     <message>
         <source>Overall progress</source>
-        <translation type="unfinished"></translation>
+        <translation>全体の進行状況</translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>待機中</translation>
     </message>
     <message>
         <source>On the server</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバで処理中</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>完了</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>失敗：%1</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル済み</translation>
     </message>
     <message>
         <source>Closing now stops the files not yet converted.</source>
-        <translation type="unfinished"></translation>
+        <translation>今閉じると、残りのファイルの変換は停止します。</translation>
     </message>
     <message>
         <source>Stop Converting</source>
-        <translation type="unfinished"></translation>
+        <translation>変換を停止</translation>
     </message>
     <message>
         <source>No output type fits all of these files. Convert them in smaller groups.</source>
-        <translation type="unfinished"></translation>
+        <translation>これらすべてのファイルに共通の出力形式がありません。いくつかのグループに分けて変換してください。</translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 個は失敗しました</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files left out: each is larger than the limit of %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 個のファイルを除外しました。ファイルサイズが上限（%1）を超えています。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 個のファイル</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Convert %n Files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 個のファイルを変換</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n of these files already are .%1. Are you sure you want to do this?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>このうち %n 個のファイルはすでに .%1 形式です。続行しますか？</numerusform>
         </translation>
     </message>
 </context>
@@ -757,7 +757,7 @@
     </message>
     <message>
         <source>Save To Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダに保存</translation>
     </message>
 </context>
 <context>

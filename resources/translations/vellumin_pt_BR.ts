@@ -618,89 +618,89 @@
     </message>
     <message>
         <source>%1 (on this device: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (neste dispositivo: %2)</translation>
     </message>
     <message>
         <source>Not converted</source>
-        <translation type="unfinished"></translation>
+        <translation>Não convertidos</translation>
     </message>
     <message>
         <source>Browse the results</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver os resultados</translation>
     </message>
     <message>
         <source>Share converted files</source>
-        <translation type="unfinished"></translation>
+        <translation>Compartilhar arquivos convertidos</translation>
     </message>
     <message>
         <source>Overall progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Progresso geral</translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>Aguardando</translation>
     </message>
     <message>
         <source>On the server</source>
-        <translation type="unfinished"></translation>
+        <translation>No servidor</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Concluído</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha: %1</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelado</translation>
     </message>
     <message>
         <source>Closing now stops the files not yet converted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fechar agora vai interromper a conversão dos arquivos restantes.</translation>
     </message>
     <message>
         <source>Stop Converting</source>
-        <translation type="unfinished"></translation>
+        <translation>Parar de converter</translation>
     </message>
     <message>
         <source>No output type fits all of these files. Convert them in smaller groups.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhum formato de saída serve para todos estes arquivos. Converta-os em grupos menores.</translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n com falha</numerusform>
+            <numerusform>%n com falha</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files left out: each is larger than the limit of %1.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n arquivo deixado de fora: ele ultrapassa o limite de %1.</numerusform>
+            <numerusform>%n arquivos deixados de fora: cada um ultrapassa o limite de %1.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n arquivo</numerusform>
+            <numerusform>%n arquivos</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Convert %n Files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Converter %n arquivo</numerusform>
+            <numerusform>Converter %n arquivos</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n of these files already are .%1. Are you sure you want to do this?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n destes arquivos já está em .%1. Tem certeza de que quer fazer isso?</numerusform>
+            <numerusform>%n destes arquivos já estão em .%1. Tem certeza de que quer fazer isso?</numerusform>
         </translation>
     </message>
 </context>
@@ -765,7 +765,7 @@
     </message>
     <message>
         <source>Save To Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Salvar em uma pasta</translation>
     </message>
 </context>
 <context>

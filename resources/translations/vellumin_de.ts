@@ -629,10 +629,6 @@
         <translation>Ergebnisse ansehen</translation>
     </message>
     <message>
-        <source>Share converted files</source>
-        <translation>Umgewandelte Dateien teilen</translation>
-    </message>
-    <message>
         <source>Overall progress</source>
         <translation>Gesamtfortschritt</translation>
     </message>
@@ -702,6 +698,14 @@
             <numerusform>%n dieser Dateien ist bereits im Format .%1. Möchten Sie trotzdem fortfahren?</numerusform>
             <numerusform>%n dieser Dateien sind bereits im Format .%1. Möchten Sie trotzdem fortfahren?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Share the results</source>
+        <translation>Ergebnisse teilen</translation>
     </message>
 </context>
 <context>

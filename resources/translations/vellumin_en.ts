@@ -629,10 +629,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Share converted files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Overall progress</source>
         <translation type="unfinished"></translation>
     </message>
@@ -702,6 +698,14 @@
             <numerusform>%n of these files already is .%1. Are you sure you want to do this?</numerusform>
             <numerusform>%n of these files already are .%1. Are you sure you want to do this?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share the results</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

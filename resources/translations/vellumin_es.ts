@@ -629,10 +629,6 @@
         <translation>Ver los resultados</translation>
     </message>
     <message>
-        <source>Share converted files</source>
-        <translation>Compartir archivos convertidos</translation>
-    </message>
-    <message>
         <source>Overall progress</source>
         <translation>Progreso general</translation>
     </message>
@@ -702,6 +698,14 @@
             <numerusform>%n de estos archivos ya es .%1. ¿Seguro que quiere hacerlo?</numerusform>
             <numerusform>%n de estos archivos ya son .%1. ¿Seguro que quiere hacerlo?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Share the results</source>
+        <translation>Compartir los resultados</translation>
     </message>
 </context>
 <context>

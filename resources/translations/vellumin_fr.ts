@@ -629,10 +629,6 @@
         <translation>Parcourir les résultats</translation>
     </message>
     <message>
-        <source>Share converted files</source>
-        <translation>Partager les fichiers convertis</translation>
-    </message>
-    <message>
         <source>Overall progress</source>
         <translation>Progression globale</translation>
     </message>
@@ -702,6 +698,14 @@
             <numerusform>%n de ces fichiers est déjà au format .%1. Voulez-vous vraiment continuer&#xa0;?</numerusform>
             <numerusform>%n de ces fichiers sont déjà au format .%1. Voulez-vous vraiment continuer&#xa0;?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Share the results</source>
+        <translation>Partager les résultats</translation>
     </message>
 </context>
 <context>

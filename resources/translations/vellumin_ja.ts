@@ -626,10 +626,6 @@
         <translation>結果を見る</translation>
     </message>
     <message>
-        <source>Share converted files</source>
-        <translation>変換したファイルを共有</translation>
-    </message>
-    <message>
         <source>Overall progress</source>
         <translation>全体の進行状況</translation>
     </message>
@@ -694,6 +690,14 @@
         <translation>
             <numerusform>このうち %n 個のファイルはすでに .%1 形式です。続行しますか？</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>Share the results</source>
+        <translation>結果を共有</translation>
     </message>
 </context>
 <context>

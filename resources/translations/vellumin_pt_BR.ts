@@ -629,10 +629,6 @@
         <translation>Ver os resultados</translation>
     </message>
     <message>
-        <source>Share converted files</source>
-        <translation>Compartilhar arquivos convertidos</translation>
-    </message>
-    <message>
         <source>Overall progress</source>
         <translation>Progresso geral</translation>
     </message>
@@ -702,6 +698,14 @@
             <numerusform>%n destes arquivos já está em .%1. Tem certeza de que quer fazer isso?</numerusform>
             <numerusform>%n destes arquivos já estão em .%1. Tem certeza de que quer fazer isso?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Share the results</source>
+        <translation>Compartilhar os resultados</translation>
     </message>
 </context>
 <context>

@@ -576,14 +576,15 @@ TEST_F(InputOutputTest, SeveralFilesBecomeOneBatchOfferingOnlyTypesAllAccept)
     EXPECT_FALSE(input->takeFiles(text));
 }
 
-// Three sounds and a text dressed as a WAV: each file shows its own state, the batch ends on the
-// complete screen with the count and the failure's reason, the three results lie in Output, and the
+// Four sounds and a text dressed as a WAV: each file shows its own state, the batch ends on the
+// complete screen with the count and the failure's reason, the four results lie in Output, and the
 // history holds every file.
 TEST_F(InputOutputTest, ABatchRunsToTheCompleteScreenAndNamesItsFailure)
 {
     InputViewController* input = start();
     QList<QUrl> files;
-    for (const QString& name : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
+    for (const QString& name : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
+                                QStringLiteral("A recording with a rather long name from the field trip")}) {
         const QString path = scratch() + QLatin1Char('/') + name + QStringLiteral(".wav");
         ASSERT_TRUE(MediaFixture::tone(path, 2));
         files << QUrl::fromLocalFile(path);
@@ -596,7 +597,7 @@ TEST_F(InputOutputTest, ABatchRunsToTheCompleteScreenAndNamesItsFailure)
     tap(QStringLiteral("cap_output_convert"));
     ASSERT_TRUE(waitForTop(QStringLiteral("BatchConvertViewController")));
     auto* converting = qobject_cast<BatchConvertViewController*>(top());
-    ASSERT_EQ(converting->rows().size(), 4u);
+    ASSERT_EQ(converting->rows().size(), 5u);
     EXPECT_TRUE(converting->rows()[0]->accessibleName().startsWith(QStringLiteral("One.WAV: ")))
         << converting->rows()[0]->accessibleName().toStdString();
     ASSERT_TRUE(waitUntil([&] {
@@ -605,13 +606,14 @@ TEST_F(InputOutputTest, ABatchRunsToTheCompleteScreenAndNamesItsFailure)
     }, 60000)) << top()->objectName().toStdString();
 
     auto* complete = qobject_cast<BatchCompleteViewController*>(top());
-    EXPECT_EQ(complete->headingDetailsLabel()->text(), QStringLiteral("3 files converted, 1 failed"));
+    EXPECT_EQ(complete->headingDetailsLabel()->text(), QStringLiteral("4 files converted, 1 failed"));
     ASSERT_EQ(complete->failureRows().size(), 1u);
     EXPECT_EQ(complete->failureRows()[0]->nameLabel()->fullText(), QStringLiteral("Broken.WAV"));
     EXPECT_FALSE(complete->failureRows()[0]->statusLabel()->text().isEmpty());
-    EXPECT_EQ(complete->results().size(), 3);
+    EXPECT_EQ(complete->results().size(), 4);
     QStringList results = QDir(LocalFileManager::outputFolder().toLocalFile()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(results, (QStringList{QStringLiteral("One.mp3"), QStringLiteral("Three.mp3"), QStringLiteral("Two.mp3")}));
+    EXPECT_EQ(results, (QStringList{QStringLiteral("A recording with a rather long name from the field trip.mp3"),
+                                    QStringLiteral("One.mp3"), QStringLiteral("Three.mp3"), QStringLiteral("Two.mp3")}));
     for (const QString& result : results)
         EXPECT_EQ(MediaFixture::describe(LocalFileManager::outputFolder().toLocalFile() + QLatin1Char('/') + result),
                   QStringLiteral("mp3,audio mp3"));
@@ -620,7 +622,7 @@ TEST_F(InputOutputTest, ABatchRunsToTheCompleteScreenAndNamesItsFailure)
         outcomes << entry.file.inputType.type + QLatin1Char(' ') + urlBaseName(entry.file.inputUrl) + QLatin1Char(' ') +
                         statusWord(entry.status);
     outcomes.sort();
-    EXPECT_EQ(outcomes.filter(QStringLiteral("Success")).size(), 3) << outcomes.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(outcomes.filter(QStringLiteral("Success")).size(), 4) << outcomes.join(QStringLiteral("; ")).toStdString();
     EXPECT_FALSE(outcomes.filter(QStringLiteral("Broken Error")).isEmpty()) << outcomes.join(QStringLiteral("; ")).toStdString();
     ScreenSweep::visit(m_window.get(), QStringLiteral("BatchCompleteViewController"), QStringLiteral("one-failed"));
 

@@ -58,8 +58,8 @@ void BatchCompleteViewController::buildView()
         failed += item.state == BatchConversion::State::failed ? 1 : 0;
     }
     const QString summary = failed == 0 ? Localization::text("%n files converted", nullptr, done)
-                                        : Localization::text("%n files converted", nullptr, done) + QStringLiteral(", ") +
-                                              Localization::text("%n failed", nullptr, failed);
+                                        : Localization::text("%1, %2").arg(Localization::text("%n files converted", nullptr, done),
+                                                                           Localization::text("%n failed", nullptr, failed));
     QVBoxLayout* bodyLayout =
         buildContentPanel(QMargins(24, 32, 24, 24), {ScreenHeading::Style::centred, Localization::text("Complete"), summary});
     QWidget* body = bodyLayout->parentWidget();

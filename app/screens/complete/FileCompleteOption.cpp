@@ -14,7 +14,7 @@ QString FileCompleteOptionLook::details() const
     if (m_several) {
         return m_option == FileCompleteOption::openIn
                    ? QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Browse the results"))
-                   : QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Share converted files"));
+                   : QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Share the results"));
     }
     return m_option == FileCompleteOption::openIn
                ? QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Preview file"))

@@ -163,7 +163,7 @@ void BatchConvertViewController::onFinished()
     if (m_notifications && !(m_isActive && m_isActive())) {
         QString body = Localization::text("%n files converted", nullptr, done);
         if (failed > 0)
-            body += QStringLiteral(", ") + Localization::text("%n failed", nullptr, failed);
+            body = Localization::text("%1, %2").arg(body, Localization::text("%n failed", nullptr, failed));
         m_notifications->removeAllPendingNotificationRequests();
         std::weak_ptr<platform::NotificationCenter> center = m_notifications;
         m_notifications->requestAuthorization([center, body](bool granted) {

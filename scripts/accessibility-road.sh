@@ -15,6 +15,11 @@ for round in $(seq 0 "$rounds"); do
     ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=$((300 + round * 20)):duration=2" "$work/take$round.wav"
     files+=("$work/take$round.wav")
 done
+# Long enough that the batch's rows are read while they run.
+for name in Interview Lecture Rehearsal; do
+    ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=440:duration=300" "$work/$name.wav"
+done
+export BATCH_FILES="$work/Interview.wav:$work/Lecture.wav:$work/Rehearsal.wav"
 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     sleep 1

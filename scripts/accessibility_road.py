@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Drives the window over AT-SPI as a screen reader user would, walking the whole tree between steps:
 # a handed-over file on the output screen, the type list opened, Convert File pressed with the list
-# still open, the complete screen, its help sheet, and the next file handed over with the sheet open.
+# still open, the complete screen, its help sheet, and the next file handed over with the sheet open;
+# at the end three files handed over at once, converted as a batch whose every row is read.
 # Usage: accessibility_road.py ROUNDS APP_PID VELLUMIN FILE...; exits non-zero on the first failure.
 import os
 import subprocess
@@ -93,4 +94,34 @@ for round in range(1, rounds + 1):
     subprocess.run([program, handed], check=True, timeout=60)
     wait_for("label", "Choose file output format")
     print(f"round {round} of {rounds}: handed over {os.path.basename(handed)}, window alive")
-print(f"{rounds} of {rounds} rounds without a crash")
+
+def shown_names():
+    app = application()
+    found = []
+    if app is not None:
+        walk(app, found)
+    return {n for _, n, shown, _ in found if shown and n}
+
+
+batch = os.environ["BATCH_FILES"].split(":")
+subprocess.run([program, *batch], check=True, timeout=60)
+wait_for("push button", f"Convert {len(batch)} Files")
+wait_for("push button", "MP3 Audio (.MP3)")
+press("push button", f"Convert {len(batch)} Files")
+# Each file's row speaks its name and its state ("Interview.WAV: Converting 30%") while the batch runs.
+deadline = time.time() + 120
+read = set()
+while time.time() < deadline:
+    names = shown_names()
+    for path in batch:
+        row = os.path.splitext(os.path.basename(path))[0] + ".WAV: "
+        if any(name.startswith(row) for name in names):
+            read.add(path)
+    if f"{len(batch)} files converted" in names:
+        break
+    if not alive():
+        fail("the window died during the batch")
+if len(read) != len(batch):
+    fail(f"rows read: {sorted(map(os.path.basename, read))} of {len(batch)}")
+wait_for("label", f"{len(batch)} files converted")
+print(f"{rounds} of {rounds} rounds without a crash; a batch of {len(batch)} read row by row")

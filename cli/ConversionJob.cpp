@@ -28,11 +28,11 @@ namespace {
 QString phaseName(ConvertingState state)
 {
     switch (state) {
-    case ConvertingState::uploading: return QStringLiteral("uploading");
-    case ConvertingState::convert: return QStringLiteral("converting");
-    case ConvertingState::download: return QStringLiteral("downloading");
-    case ConvertingState::localConverting: return QStringLiteral("converting on this device");
-    default: return QStringLiteral("working");
+    case ConvertingState::uploading: return Localization::text("uploading");
+    case ConvertingState::convert: return Localization::text("converting");
+    case ConvertingState::download: return Localization::text("downloading");
+    case ConvertingState::localConverting: return Localization::text("converting on this device");
+    default: return Localization::text("working");
     }
 }
 
@@ -105,18 +105,18 @@ std::optional<QString> ConversionJob::problemWithInput(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("no such file");
+        return Localization::text("no such file");
     if (info.isDir())
-        return QStringLiteral("is a folder, not a file");
+        return Localization::text("is a folder, not a file");
     if (!info.isFile() || ::access(QFile::encodeName(path).constData(), R_OK) != 0)
-        return QStringLiteral("cannot be read");
+        return Localization::text("cannot be read");
     if (info.size() == 0)
-        return QStringLiteral("the file is empty");
+        return Localization::text("the file is empty");
     const QMimeDatabase mime;
     const QString claimed = kindOf(mime.mimeTypeForFile(info, QMimeDatabase::MatchExtension));
     const QString actual = kindOf(mime.mimeTypeForFile(info, QMimeDatabase::MatchContent));
     if (!claimed.isEmpty() && !actual.isEmpty() && claimed != actual)
-        return QStringLiteral("its content is not what the extension .%1 says").arg(info.suffix());
+        return Localization::text("its content is not what the extension .%1 says").arg(info.suffix());
     return std::nullopt;
 }
 
@@ -126,7 +126,7 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
     if (isWebAddress(input)) {
         const QUrl url(input, QUrl::StrictMode);
         if (!url.isValid() || url.host().isEmpty())
-            return QStringLiteral("not a valid web address");
+            return Localization::text("not a valid web address");
         const FileName name = FileName::of(url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment));
         m_inputBaseName.reset();
         m_inputFolder.reset();
@@ -149,7 +149,7 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
     if (m_options.rawInput) {
         opened.fd = ::open(m_options.rawInput->constData(), O_RDONLY | O_CLOEXEC);
         if (opened.fd < 0)
-            return errno == ENOENT ? QStringLiteral("no such file") : QStringLiteral("cannot be read");
+            return errno == ENOENT ? Localization::text("no such file") : Localization::text("cannot be read");
         path = QStringLiteral("/proc/self/fd/%1").arg(opened.fd);
         const QByteArray& raw = *m_options.rawInput;
         fileName = QString::fromUtf8(raw.mid(raw.lastIndexOf('/') + 1));
@@ -165,7 +165,7 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
     LocalFileManager::ensureDirectory(LocalFileManager::importedFolder());
     const auto imported = LocalFileManager::copyToImported(QUrl::fromLocalFile(info.absoluteFilePath()), base, extension);
     if (!imported)
-        return QStringLiteral("could not be copied into %1").arg(LocalFileManager::importedFolder().toLocalFile());
+        return Localization::text("could not be copied into %1").arg(LocalFileManager::importedFolder().toLocalFile());
     if (events)
         events->logEvent(QString::fromLatin1(AnalyticsEvents::filePicked),
                          {{QStringLiteral("source"), QStringLiteral("files")}, {QStringLiteral("file_extension"), extension}});
@@ -255,8 +255,8 @@ void ConversionJob::onFailed(const std::optional<QString>& message)
     record(ConvertStatus::failed, message, false);
     if (onDevice) {
         // As the convert screen does: the same job goes to the server.
-        m_deviceFailure = message.value_or(QStringLiteral("the conversion failed"));
-        m_progress->phase(QStringLiteral("waiting for the server"));
+        m_deviceFailure = message.value_or(Localization::text("the conversion failed"));
+        m_progress->phase(Localization::text("waiting for the server"));
         m_state = ConvertingState::uploading;
         if (m_wantsServer)
             m_wantsServer();
@@ -269,14 +269,14 @@ void ConversionJob::onFailed(const std::optional<QString>& message)
 
 QString ConversionJob::failureText(const std::optional<QString>& message) const
 {
-    QString text = message.value_or(QStringLiteral("the conversion failed"));
+    QString text = message.value_or(Localization::text("the conversion failed"));
     if (m_deviceFailure && *m_deviceFailure != text)
-        text = QStringLiteral("%1 (on this device: %2)").arg(text, *m_deviceFailure);
+        text = Localization::text("%1 (on this device: %2)").arg(text, *m_deviceFailure);
     // A full disk makes every step fail with texts that hide it; say it first.
     const QStorageInfo disk(platform::AppPaths::home());
     const qint64 needed = std::max<qint64>(QFileInfo(m_file->inputUrl.toLocalFile()).size(), 1024 * 1024);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed)
-        text = QStringLiteral("the disk holding %1 is full: %2").arg(platform::AppPaths::home(), text);
+        text = Localization::text("the disk holding %1 is full: %2").arg(platform::AppPaths::home(), text);
     return text;
 }
 
@@ -302,7 +302,7 @@ QString ConversionJob::deliver(const QString& placed, QString& note) const
     std::optional<QString> folder = m_options.outputFolder;
     if (!folder && m_options.beside) {
         if (!m_inputFolder) {
-            note = QStringLiteral("a web address has no folder to put the result beside; it is in %1")
+            note = Localization::text("a web address has no folder to put the result beside; it is in %1")
                        .arg(LocalFileManager::outputFolder().toLocalFile());
             return placed;
         }
@@ -312,7 +312,7 @@ QString ConversionJob::deliver(const QString& placed, QString& note) const
         return placed;
     if (const auto moved = LocalFileManager::moveInto(QUrl::fromLocalFile(placed), *folder))
         return moved->toLocalFile();
-    note = QStringLiteral("%1 cannot be written to; the result is in %2").arg(*folder, LocalFileManager::outputFolder().toLocalFile());
+    note = Localization::text("%1 cannot be written to; the result is in %2").arg(*folder, LocalFileManager::outputFolder().toLocalFile());
     return placed;
 }
 

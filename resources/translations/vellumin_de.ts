@@ -707,6 +707,74 @@
         <source>Share the results</source>
         <translation>Ergebnisse teilen</translation>
     </message>
+    <message>
+        <source>uploading</source>
+        <translation>wird hochgeladen</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>wird umgewandelt</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>converting on this device</source>
+        <translation>wird auf diesem Gerät umgewandelt</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>in Arbeit</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation>ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>its content is not what the extension .%1 says</source>
+        <translation>der Inhalt passt nicht zur Endung .%1</translation>
+    </message>
+    <message>
+        <source>not a valid web address</source>
+        <translation>keine gültige Webadresse</translation>
+    </message>
+    <message>
+        <source>could not be copied into %1</source>
+        <translation>konnte nicht nach %1 kopiert werden</translation>
+    </message>
+    <message>
+        <source>the conversion failed</source>
+        <translation>die Umwandlung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>waiting for the server</source>
+        <translation>wartet auf den Server</translation>
+    </message>
+    <message>
+        <source>the disk holding %1 is full: %2</source>
+        <translation>der Datenträger mit %1 ist voll: %2</translation>
+    </message>
+    <message>
+        <source>a web address has no folder to put the result beside; it is in %1</source>
+        <translation>eine Webadresse hat keinen Ordner für das Ergebnis; es liegt in %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to; the result is in %2</source>
+        <translation>in %1 kann nicht geschrieben werden; das Ergebnis liegt in %2</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -707,6 +707,74 @@
         <source>Share the results</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>uploading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>converting on this device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its content is not what the extension .%1 says</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a valid web address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be copied into %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the conversion failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>waiting for the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk holding %1 is full: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a web address has no folder to put the result beside; it is in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to; the result is in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

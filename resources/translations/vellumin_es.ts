@@ -707,6 +707,74 @@
         <source>Share the results</source>
         <translation>Compartir los resultados</translation>
     </message>
+    <message>
+        <source>uploading</source>
+        <translation>subiendo</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>convirtiendo</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>descargando</translation>
+    </message>
+    <message>
+        <source>converting on this device</source>
+        <translation>convirtiendo en este dispositivo</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>en curso</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>no existe el archivo</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation>es una carpeta, no un archivo</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>no se puede leer</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>el archivo está vacío</translation>
+    </message>
+    <message>
+        <source>its content is not what the extension .%1 says</source>
+        <translation>su contenido no corresponde a la extensión .%1</translation>
+    </message>
+    <message>
+        <source>not a valid web address</source>
+        <translation>no es una dirección web válida</translation>
+    </message>
+    <message>
+        <source>could not be copied into %1</source>
+        <translation>no se pudo copiar en %1</translation>
+    </message>
+    <message>
+        <source>the conversion failed</source>
+        <translation>la conversión falló</translation>
+    </message>
+    <message>
+        <source>waiting for the server</source>
+        <translation>esperando al servidor</translation>
+    </message>
+    <message>
+        <source>the disk holding %1 is full: %2</source>
+        <translation>el disco que contiene %1 está lleno: %2</translation>
+    </message>
+    <message>
+        <source>a web address has no folder to put the result beside; it is in %1</source>
+        <translation>una dirección web no tiene carpeta donde dejar el resultado; está en %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to; the result is in %2</source>
+        <translation>no se puede escribir en %1; el resultado está en %2</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

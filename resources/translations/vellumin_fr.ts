@@ -707,6 +707,74 @@
         <source>Share the results</source>
         <translation>Partager les résultats</translation>
     </message>
+    <message>
+        <source>uploading</source>
+        <translation>envoi</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>conversion</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>téléchargement</translation>
+    </message>
+    <message>
+        <source>converting on this device</source>
+        <translation>conversion sur cet appareil</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>en cours</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>fichier introuvable</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation>est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>illisible</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>its content is not what the extension .%1 says</source>
+        <translation>son contenu ne correspond pas à l’extension .%1</translation>
+    </message>
+    <message>
+        <source>not a valid web address</source>
+        <translation>adresse web non valide</translation>
+    </message>
+    <message>
+        <source>could not be copied into %1</source>
+        <translation>n’a pas pu être copié dans %1</translation>
+    </message>
+    <message>
+        <source>the conversion failed</source>
+        <translation>la conversion a échoué</translation>
+    </message>
+    <message>
+        <source>waiting for the server</source>
+        <translation>en attente du serveur</translation>
+    </message>
+    <message>
+        <source>the disk holding %1 is full: %2</source>
+        <translation>le disque contenant %1 est plein&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>a web address has no folder to put the result beside; it is in %1</source>
+        <translation>une adresse web n’a pas de dossier où placer le résultat&#xa0;; il se trouve dans %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to; the result is in %2</source>
+        <translation>impossible d’écrire dans %1&#xa0;; le résultat se trouve dans %2</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

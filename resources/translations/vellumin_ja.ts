@@ -699,6 +699,74 @@
         <source>Share the results</source>
         <translation>結果を共有</translation>
     </message>
+    <message>
+        <source>uploading</source>
+        <translation>アップロード中</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>変換中</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>ダウンロード中</translation>
+    </message>
+    <message>
+        <source>converting on this device</source>
+        <translation>このデバイスで変換中</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>処理中</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>ファイルが見つかりません</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation>ファイルではなくフォルダです</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>読み取れません</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>ファイルが空です</translation>
+    </message>
+    <message>
+        <source>its content is not what the extension .%1 says</source>
+        <translation>内容が拡張子 .%1 と一致しません</translation>
+    </message>
+    <message>
+        <source>not a valid web address</source>
+        <translation>有効なウェブアドレスではありません</translation>
+    </message>
+    <message>
+        <source>could not be copied into %1</source>
+        <translation>%1 にコピーできませんでした</translation>
+    </message>
+    <message>
+        <source>the conversion failed</source>
+        <translation>変換に失敗しました</translation>
+    </message>
+    <message>
+        <source>waiting for the server</source>
+        <translation>サーバを待機中</translation>
+    </message>
+    <message>
+        <source>the disk holding %1 is full: %2</source>
+        <translation>%1 のあるディスクがいっぱいです：%2</translation>
+    </message>
+    <message>
+        <source>a web address has no folder to put the result beside; it is in %1</source>
+        <translation>ウェブアドレスには結果を置くフォルダがありません。結果は %1 にあります</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to; the result is in %2</source>
+        <translation>%1 に書き込めません。結果は %2 にあります</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

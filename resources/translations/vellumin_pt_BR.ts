@@ -707,6 +707,74 @@
         <source>Share the results</source>
         <translation>Compartilhar os resultados</translation>
     </message>
+    <message>
+        <source>uploading</source>
+        <translation>enviando</translation>
+    </message>
+    <message>
+        <source>converting</source>
+        <translation>convertendo</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>baixando</translation>
+    </message>
+    <message>
+        <source>converting on this device</source>
+        <translation>convertendo neste dispositivo</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>em andamento</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>arquivo não encontrado</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation>é uma pasta, não um arquivo</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>não pode ser lido</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>o arquivo está vazio</translation>
+    </message>
+    <message>
+        <source>its content is not what the extension .%1 says</source>
+        <translation>o conteúdo não corresponde à extensão .%1</translation>
+    </message>
+    <message>
+        <source>not a valid web address</source>
+        <translation>não é um endereço da web válido</translation>
+    </message>
+    <message>
+        <source>could not be copied into %1</source>
+        <translation>não pôde ser copiado para %1</translation>
+    </message>
+    <message>
+        <source>the conversion failed</source>
+        <translation>a conversão falhou</translation>
+    </message>
+    <message>
+        <source>waiting for the server</source>
+        <translation>aguardando o servidor</translation>
+    </message>
+    <message>
+        <source>the disk holding %1 is full: %2</source>
+        <translation>o disco que contém %1 está cheio: %2</translation>
+    </message>
+    <message>
+        <source>a web address has no folder to put the result beside; it is in %1</source>
+        <translation>um endereço da web não tem pasta para colocar o resultado; ele está em %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to; the result is in %2</source>
+        <translation>não é possível gravar em %1; o resultado está em %2</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -1,12 +1,13 @@
 #include "app/AppDelegate.h"
-#include "app/screens/output/BatchOutputViewController.h"
 #include "app/core/ConvertHistory.h"
 #include "app/core/File.h"
 #include "app/screens/ScreenRoutes.h"
 #include "app/screens/complete/CompleteViewController.h"
+#include "app/screens/convert/BatchConvertViewController.h"
 #include "app/screens/convert/ConvertViewController.h"
 #include "app/screens/history/HistoryListView.h"
 #include "app/screens/history/HistoryViewController.h"
+#include "app/screens/output/BatchOutputViewController.h"
 #include "app/screens/output/OutputViewController.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
@@ -196,7 +197,17 @@ struct HandOverState {
     // job runs instead).
     std::function<QString(AppDelegate&, platform::ui::NavigationController&)> arrange;
     bool converting = false;
+    int jobs = 1; // recorded as cancelled when the hand-over stops them
 };
+
+// The convert screen on top, of one file or of a batch, while it runs.
+bool running(QWidget* screen)
+{
+    if (auto* one = qobject_cast<ConvertViewController*>(screen))
+        return one->isConverting();
+    auto* many = qobject_cast<BatchConvertViewController*>(screen);
+    return many && many->isConverting();
+}
 
 QPushButton* presentedButton(const QString& identifier)
 {
@@ -308,6 +319,11 @@ TEST_F(AppWindowTest, AHandOverInAnyStateLeavesNothingBehindAndLosesNoJob)
              s.pushViewController(ScreenRoutes::convert(d.container(), job(document, "doc", "pdf"), ConvertingState::uploading), false);
              return QString();
          }, true},
+        {"batch", [longSound](AppDelegate& d, platform::ui::NavigationController& s) {
+             s.pushViewController(ScreenRoutes::batchConvert(d.container(), {job(longSound, "wav", "mp3"), job(longSound, "wav", "flac")}),
+                                  false);
+             return QString();
+         }, true, 2},
     };
     for (const HandOverState& state : states) {
         for (const bool keep : {true, false}) {
@@ -332,9 +348,9 @@ TEST_F(AppWindowTest, AHandOverInAnyStateLeavesNothingBehindAndLosesNoJob)
             if (!acting.isEmpty()) {
                 ASSERT_FALSE(lateButton.isNull()) << acting.toStdString();
             }
-            QPointer<ConvertViewController> converting = qobject_cast<ConvertViewController*>(before->topViewController());
+            QPointer<QWidget> converting = before->topViewController();
             if (state.converting) {
-                ASSERT_TRUE(converting && converting->isConverting());
+                ASSERT_TRUE(converting && running(converting));
             }
 
             delegate.openUrl(QUrl::fromLocalFile(handed));
@@ -345,18 +361,23 @@ TEST_F(AppWindowTest, AHandOverInAnyStateLeavesNothingBehindAndLosesNoJob)
                     presentedButton(QStringLiteral("cap_convert_handover_keep"))->click();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     EXPECT_EQ(stack(delegate), before);
-                    EXPECT_TRUE(converting && converting->isConverting());
+                    EXPECT_TRUE(converting && running(converting));
                     EXPECT_TRUE(ShareFileManager::loadSharedObject()) << "the handed-over file waits";
                     EXPECT_EQ(ConvertHistoryManager::loadHistory().size(), historyBefore);
-                    converting->onCloseButton();
+                    if (auto* one = qobject_cast<ConvertViewController*>(converting.data())) {
+                        one->onCloseButton();
+                    } else {
+                        qobject_cast<BatchConvertViewController*>(converting.data())->onCloseButton();
+                        presentedButton(QStringLiteral("cap_convert_close_stop"))->click();
+                    }
                     EXPECT_TRUE(takenUpBaseName(delegate).startsWith(QStringLiteral("Handed"))) << "taken when the input screen shows";
                     ShareFileManager::clearSharedObject();
                     continue;
                 }
                 presentedButton(QStringLiteral("cap_convert_handover_stop"))->click();
                 const auto history = ConvertHistoryManager::loadHistory();
-                ASSERT_EQ(history.size(), historyBefore + 1);
-                EXPECT_EQ(cancelled(history), cancelledBefore + 1) << "recorded as cancelled";
+                ASSERT_EQ(history.size(), historyBefore + state.jobs);
+                EXPECT_EQ(cancelled(history), cancelledBefore + state.jobs) << "recorded as cancelled";
             }
             EXPECT_EQ(AlertController::presented(), nullptr);
             for (AlertController* alert : delegate.window()->findChildren<AlertController*>())

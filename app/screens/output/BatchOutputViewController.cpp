@@ -76,6 +76,10 @@ void BatchOutputViewController::buildViews()
         {ScreenHeading::Style::page, Localization::text("Output Format"), Localization::text("Choose file output format")});
     QWidget* body = bodyLayout->parentWidget();
     bodyLayout->setSpacing(12);
+    // Everything but the button scrolls: the list may be long and the window small.
+    QVBoxLayout* pageLayout = addScrollingPart(bodyLayout);
+    QWidget* page = pageLayout->parentWidget();
+    pageLayout->setSpacing(12);
 
     // What was brought in: how many files, of which types.
     QStringList types;
@@ -84,25 +88,20 @@ void BatchOutputViewController::buildViews()
         if (!types.contains(type))
             types << type;
     }
-    auto count = std::make_unique<QLabel>(Localization::text("%n files", nullptr, static_cast<int>(m_files.size())), body);
+    auto count = std::make_unique<QLabel>(Localization::text("%n files", nullptr, static_cast<int>(m_files.size())), page);
     count->setObjectName(QStringLiteral("batchCountLabel"));
     count->setFont(Fonts::bold(18));
     Palette::setTextColor(count.get(), Palette::darkText());
-    bodyLayout->addWidget(count.release());
-    auto kinds = std::make_unique<QLabel>(types.join(QStringLiteral(", ")), body);
+    pageLayout->addWidget(count.release());
+    auto kinds = std::make_unique<QLabel>(types.join(QStringLiteral(", ")), page);
     kinds->setObjectName(QStringLiteral("batchTypesLabel"));
     kinds->setFont(Fonts::regular(14));
     kinds->setWordWrap(true);
     Palette::setTextColor(kinds.get(), QColor(0x5E, 0x5D, 0x66));
-    bodyLayout->addWidget(kinds.release());
+    pageLayout->addWidget(kinds.release());
 
-    QVBoxLayout* listLayout = addScrollingPart(bodyLayout);
-    listLayout->setSpacing(8);
-    for (const auto& file : m_files)
-        listLayout->addWidget(std::make_unique<BatchFileRow>(file->inputDisplayName(), file->inputType.type).release());
-    listLayout->addStretch();
-
-    m_outputBox = OutputParts::box(body, QStringLiteral("containerOutputView"));
+    // The type comes first, above a list that may run long.
+    m_outputBox = OutputParts::box(page, QStringLiteral("containerOutputView"));
     auto outputLayout = std::make_unique<QHBoxLayout>(m_outputBox);
     outputLayout->setContentsMargins(16, 12, 12, 12);
     outputLayout->setSpacing(12);
@@ -121,21 +120,28 @@ void BatchOutputViewController::buildViews()
     connect(m_outputFileOptionButton, &QPushButton::clicked, this, &BatchOutputViewController::onOutputType);
     outputLayout->addWidget(m_outputFileOptionButton);
     outputLayout.release();
-    bodyLayout->addWidget(m_outputBox);
+    pageLayout->addWidget(m_outputBox);
 
-    m_noTypeLabel = new QLabel(Localization::text("No output type fits all of these files. Convert them in smaller groups."), body);
+    m_noTypeLabel = new QLabel(Localization::text("No output type fits all of these files. Convert them in smaller groups."), page);
     m_noTypeLabel->setObjectName(QStringLiteral("noCommonTypeLabel"));
     m_noTypeLabel->setFont(Fonts::regular(14));
     m_noTypeLabel->setWordWrap(true);
     Palette::setTextColor(m_noTypeLabel, Palette::errorText());
-    bodyLayout->addWidget(m_noTypeLabel);
+    pageLayout->addWidget(m_noTypeLabel);
+
+    auto list = std::make_unique<QVBoxLayout>();
+    list->setSpacing(8);
+    for (const auto& file : m_files)
+        list->addWidget(std::make_unique<BatchFileRow>(file->inputDisplayName(), file->inputType.type).release());
+    pageLayout->addLayout(list.release());
+    pageLayout->addStretch();
+    addPrivacyDisclaimer(pageLayout, 12);
 
     m_convertButton = new GradientButton(Localization::text("Convert %n Files", nullptr, static_cast<int>(m_files.size())), body);
     m_convertButton->setObjectName(QStringLiteral("cap_output_convert"));
     m_convertButton->setFont(Fonts::bold(18));
     connect(m_convertButton, &QPushButton::clicked, this, &BatchOutputViewController::onConvert);
     bodyLayout->addWidget(m_convertButton);
-    addPrivacyDisclaimer(bodyLayout, 12);
 }
 
 void BatchOutputViewController::viewDidAppear(bool animated)

@@ -177,9 +177,12 @@ void InputViewController::didPickFile(const QUrl& url, const QString& source)
 
 void InputViewController::didPickFiles(const QList<QUrl>& urls, const QString& source)
 {
-    for (const QUrl& url : urls)
+    std::vector<std::pair<QUrl, bool>> picked;
+    for (const QUrl& url : urls) {
         logPicked(source, url);
-    buildAndValidateAll(urls, true);
+        picked.emplace_back(url, true);
+    }
+    buildAndValidateAll(picked);
 }
 
 void InputViewController::buildAndValidate(const QUrl& url, bool isLocalFile)
@@ -187,18 +190,19 @@ void InputViewController::buildAndValidate(const QUrl& url, bool isLocalFile)
     m_converValidator->validate(makeFile(url, isLocalFile), {ConverValidatorType::versionLimit, ConverValidatorType::sizeLimit});
 }
 
-void InputViewController::buildAndValidateAll(const QList<QUrl>& urls, bool isLocalFile)
+void InputViewController::buildAndValidateAll(const std::vector<std::pair<QUrl, bool>>& picked)
 {
-    if (urls.size() == 1) {
-        buildAndValidate(urls.first(), isLocalFile);
+    if (picked.size() == 1) {
+        buildAndValidate(picked.front().first, picked.front().second);
         return;
     }
-    if (urls.isEmpty() || !m_converValidator->check(makeFile(urls.first(), isLocalFile), ConverValidatorType::versionLimit))
+    if (picked.empty() ||
+        !m_converValidator->check(makeFile(picked.front().first, picked.front().second), ConverValidatorType::versionLimit))
         return;
     const qint64 limit = AppSetting().filesizeLimitPremium();
     std::vector<std::shared_ptr<File>> files;
     int tooLarge = 0;
-    for (const QUrl& url : urls) {
+    for (const auto& [url, isLocalFile] : picked) {
         if (LocalFileManager::fileSizeInMegabytes(url) <= limit)
             files.push_back(makeFile(url, isLocalFile));
         else
@@ -223,23 +227,18 @@ void InputViewController::takeSharedFile()
         if (record.urlString.isEmpty() || !QUrl(record.urlString, QUrl::StrictMode).isValid())
             return; // stays pending: tried again at the next appearance
     }
-    QList<QUrl> copies;
-    bool isLocal = true;
+    std::vector<std::pair<QUrl, bool>> copies;
     for (const ShareObject& record : records) {
         const QUrl url(record.urlString, QUrl::StrictMode);
         const QUrl plain = url.adjusted(QUrl::RemoveQuery);
         const FileName name = FileName::of(plain.isValid() ? plain : url);
         if (const std::optional<QUrl> copied = LocalFileManager::copyToImported(url, name.base, name.extension)) {
             logPicked(QStringLiteral("share_extension"), *copied);
-            copies << *copied;
-            isLocal = isLocal && record.isLocalUrl;
+            copies.emplace_back(*copied, record.isLocalUrl);
         }
     }
     ShareFileManager::clearSharedObject();
-    if (copies.size() == 1)
-        buildAndValidate(copies.first(), records.front().isLocalUrl);
-    else if (!copies.isEmpty())
-        buildAndValidateAll(copies, isLocal);
+    buildAndValidateAll(copies);
 }
 
 void InputViewController::validationDidPass(const std::shared_ptr<File>& file)

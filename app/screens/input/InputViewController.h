@@ -66,7 +66,8 @@ private:
     void buildAndValidate(const QUrl& url, bool isLocalFile);
     // Several files: checked as one file is, those over the size limit left out; the rest go to the
     // batch's output screen (or the single one's, when one is left).
-    void buildAndValidateAll(const QList<QUrl>& urls, bool isLocalFile);
+    // Each file with whether it is a local file (a handed-over web address is not).
+    void buildAndValidateAll(const std::vector<std::pair<QUrl, bool>>& picked);
     void logPicked(const QString& source, const QUrl& url);
     void buildViews();
 

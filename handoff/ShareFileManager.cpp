@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <mutex>
 
 namespace vellumin {
@@ -57,6 +58,20 @@ std::optional<QString> containedPath(const QString& urlString)
     if (QFileInfo(path).absolutePath() != folder || !isSafeFileName(QFileInfo(path).fileName()))
         return std::nullopt;
     return path;
+}
+
+// Deletes a record's file when it lies in the shared container.
+void removeContained(const ShareObject& record)
+{
+    const auto path = containedPath(record.urlString);
+    if (!path)
+        return;
+    const QFileInfo entry(*path);
+    // A link is removed itself: following it would empty whatever it points to.
+    if (entry.isSymLink() || !entry.isDir())
+        QFile::remove(*path);
+    else
+        QDir(*path).removeRecursively();
 }
 
 } // namespace
@@ -140,19 +155,33 @@ std::vector<ShareObject> ShareFileManager::loadSharedObjects()
 
 void ShareFileManager::clearSharedObject()
 {
-    for (const ShareObject& record : loadSharedObjects()) {
-        const auto path = containedPath(record.urlString);
-        if (!path)
-            continue;
-        const QFileInfo entry(*path);
-        // A link is removed itself: following it would empty whatever it points to.
-        if (entry.isSymLink() || !entry.isDir())
-            QFile::remove(*path);
-        else
-            QDir(*path).removeRecursively();
-    }
+    for (const ShareObject& record : loadSharedObjects())
+        removeContained(record);
     if (const auto suite = sharedSuite())
         suite->remove(kSharedObjectsKey);
+}
+
+void ShareFileManager::clearSharedObjects(const std::vector<ShareObject>& taken)
+{
+    const auto suite = sharedSuite();
+    if (!suite)
+        return;
+    suite->update(kSharedObjectsKey, [&](const std::optional<platform::UserDefaults::Value>& stored) {
+        std::vector<ShareObject> pending;
+        if (const QByteArray* bytes = stored ? std::get_if<QByteArray>(&*stored) : nullptr)
+            pending = ShareObject::decodeList(*bytes).value_or(std::vector<ShareObject>{});
+        for (const ShareObject& record : taken) {
+            if (const auto it = std::find(pending.begin(), pending.end(), record); it != pending.end())
+                pending.erase(it);
+        }
+        if (pending.empty()) {
+            suite->remove(kSharedObjectsKey); // inside the same transaction
+            return std::optional<platform::UserDefaults::Value>();
+        }
+        return std::optional<platform::UserDefaults::Value>(ShareObject::encodeList(pending));
+    });
+    for (const ShareObject& record : taken)
+        removeContained(record);
 }
 
 std::optional<ShareFileManager::Import> ShareFileManager::importSharedFile()

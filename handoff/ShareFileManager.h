@@ -34,6 +34,9 @@ public:
     static std::vector<ShareObject> loadSharedObjects();
     // Deletes the recorded files and the record.
     static void clearSharedObject();
+    // Deletes the files of the records taken and takes them off the pending list in one step: a record
+    // another process adds meanwhile stays for the next take.
+    static void clearSharedObjects(const std::vector<ShareObject>& taken);
 
     struct Import {
         QUrl importedUrl;

@@ -90,6 +90,15 @@ TEST_F(HandoffTest, AppendedRecordsKeepTheirOrderAndASingleOneItsOldForm)
     EXPECT_EQ(ShareFileManager::loadSharedObjects(), (std::vector<ShareObject>{one, two}));
     EXPECT_EQ(ShareFileManager::loadSharedObject(), one);
 
+    // Taking what was read leaves what came meanwhile.
+    const ShareObject three{true, QStringLiteral("file:///x/three.mp3")};
+    const std::vector<ShareObject> taken = ShareFileManager::loadSharedObjects();
+    ShareFileManager::appendSharedObject(three);
+    ShareFileManager::clearSharedObjects(taken);
+    EXPECT_EQ(ShareFileManager::loadSharedObjects(), std::vector<ShareObject>{three});
+    ShareFileManager::clearSharedObjects({three});
+    EXPECT_FALSE(suite->data(QStringLiteral("kSharedObjectsKey"))) << "nothing pending, nothing stored";
+
     EXPECT_EQ(ShareObject::encodeList({one}), one.encode());
     for (const QByteArray& broken : {QByteArray("[]"), QByteArray(R"([{"isLocalUrl":true,"urlString":"a"},{"isLocalUrl":1}])"),
                                     QByteArray("[1]")})

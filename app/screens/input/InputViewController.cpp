@@ -237,7 +237,7 @@ void InputViewController::takeSharedFile()
             copies.emplace_back(*copied, record.isLocalUrl);
         }
     }
-    ShareFileManager::clearSharedObject();
+    ShareFileManager::clearSharedObjects(records);
     buildAndValidateAll(copies);
 }
 

@@ -94,6 +94,7 @@ void BatchCompleteViewController::buildView()
     home->setObjectName(QStringLiteral("cap_complete_home"));
     home->setFont(Fonts::bold(18));
     home->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::white()));
+    home->setIconSize(QSize(22, 22));
     connect(home.get(), &QPushButton::clicked, this, &BatchCompleteViewController::onHome);
     bodyLayout->addWidget(home.release());
 }

@@ -124,4 +124,9 @@ QString LanguageTables::choose(const QStringList& preferences)
     return kEnglish;
 }
 
+QString LanguageTables::percent(double value)
+{
+    return translated() ? QLocale().toString(value, 'f', 0) + QLocale().percent() : QString::asprintf("%.0f%%", value);
+}
+
 } // namespace vellumin

@@ -28,6 +28,8 @@ public:
     // Whether the texts are in a shipped language other than English, which also writes dates and
     // numbers as that language does.
     static bool translated();
+    // A whole percentage as the language writes it ("42 %" in German); English keeps "42%".
+    static QString percent(double value);
 
     static QStringList environmentPreferences();
     static QString choose(const QStringList& preferences);

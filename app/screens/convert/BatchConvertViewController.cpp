@@ -6,14 +6,13 @@
 #include "app/core/ServiceContainer.h"
 #include "app/screens/ScreenRoutes.h"
 #include "app/screens/components/BatchFileRow.h"
+#include "app/screens/convert/QuitGuard.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/SleepInhibitor.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Palette.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,17 +20,6 @@
 namespace vellumin {
 
 using namespace platform::ui;
-
-namespace {
-
-// In another language the number is written as there.
-QString percentText(double value)
-{
-    return LanguageTables::translated() ? QLocale().toString(value, 'f', 0) + QLocale().percent()
-                                        : QString::asprintf("%.0f%%", value);
-}
-
-} // namespace
 
 BatchConvertViewController::BatchConvertViewController(ServiceContainer& container, std::vector<std::shared_ptr<File>> files,
                                                        BatchConversion::Limits limits)
@@ -43,6 +31,7 @@ BatchConvertViewController::BatchConvertViewController(ServiceContainer& contain
 {
     setObjectName(QStringLiteral("BatchConvertViewController"));
     m_isActive = [this] { return window() && window()->isActiveWindow(); };
+    m_quitGuard = new QuitGuard(*this, [this] { return isConverting(); }, [this] { closeNow(); });
     connect(m_batch.get(), &BatchConversion::itemChanged, this, &BatchConvertViewController::showItem);
     // Never inside the push of this screen, even when every file ends at once.
     connect(m_batch.get(), &BatchConversion::finished, this, &BatchConvertViewController::onFinished, Qt::QueuedConnection);
@@ -54,8 +43,6 @@ BatchConvertViewController::~BatchConvertViewController()
     m_batch->disconnect(this);
     if (isConverting())
         m_batch->cancel();
-    if (m_watchedWindow)
-        m_watchedWindow->removeEventFilter(this);
 }
 
 void BatchConvertViewController::viewDidLoad()
@@ -69,13 +56,13 @@ void BatchConvertViewController::viewDidLoad()
     if (m_notifications)
         m_notifications->requestAuthorization([](bool) {});
     m_batch->start();
-    watchWindow();
+    m_quitGuard->watch();
 }
 
 void BatchConvertViewController::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
-    watchWindow();
+    m_quitGuard->watch();
 }
 
 void BatchConvertViewController::buildView()
@@ -130,12 +117,12 @@ void BatchConvertViewController::showItem(int index)
     switch (item.state) {
     case State::waiting: row->setStatus(Localization::text("Waiting")); break;
     case State::converting:
-        row->setStatus(item.percent > 0 ? Localization::text("Converting") + QLatin1Char(' ') + percentText(item.percent)
+        row->setStatus(item.percent > 0 ? Localization::text("Converting") + QLatin1Char(' ') + LanguageTables::percent(item.percent)
                                         : Localization::text("Converting"),
                        BatchFileRow::Tone::normal, item.percent);
         break;
     case State::onServer:
-        row->setStatus(item.percent > 0 ? Localization::text("On the server") + QLatin1Char(' ') + percentText(item.percent)
+        row->setStatus(item.percent > 0 ? Localization::text("On the server") + QLatin1Char(' ') + LanguageTables::percent(item.percent)
                                         : Localization::text("On the server"),
                        BatchFileRow::Tone::normal, item.percent);
         break;
@@ -173,44 +160,6 @@ void BatchConvertViewController::onFinished()
     }
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(ScreenRoutes::batchComplete(m_container, m_batch->items()), true);
-}
-
-void BatchConvertViewController::watchWindow()
-{
-    QWidget* top = window();
-    if (top == this || top == m_watchedWindow)
-        return;
-    if (m_watchedWindow)
-        m_watchedWindow->removeEventFilter(this);
-    m_watchedWindow = top;
-    top->installEventFilter(this);
-}
-
-bool BatchConvertViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Close && isConverting()) {
-        event->ignore();
-        askBeforeQuitting();
-        return true;
-    }
-    return BaseViewController::eventFilter(watched, event);
-}
-
-void BatchConvertViewController::askBeforeQuitting()
-{
-    Alert alert;
-    alert.title = Localization::text("A conversion is running");
-    alert.message = Localization::text("Quitting now stops it.");
-    alert.actions.push_back({Localization::text("Keep Converting"), AlertAction::Style::cancel,
-                             QStringLiteral("cap_convert_quit_keep"), {}});
-    alert.actions.push_back({Localization::text("Stop and Quit"), AlertAction::Style::destructive,
-                             QStringLiteral("cap_convert_quit_stop"), [this] {
-                                 QPointer<QWidget> top = m_watchedWindow;
-                                 closeNow();
-                                 if (top)
-                                     top->close();
-                             }});
-    present(alert);
 }
 
 void BatchConvertViewController::stopConversion()

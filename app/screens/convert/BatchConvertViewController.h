@@ -21,6 +21,7 @@ class SleepInhibitor;
 namespace vellumin {
 
 class BatchFileRow;
+class QuitGuard;
 class ServiceContainer;
 
 // Runs several files as one batch and shows each one's state, the whole batch's progress and the
@@ -48,7 +49,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildView();
@@ -56,15 +56,13 @@ private:
     void showCount();
     void onFinished();
     void closeNow();
-    void askBeforeQuitting();
-    void watchWindow();
 
     ServiceContainer& m_container;
     std::unique_ptr<BatchConversion> m_batch;
     std::shared_ptr<platform::NotificationCenter> m_notifications;
     std::unique_ptr<platform::SleepInhibitor> m_screenOn;
     std::function<bool()> m_isActive;
-    QPointer<QWidget> m_watchedWindow;
+    QuitGuard* m_quitGuard = nullptr;
     std::vector<BatchFileRow*> m_rows;
     QLabel* m_countLabel = nullptr;
     QProgressBar* m_overall = nullptr;

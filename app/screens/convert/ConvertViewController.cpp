@@ -14,6 +14,7 @@
 #include "app/screens/components/StrokedButton.h"
 #include "app/screens/convert/ConvertingProgress.h"
 #include "app/screens/convert/ConvertingProgressSlider.h"
+#include "app/screens/convert/QuitGuard.h"
 #include "app/screens/settings/SupportHelper.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/desktop/DesktopNotifications.h"
@@ -25,7 +26,6 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -131,6 +131,7 @@ ConvertViewController::ConvertViewController(ServiceContainer& container, std::s
     setObjectName(QStringLiteral("ConvertViewController"));
     m_backgroundPlayer = new BackgroundPlayer(&BackgroundPlayer::makeSilentLoop, this);
     m_isActive = [this] { return window() && window()->isActiveWindow(); };
+    m_quitGuard = new QuitGuard(*this, [this] { return isConverting(); }, [this] { onCloseButton(); });
 }
 
 ConvertViewController::~ConvertViewController()
@@ -139,8 +140,6 @@ ConvertViewController::~ConvertViewController()
     if (isConverting())
         stopConversion();
     m_bridge.reset();
-    if (m_watchedWindow)
-        m_watchedWindow->removeEventFilter(this);
 }
 
 bool ConvertViewController::keepsScreenOn() const
@@ -168,51 +167,13 @@ void ConvertViewController::viewDidLoad()
         requestNotificationPermission();
     }
     refresh();
-    watchWindow();
+    m_quitGuard->watch();
 }
 
 void ConvertViewController::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
-    watchWindow();
-}
-
-void ConvertViewController::watchWindow()
-{
-    QWidget* top = window();
-    if (top == this || top == m_watchedWindow)
-        return;
-    if (m_watchedWindow)
-        m_watchedWindow->removeEventFilter(this);
-    m_watchedWindow = top;
-    top->installEventFilter(this);
-}
-
-bool ConvertViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Close && isConverting()) {
-        event->ignore();
-        askBeforeQuitting();
-        return true;
-    }
-    return BaseViewController::eventFilter(watched, event);
-}
-
-void ConvertViewController::askBeforeQuitting()
-{
-    Alert alert;
-    alert.title = Localization::text("A conversion is running");
-    alert.message = Localization::text("Quitting now stops it.");
-    alert.actions.push_back({Localization::text("Keep Converting"), AlertAction::Style::cancel,
-                             QStringLiteral("cap_convert_quit_keep"), {}});
-    alert.actions.push_back({Localization::text("Stop and Quit"), AlertAction::Style::destructive,
-                             QStringLiteral("cap_convert_quit_stop"), [this] {
-                                 QPointer<QWidget> top = m_watchedWindow;
-                                 onCloseButton();
-                                 if (top)
-                                     top->close();
-                             }});
-    present(alert);
+    m_quitGuard->watch();
 }
 
 void ConvertViewController::buildView()
@@ -315,10 +276,7 @@ void ConvertViewController::showProgress(double percent)
         m_statusTitleLabel->setText(statusTitle());
         return;
     }
-    // In another language the number is written as there.
-    const QString amount = LanguageTables::translated() ? QLocale().toString(p, 'f', 0) + QLocale().percent()
-                                                        : QString::asprintf("%.0f%%", p);
-    m_statusTitleLabel->setText(statusTitle() + QLatin1Char(' ') + amount);
+    m_statusTitleLabel->setText(statusTitle() + QLatin1Char(' ') + LanguageTables::percent(p));
 }
 
 QString ConvertViewController::errorStatusText() const

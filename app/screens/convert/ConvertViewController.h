@@ -30,6 +30,7 @@ class ConvertingProgress;
 class ConvertingProgressSlider;
 class EventManagerProtocol;
 class GradientButton;
+class QuitGuard;
 class ServiceContainer;
 class StrokedButton;
 
@@ -87,7 +88,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Bridge;
@@ -100,8 +100,6 @@ private:
     void notifyIfInactive(const QString& body);
     void record(ConvertStatus status, const std::optional<QString>& error, bool onDevice);
     void allowIdle();
-    void askBeforeQuitting();
-    void watchWindow();
     QString statusTitle() const;
     QString errorStatusText() const;
 
@@ -115,7 +113,7 @@ private:
     BackgroundPlayer* m_backgroundPlayer = nullptr;
     std::unique_ptr<platform::SleepInhibitor> m_screenOn;
     std::function<bool()> m_isActive;
-    QPointer<QWidget> m_watchedWindow;
+    QuitGuard* m_quitGuard = nullptr;
     bool m_finished = false;
 
     QLabel* m_titleLabel = nullptr;

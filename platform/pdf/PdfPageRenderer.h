@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -10,6 +11,9 @@ namespace platform {
 // loads PDFium and pages render on every core. The calls block; run them off the main thread.
 class PdfPageRenderer {
 public:
+    // Every page image is this size: the page is fitted into it, on white.
+    static constexpr QSize kPageImageSize{2550, 3300};
+
     // The number of pages; nothing when the document cannot be opened or no worker can start.
     static std::optional<int> pageCount(const QString& pdf);
     // The pages that render to an image: renderPages leaves out those too thin to show.

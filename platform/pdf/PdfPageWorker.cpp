@@ -1,5 +1,7 @@
 #include "platform/pdf/PdfPageWorker.h"
 
+#include "platform/pdf/PdfPageRenderer.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -14,7 +16,7 @@ namespace platform {
 
 namespace {
 
-const QSize kPageImageSize(2550, 3300);
+constexpr QSize kPageImageSize = PdfPageRenderer::kPageImageSize;
 
 // Renders pages one after another into buffers that stay: one canvas for every page, and page-sized
 // allocations kept in the heap instead of being mapped and zeroed afresh by the kernel each time.

@@ -623,6 +623,10 @@
         <source>The converted file did not pass its check: %1</source>
         <translation>Die umgewandelte Datei hat die Prüfung nicht bestanden: %1</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>Seite %1 hat %2 × %3 Pixel statt %4 × %5</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

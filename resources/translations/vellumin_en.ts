@@ -623,6 +623,10 @@
         <source>The converted file did not pass its check: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

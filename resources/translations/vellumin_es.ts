@@ -623,6 +623,10 @@
         <source>The converted file did not pass its check: %1</source>
         <translation>El archivo convertido no superó la comprobación: %1</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>la página %1 mide %2 × %3 píxeles en lugar de %4 × %5</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

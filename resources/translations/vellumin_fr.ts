@@ -623,6 +623,10 @@
         <source>The converted file did not pass its check: %1</source>
         <translation>Le fichier converti n’a pas passé la vérification : %1</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>la page %1 fait %2 × %3 pixels au lieu de %4 × %5</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

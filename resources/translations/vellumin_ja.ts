@@ -619,6 +619,10 @@
         <source>The converted file did not pass its check: %1</source>
         <translation>変換されたファイルは検査に合格しませんでした：%1</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>%1 ページ目が %4 × %5 ピクセルではなく %2 × %3 ピクセルです</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

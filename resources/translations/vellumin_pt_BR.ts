@@ -623,6 +623,10 @@
         <source>The converted file did not pass its check: %1</source>
         <translation>O arquivo convertido não passou na verificação: %1</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>a página %1 tem %2 × %3 pixels em vez de %4 × %5</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -547,6 +547,11 @@ void ResultVerifier::check(const File& file, const QString& result, std::functio
     });
 }
 
+QString ResultVerifier::missingTextReason()
+{
+    return vellumin::Localization::text("it holds no text although the document does");
+}
+
 QString ResultVerifier::failureText(const QString& reason)
 {
     return vellumin::Localization::text("The converted file did not pass its check: %1").arg(reason);

@@ -42,6 +42,9 @@ public:
     static std::optional<QString> reason(const File& file, const QString& result);
     // reason on the thread pool; done gets it on the main thread.
     static void check(const File& file, const QString& result, std::function<void(std::optional<QString>)> done);
+    // Why a PDF made from a document does not pass when it holds no text although the document does.
+    // Only the server's office path tells, since only LibreOffice's text export of the document does.
+    static QString missingTextReason();
     // The failure a person reads: "The converted file did not pass its check: REASON".
     static QString failureText(const QString& reason);
     // Whether this deployment checks results (conversion/verifyResults, $VELLUMIN_VERIFY_RESULTS).

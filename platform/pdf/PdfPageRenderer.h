@@ -16,6 +16,9 @@ public:
 
     // The number of pages; nothing when the document cannot be opened or no worker can start.
     static std::optional<int> pageCount(const QString& pdf);
+    // Whether a page holds text that can be extracted (not only drawn); nothing when the document cannot
+    // be opened or no worker can start.
+    static std::optional<bool> holdsText(const QString& pdf);
     // The pages that render to an image: renderPages leaves out those too thin to show.
     static std::optional<int> shownPageCount(const QString& pdf);
     // Renders page 0 to path; false when it renders to nothing or cannot be written.

@@ -627,6 +627,10 @@
         <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
         <translation>Seite %1 hat %2 × %3 Pixel statt %4 × %5</translation>
     </message>
+    <message>
+        <source>it holds no text although the document does</source>
+        <translation>sie enthält keinen Text, obwohl das Dokument welchen enthält</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -627,6 +627,10 @@
         <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it holds no text although the document does</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -627,6 +627,10 @@
         <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
         <translation>la page %1 fait %2 × %3 pixels au lieu de %4 × %5</translation>
     </message>
+    <message>
+        <source>it holds no text although the document does</source>
+        <translation>il ne contient aucun texte alors que le document en contient</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -292,6 +292,17 @@ TEST_F(ServerEndToEndTest, AnOfficeResultThatFailsItsCheckFailsTheJobWithTheReas
         EXPECT_EQ(last.contains(QStringLiteral("download_url")), *c.error == '\0') << c.name;
     }
     EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 1\n"))) << metrics().toStdString();
+
+    // Through the app, the person reads the server's reason, and Output holds nothing.
+    QFile hidden(path(QStringLiteral("hidden.rtf")));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.write(cases[0].content);
+    hidden.close();
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("hidden.rtf"), QStringLiteral("--to"), QStringLiteral("pdf")});
+    EXPECT_NE(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(cases[0].error))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Documents/Output/hidden.pdf")));
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 2\n"))) << metrics().toStdString();
 }
 
 TEST_F(ServerEndToEndTest, AWrongCredentialGetsNothing)

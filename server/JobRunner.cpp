@@ -5,11 +5,13 @@
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
 #include "platform/office/OfficeConverter.h"
+#include "platform/pdf/PdfPageRenderer.h"
 #include "server/OfficeGate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace server {
@@ -78,19 +80,7 @@ void JobRunner::didFetch(std::optional<QString> error, qint64 size) {
 
 void JobRunner::convert() {
     if (platform::OfficeConverter::takes(m_job.inputType, m_job.outputType)) {
-        std::weak_ptr<JobRunner> weak = weak_from_this();
-        OfficeGate* gate = &m_gate;
-        m_inOffice = true;
-        m_gate.enter([weak, gate] {
-            const auto self = weak.lock();
-            if (!self || self->m_done) {
-                if (self)
-                    self->m_inOffice = false;
-                gate->leave();
-                return;
-            }
-            self->convertWithOffice();
-        });
+        inOffice([](JobRunner& self) { self.convertWithOffice(); });
         return;
     }
     vellumin::File file;
@@ -108,6 +98,22 @@ void JobRunner::convert() {
     }
     m_engineRunning = true;
     m_engine->convert(file);
+}
+
+void JobRunner::inOffice(std::function<void(JobRunner&)> work) {
+    std::weak_ptr<JobRunner> weak = weak_from_this();
+    OfficeGate* gate = &m_gate;
+    m_inOffice = true;
+    m_gate.enter([weak, gate, work = std::move(work)] {
+        const auto self = weak.lock();
+        if (!self || self->m_done) {
+            if (self)
+                self->m_inOffice = false;
+            gate->leave();
+            return;
+        }
+        work(*self);
+    });
 }
 
 void JobRunner::convertWithOffice() {
@@ -144,12 +150,57 @@ void JobRunner::checkOfficeResult(const QString& result) {
         if (!self)
             return;
         if (!reason) {
-            self->succeed(result);
+            self->checkOfficeText(result);
             return;
         }
         QFile::remove(result);
         self->fail(vellumin::ResultVerifier::failureText(*reason));
     });
+}
+
+// A PDF that shows no text although the document holds some is no result. Whether the PDF holds text
+// is cheap to tell (a worker process reads it); only when it holds none is LibreOffice asked for the
+// document's text, in a second run.
+void JobRunner::checkOfficeText(const QString& result) {
+    const QString textFormat = platform::OfficeConverter::textFormat(m_job.inputType);
+    if (m_done || m_job.outputType.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0 || textFormat.isEmpty()) {
+        succeed(result);
+        return;
+    }
+    std::weak_ptr<JobRunner> weak = weak_from_this();
+    QThreadPool::globalInstance()->start([weak, result, textFormat] {
+        const std::optional<bool> holdsText = platform::PdfPageRenderer::holdsText(result);
+        platform::MainThread::post([weak, result, textFormat, holdsText] {
+            const auto self = weak.lock();
+            if (!self || self->m_done)
+                return;
+            // A PDF whose text cannot be read was still opened by the check before.
+            if (holdsText.value_or(true)) {
+                self->succeed(result);
+                return;
+            }
+            self->inOffice([result, textFormat](JobRunner& runner) { runner.exportOfficeText(result, textFormat); });
+        });
+    });
+}
+
+void JobRunner::exportOfficeText(const QString& result, const QString& textFormat) {
+    m_office = std::make_unique<platform::OfficeConverter>(nullptr, m_setup.officeLedger);
+    std::weak_ptr<JobRunner> weak = weak_from_this();
+    m_office->convert(m_input, textFormat, m_setup.folder + QStringLiteral("/office/text"), m_setup.timeoutMs,
+                      [weak, result](std::optional<QString> text) {
+                          const auto self = weak.lock();
+                          if (!self)
+                              return;
+                          self->leaveOffice();
+                          // No text export (LibreOffice failed at it) cannot tell against the PDF.
+                          if (text && platform::OfficeConverter::holdsText(*text)) {
+                              QFile::remove(result);
+                              self->fail(vellumin::ResultVerifier::failureText(vellumin::ResultVerifier::missingTextReason()));
+                              return;
+                          }
+                          self->succeed(result);
+                      });
 }
 
 void JobRunner::leaveOffice() {

@@ -61,7 +61,11 @@ private:
     void convert();
     void convertWithOffice();
     void leaveOffice();
+    // Runs work once this job's turn at LibreOffice has come, unless the job ended before.
+    void inOffice(std::function<void(JobRunner&)> work);
     void checkOfficeResult(const QString& result);
+    void checkOfficeText(const QString& result);
+    void exportOfficeText(const QString& result, const QString& textFormat);
     void succeed(const QString& producedFile);
     void fail(const QString& message);
     void stopWork();

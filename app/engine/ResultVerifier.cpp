@@ -10,15 +10,20 @@
 #include "platform/zip/ZipReader.h"
 
 #include <QByteArrayView>
+#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -176,8 +181,233 @@ std::optional<QString> mediaReason(const File& file, const QString& result, cons
     return std::nullopt;
 }
 
+// CRC-32 as PNG and ZIP use it (reflected 0xEDB88320), eight bytes a step.
+class Crc32 {
+public:
+    static quint32 of(const uchar* data, size_t size)
+    {
+        static const Tables tables = makeTables();
+        quint32 crc = 0xFFFFFFFFu;
+        for (; size >= 8; data += 8, size -= 8) {
+            const quint32 low = qFromLittleEndian<quint32>(data) ^ crc;
+            const quint32 high = qFromLittleEndian<quint32>(data + 4);
+            crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^ tables[4][low >> 24] ^
+                  tables[3][high & 0xFF] ^ tables[2][(high >> 8) & 0xFF] ^ tables[1][(high >> 16) & 0xFF] ^ tables[0][high >> 24];
+        }
+        for (; size > 0; ++data, --size)
+            crc = tables[0][(crc ^ *data) & 0xFF] ^ (crc >> 8);
+        return ~crc;
+    }
+
+private:
+    using Tables = std::array<std::array<quint32, 256>, 8>;
+    static Tables makeTables()
+    {
+        Tables tables{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 crc = i;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+            tables[0][i] = crc;
+        }
+        for (size_t i = 0; i < 256; ++i)
+            for (size_t step = 1; step < 8; ++step)
+                tables[step][i] = (tables[step - 1][i] >> 8) ^ tables[0][tables[step - 1][i] & 0xFF];
+        return tables;
+    }
+};
+
+// Whether the bit depth is one PNG allows for the colour type.
+bool pngDepthFits(uchar depth, uchar colour)
+{
+    switch (colour) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+    }
+}
+
+// A PNG's chunks read in order, none decoded: the signature, IHDR first, every chunk's CRC, the image
+// data in one run of IDAT chunks that opens with a zlib header, IEND last and nothing after it. What a
+// full disk, a cut transfer or a changed byte leaves behind breaks one of these. Its size, or nothing.
+std::optional<QSize> pngShape(QByteArrayView bytes)
+{
+    constexpr QByteArrayView kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.startsWith(kSignature))
+        return std::nullopt;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    std::optional<QSize> shape;
+    uchar colour = 0;
+    bool palette = false;
+    enum class Data { before, in, after } stage = Data::before;
+    QByteArray streamHead; // the zlib stream's first two bytes, which may span chunks
+    for (qsizetype at = kSignature.size();;) {
+        if (size - at < 12)
+            return std::nullopt; // a chunk cut short, or no IEND
+        const quint32 length = qFromBigEndian<quint32>(data + at);
+        if (length > 0x7FFFFFFFu || qsizetype(length) > size - at - 12)
+            return std::nullopt;
+        const uchar* type = data + at + 4;
+        const uchar* body = type + 4;
+        if (Crc32::of(type, length + 4) != qFromBigEndian<quint32>(body + length))
+            return std::nullopt;
+        const QByteArrayView name(reinterpret_cast<const char*>(type), 4);
+        at += 12 + qsizetype(length);
+        if (!shape) {
+            if (name != "IHDR" || length != 13)
+                return std::nullopt;
+            const quint32 width = qFromBigEndian<quint32>(body);
+            const quint32 height = qFromBigEndian<quint32>(body + 4);
+            colour = body[9];
+            if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu || !pngDepthFits(body[8], colour) ||
+                body[10] != 0 || body[11] != 0 || body[12] > 1)
+                return std::nullopt;
+            shape = QSize(int(width), int(height));
+        } else if (name == "IDAT") {
+            if (stage == Data::after || (colour == 3 && !palette))
+                return std::nullopt;
+            stage = Data::in;
+            if (streamHead.size() < 2)
+                streamHead.append(reinterpret_cast<const char*>(body), std::min<qsizetype>(length, 2 - streamHead.size()));
+        } else if (name == "IEND") {
+            if (stage == Data::before || length != 0 || at != size || streamHead.size() < 2)
+                return std::nullopt;
+            // Deflate, a window of at most 32 KiB, no preset dictionary, the header's own check.
+            const auto method = uchar(streamHead[0]);
+            const auto flags = uchar(streamHead[1]);
+            if ((method & 0x0F) != 8 || (method >> 4) > 7 || (flags & 0x20) || ((method << 8) | flags) % 31 != 0)
+                return std::nullopt;
+            return shape;
+        } else {
+            if (name == "IHDR" || (name == "PLTE" && stage != Data::before))
+                return std::nullopt;
+            palette = palette || name == "PLTE";
+            if (stage == Data::in)
+                stage = Data::after;
+        }
+    }
+}
+
+// A JPEG's segments read in order, none decoded: SOI, every segment within the file, one frame header
+// before the first scan, each scan's data up to the marker after it, EOI last and nothing after it.
+// A JPEG has no checksum: a changed byte inside a scan goes unseen, as it does when it is decoded
+// (libjpeg also decodes a JPEG cut short, filling in the rest). Its size, or nothing.
+std::optional<QSize> jpegShape(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return std::nullopt;
+    std::optional<QSize> frame;
+    bool scanned = false;
+    for (qsizetype at = 2;;) {
+        if (at >= size || data[at] != 0xFF)
+            return std::nullopt;
+        while (at < size && data[at] == 0xFF) // fill bytes
+            ++at;
+        if (at >= size)
+            return std::nullopt;
+        const uchar marker = data[at++];
+        if (marker == 0xD9)
+            return frame && scanned && at == size ? frame : std::nullopt;
+        if (marker == 0x01) // TEM: no segment
+            continue;
+        if (marker == 0x00 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || size - at < 2)
+            return std::nullopt;
+        const int length = (data[at] << 8) | data[at + 1];
+        if (length < 2 || length > size - at)
+            return std::nullopt;
+        const uchar* body = data + at + 2;
+        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frameHeader) {
+            if (frame || length < 8)
+                return std::nullopt;
+            const int height = (body[1] << 8) | body[2];
+            const int width = (body[3] << 8) | body[4];
+            if (width == 0 || height == 0)
+                return std::nullopt;
+            frame = QSize(width, height);
+        }
+        at += length;
+        if (marker != 0xDA)
+            continue;
+        if (!frame)
+            return std::nullopt;
+        scanned = true;
+        // The scan's data runs to the first 0xFF that is neither a stuffed zero nor a restart marker.
+        for (;;) {
+            const void* found = std::memchr(data + at, 0xFF, size_t(size - at));
+            if (!found)
+                return std::nullopt;
+            at = static_cast<const uchar*>(found) - data;
+            if (at + 1 >= size)
+                return std::nullopt;
+            const uchar next = data[at + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+                at += 2;
+            else if (next == 0xFF)
+                ++at;
+            else
+                break;
+        }
+    }
+}
+
+// What is wrong with a page image: damaged, or of another size than the pages are made at.
+struct PageFault {
+    std::optional<QSize> size; // nothing: its structure is broken
+};
+
+// A page image checked by its structure (pngShape, jpegShape), as cheaply as a result of dozens of
+// pages needs it: decoding every page whole cost a fifth of the command, and inflating every PNG's data
+// without decoding it still a third of that; the chunks' checksums cover every byte the encoder wrote.
+std::optional<PageFault> pageFault(const QString& path, const QString& type, std::optional<QSize> expected)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return PageFault{};
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        return PageFault{};
+    const QByteArrayView bytes(mapped, file.size());
+    const std::optional<QSize> size = pictureFormat(type) == "png" ? pngShape(bytes) : jpegShape(bytes);
+    if (!size)
+        return PageFault{};
+    if (expected && *expected != *size)
+        return PageFault{size};
+    return std::nullopt;
+}
+
+bool fromPdf(const File& file)
+{
+    return file.inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+// The image of a page of a PDF, which is always kPageImageSize.
+std::optional<QString> pageImageReason(const QString& result, const QString& type)
+{
+    constexpr QSize expected = platform::PdfPageRenderer::kPageImageSize;
+    const auto fault = pageFault(result, type, expected);
+    if (!fault)
+        return std::nullopt;
+    if (!fault->size)
+        return vellumin::Localization::text("it does not decode as %1").arg(type.toUpper());
+    return vellumin::Localization::text("it is %1 × %2 pixels, not %3 × %4")
+        .arg(fault->size->width())
+        .arg(fault->size->height())
+        .arg(expected.width())
+        .arg(expected.height());
+}
+
 std::optional<QString> pictureReason(const File& file, const QString& result, const QString& type)
 {
+    // The image of a PDF's only page is checked as the pages of a ZIP are.
+    if (fromPdf(file))
+        return pageImageReason(result, type);
     const platform::ImageEngine* images = platform::ImageEngine::shared();
     if (!images)
         return vellumin::Localization::text("the picture engine is missing");
@@ -225,13 +455,16 @@ std::optional<QString> pdfReason(const File& file, const QString& result)
     return std::nullopt;
 }
 
-// A ZIP of page pictures: every entry's checksum (checked as it is unpacked), every page decoded, one
-// page for each of the input's.
+// A ZIP of page pictures: every entry's checksum (checked as it is unpacked), every page's structure
+// and size, one page for each of the input's.
 std::optional<QString> pagesReason(const File& file, const QString& result, const QString& type)
 {
-    const platform::ImageEngine* images = platform::ImageEngine::shared();
-    if (!images)
-        return vellumin::Localization::text("the picture engine is missing");
+    // One page image per page that shows (the renderer leaves out pages too thin to draw), counted in
+    // a worker process while the pages are read.
+    const QString inputPath = localInput(file);
+    std::future<std::optional<int>> shown;
+    if (fromPdf(file) && !inputPath.isEmpty())
+        shown = std::async(std::launch::async, [inputPath] { return platform::PdfPageRenderer::shownPageCount(inputPath); });
     const QString folder = platform::AppPaths::newWorkFolder();
     struct Removal {
         QString path;
@@ -245,19 +478,17 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
         pages.push_back(it.next());
     if (pages.empty())
         return vellumin::Localization::text("it holds no pages");
-    std::sort(pages.begin(), pages.end());
-    // Pages decode on every core: the check stays a small share of the rendering.
-    const QByteArray format = pictureFormat(type);
+    // In page order: Report_2 before Report_10.
+    QCollator order;
+    order.setNumericMode(true);
+    std::sort(pages.begin(), pages.end(), order);
+    // Pages made from a PDF are all of one size.
+    const std::optional<QSize> expected = fromPdf(file) ? std::optional(platform::PdfPageRenderer::kPageImageSize) : std::nullopt;
+    std::vector<std::optional<PageFault>> faults(pages.size());
     std::atomic<size_t> next{0};
-    std::atomic<size_t> firstBad{pages.size()};
     const auto work = [&] {
-        for (size_t i = next++; i < pages.size(); i = next++) {
-            if (!images->decodedSize(pages[i], format)) {
-                size_t seen = firstBad.load();
-                while (i < seen && !firstBad.compare_exchange_weak(seen, i)) {
-                }
-            }
-        }
+        for (size_t i = next++; i < pages.size(); i = next++)
+            faults[i] = pageFault(pages[i], type, expected);
     };
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, pages.size());
     std::vector<std::jthread> threads;
@@ -265,15 +496,21 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
         threads.emplace_back(work);
     work();
     threads.clear();
-    if (firstBad < pages.size())
-        return vellumin::Localization::text("page %1 does not decode as %2").arg(firstBad + 1).arg(type.toUpper());
-    // One page image per page that shows: the renderer leaves out pages too thin to draw.
-    const QString inputPath = localInput(file);
-    const auto expected = file.inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0 && !inputPath.isEmpty()
-                              ? platform::PdfPageRenderer::shownPageCount(inputPath)
-                              : std::nullopt;
-    if (expected && *expected != static_cast<int>(pages.size()))
-        return vellumin::Localization::text("it holds %1 pages of %2").arg(pages.size()).arg(*expected);
+    const auto bad = std::find_if(faults.begin(), faults.end(), [](const auto& fault) { return fault.has_value(); });
+    if (bad != faults.end()) {
+        const auto page = qsizetype(bad - faults.begin()) + 1;
+        if (!(*bad)->size)
+            return vellumin::Localization::text("page %1 does not decode as %2").arg(page).arg(type.toUpper());
+        return vellumin::Localization::text("page %1 is %2 × %3 pixels, not %4 × %5")
+            .arg(page)
+            .arg((*bad)->size->width())
+            .arg((*bad)->size->height())
+            .arg(expected->width())
+            .arg(expected->height());
+    }
+    const std::optional<int> expectedPages = shown.valid() ? shown.get() : std::nullopt;
+    if (expectedPages && *expectedPages != static_cast<int>(pages.size()))
+        return vellumin::Localization::text("it holds %1 pages of %2").arg(pages.size()).arg(*expectedPages);
     return std::nullopt;
 }
 
@@ -308,6 +545,11 @@ void ResultVerifier::check(const File& file, const QString& result, std::functio
         auto outcome = reason(file, result);
         platform::MainThread::post([done, outcome] { done(outcome); });
     });
+}
+
+QString ResultVerifier::missingTextReason()
+{
+    return vellumin::Localization::text("it holds no text although the document does");
 }
 
 QString ResultVerifier::failureText(const QString& reason)

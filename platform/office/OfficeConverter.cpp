@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -127,11 +129,14 @@ const QStringList kOfficeInputs = {QStringLiteral("doc"),  QStringLiteral("docx"
                                    QStringLiteral("pptx"), QStringLiteral("odp")};
 const QStringList kWordProcessing = {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
                                      QStringLiteral("rtf"), QStringLiteral("txt")};
+const QStringList kSpreadsheets = {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")};
 
-// LibreOffice's name for the export; plain text is written as UTF-8.
+// LibreOffice's name for the export; plain text is written as UTF-8, a sheet as comma-separated UTF-8.
 QString exportFilter(const QString& format) {
     if (format == QLatin1String("txt"))
         return QStringLiteral("txt:Text (encoded):UTF8");
+    if (format == QLatin1String("csv"))
+        return QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76");
     return format;
 }
 
@@ -144,6 +149,33 @@ bool OfficeConverter::takes(const QString& inputType, const QString& format) {
         return kOfficeInputs.contains(input);
     return output != input && output != QLatin1String("doc") && kWordProcessing.contains(input) &&
            kWordProcessing.contains(output);
+}
+
+QString OfficeConverter::textFormat(const QString& inputType) {
+    const QString input = inputType.toLower();
+    if (kWordProcessing.contains(input))
+        return QStringLiteral("txt");
+    if (kSpreadsheets.contains(input))
+        return QStringLiteral("csv");
+    return {};
+}
+
+bool OfficeConverter::holdsText(const QString& exportPath) {
+    QFile file(exportPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A piece at a time: a long document has its first word early. The decoder keeps a character cut
+    // at the end of a piece for the next.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        const QString text = decoder(piece);
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            return true;
+    }
+    return false;
 }
 
 void OfficeConverter::convert(const QString& input, const QString& format, const QString& outputFolder,

@@ -37,6 +37,13 @@ public:
     // The formats convert writes: PDF from any office document, and the word-processing formats from
     // one another.
     static bool takes(const QString& inputType, const QString& format);
+    // The format of LibreOffice's plain-text export of a document of inputType, for convert: "txt" for
+    // word processing, "csv" (the first sheet) for a spreadsheet; empty for a presentation, which has
+    // none.
+    static QString textFormat(const QString& inputType);
+    // Whether a text export holds a letter or a digit: separators, spaces and a byte-order mark alone
+    // are no text. False when it cannot be read.
+    static bool holdsText(const QString& exportPath);
     // The LibreOffice program, or empty when it is not installed.
     static QString program();
     // The argument that names our private profile: every LibreOffice process we start carries it.

@@ -47,6 +47,12 @@ std::optional<int> PdfPageRenderer::pageCount(const QString& pdf)
     return countedBy(QStringLiteral("count"), pdf);
 }
 
+std::optional<bool> PdfPageRenderer::holdsText(const QString& pdf)
+{
+    const auto answer = countedBy(QStringLiteral("text"), pdf);
+    return answer ? std::optional(*answer > 0) : std::nullopt;
+}
+
 std::optional<int> PdfPageRenderer::shownPageCount(const QString& pdf)
 {
     return countedBy(QStringLiteral("shown"), pdf);

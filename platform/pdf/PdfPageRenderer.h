@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -10,8 +11,14 @@ namespace platform {
 // loads PDFium and pages render on every core. The calls block; run them off the main thread.
 class PdfPageRenderer {
 public:
+    // Every page image is this size: the page is fitted into it, on white.
+    static constexpr QSize kPageImageSize{2550, 3300};
+
     // The number of pages; nothing when the document cannot be opened or no worker can start.
     static std::optional<int> pageCount(const QString& pdf);
+    // Whether a page holds text that can be extracted (not only drawn); nothing when the document cannot
+    // be opened or no worker can start.
+    static std::optional<bool> holdsText(const QString& pdf);
     // The pages that render to an image: renderPages leaves out those too thin to show.
     static std::optional<int> shownPageCount(const QString& pdf);
     // Renders page 0 to path; false when it renders to nothing or cannot be written.

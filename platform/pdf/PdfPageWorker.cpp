@@ -1,12 +1,16 @@
 #include "platform/pdf/PdfPageWorker.h"
 
+#include "platform/pdf/PdfPageRenderer.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
+#include <QPdfSelection>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -14,7 +18,7 @@ namespace platform {
 
 namespace {
 
-const QSize kPageImageSize(2550, 3300);
+constexpr QSize kPageImageSize = PdfPageRenderer::kPageImageSize;
 
 // Renders pages one after another into buffers that stay: one canvas for every page, and page-sized
 // allocations kept in the heap instead of being mapped and zeroed afresh by the kernel each time.
@@ -90,6 +94,15 @@ int PdfPageWorker::run(const QStringList& arguments)
         return 1;
     if (mode == QStringLiteral("count") && arguments.size() == 2) {
         std::printf("%d\n", document.pageCount());
+        return 0;
+    }
+    if (mode == QStringLiteral("text") && arguments.size() == 2) {
+        bool holdsText = false;
+        for (int page = 0; page < document.pageCount() && !holdsText; ++page) {
+            const QString text = document.getAllText(page).text();
+            holdsText = std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+        }
+        std::printf("%d\n", holdsText ? 1 : 0);
         return 0;
     }
     if (mode == QStringLiteral("shown") && arguments.size() == 2) {

@@ -7,6 +7,7 @@ namespace platform {
 // The worker side of PDF page rendering, run in a process of its own: QtPdf holds one lock around
 // PDFium for the whole process, so pages render in parallel only in separate processes.
 //   count PDF                                  prints the page count
+//   text PDF                                   prints 1 when a page holds text that can be extracted, else 0
 //   first PDF EXTENSION PATH                   renders page 0 to PATH
 //   pages PDF EXTENSION FIRST STEP FOLDER BASE renders pages FIRST, FIRST+STEP, ... to FOLDER/BASE_i.EXTENSION
 //                                              and prints how many it wrote (pages that render to nothing are left out)

@@ -775,6 +775,14 @@
         <source>%1 cannot be written to; the result is in %2</source>
         <translation>in %1 kann nicht geschrieben werden; das Ergebnis liegt in %2</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>Seite %1 hat %2 × %3 Pixel statt %4 × %5</translation>
+    </message>
+    <message>
+        <source>it holds no text although the document does</source>
+        <translation>sie enthält keinen Text, obwohl das Dokument welchen enthält</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

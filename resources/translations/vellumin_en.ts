@@ -773,6 +773,13 @@
     </message>
     <message>
         <source>%1 cannot be written to; the result is in %2</source>
+    </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds no text although the document does</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

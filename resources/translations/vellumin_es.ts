@@ -775,6 +775,14 @@
         <source>%1 cannot be written to; the result is in %2</source>
         <translation>no se puede escribir en %1; el resultado está en %2</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>la página %1 mide %2 × %3 píxeles en lugar de %4 × %5</translation>
+    </message>
+    <message>
+        <source>it holds no text although the document does</source>
+        <translation>no contiene texto aunque el documento sí lo tiene</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

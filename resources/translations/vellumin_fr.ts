@@ -775,6 +775,14 @@
         <source>%1 cannot be written to; the result is in %2</source>
         <translation>impossible d’écrire dans %1&#xa0;; le résultat se trouve dans %2</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>la page %1 fait %2 × %3 pixels au lieu de %4 × %5</translation>
+    </message>
+    <message>
+        <source>it holds no text although the document does</source>
+        <translation>il ne contient aucun texte alors que le document en contient</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -767,6 +767,14 @@
         <source>%1 cannot be written to; the result is in %2</source>
         <translation>%1 に書き込めません。結果は %2 にあります</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>%1 ページ目が %4 × %5 ピクセルではなく %2 × %3 ピクセルです</translation>
+    </message>
+    <message>
+        <source>it holds no text although the document does</source>
+        <translation>元の文書には文字があるのに、文字が含まれていません</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -775,6 +775,14 @@
         <source>%1 cannot be written to; the result is in %2</source>
         <translation>não é possível gravar em %1; o resultado está em %2</translation>
     </message>
+    <message>
+        <source>page %1 is %2 × %3 pixels, not %4 × %5</source>
+        <translation>a página %1 tem %2 × %3 pixels em vez de %4 × %5</translation>
+    </message>
+    <message>
+        <source>it holds no text although the document does</source>
+        <translation>ele não contém texto, embora o documento contenha</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

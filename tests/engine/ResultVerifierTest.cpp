@@ -1,11 +1,13 @@
 #include "app/engine/ResultVerifier.h"
 
+#include "platform/pdf/PdfPageRenderer.h"
 #include "tests/support/ImageFixture.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ZipFixture.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -71,19 +73,35 @@ bool breakPngChunk(const QString& path)
     return writeBytes(path, bytes);
 }
 
-bool pagesArchive(const QString& path, int pages, bool damaged)
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+bool pagesArchive(const QString& path, int pages)
 {
     std::vector<ZipFixture::Entry> entries;
-    for (int i = 0; i < pages; ++i) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ImageFixture::marked(85, 110).save(&buffer, "PNG");
-        entries.push_back({QStringLiteral("Report_%1.png").arg(i), png});
-    }
-    if (!ZipFixture::write(path, entries))
-        return false;
-    return !damaged || ZipFixture::damageFirstEntry(path, entries.front().data);
+    for (int i = 0; i < pages; ++i)
+        entries.push_back({QStringLiteral("Report_%1.png").arg(i), encoded(ImageFixture::marked(85, 110), "PNG")});
+    return ZipFixture::write(path, entries);
+}
+
+// Flips a byte inside the image data of a PNG (its first IDAT chunk) or of a JPEG (its middle).
+QByteArray withFlippedByte(QByteArray bytes)
+{
+    const qsizetype idat = bytes.indexOf("IDAT");
+    const qsizetype at = idat >= 0 ? idat + 6 : bytes.size() / 2;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+    return bytes;
+}
+
+QByteArray cutShort(const QByteArray& bytes)
+{
+    return bytes.left(bytes.size() * 6 / 10);
 }
 
 } // namespace
@@ -131,8 +149,7 @@ TEST_F(ResultVerifierTest, CatchesDamagedResultsWithTheirReason)
         {"good.gif", clip, "gif", [&](const QString& out) { return encode(clip, out); }, ""},
         {"good.png", rotated, "png", [&](const QString& out) { return image(out, 48, 64); }, ""},
         {"good.pdf", photo, "pdf", [&](const QString& out) { return ImageFixture::writePdf(out, 1); }, ""},
-        {"good.zip", report, "png", [&](const QString& out) { return pagesArchive(out, 2, false); }, ""},
-        {"good.docx", report, "docx", [&](const QString& out) { return pagesArchive(out, 1, false); }, ""},
+        {"good.docx", report, "docx", [&](const QString& out) { return pagesArchive(out, 1); }, ""},
         {"cut.mp3", wav, "mp3", [&](const QString& out) { return encode(wav, out) && cut(out, 0.6); },
          "it is shorter than the original (6.0 s of 10.0 s)"},
         {"cut.mp4", clip, "mp4", [&](const QString& out) { return encode(clip, out) && cut(out, 0.6); }, "it does not open as MP4"},
@@ -152,9 +169,80 @@ TEST_F(ResultVerifierTest, CatchesDamagedResultsWithTheirReason)
          "it is 64 × 48 pixels, not 48 × 64"},
         {"jpeg.png", photo, "png", [&](const QString& out) { return ImageFixture::marked(64, 48).save(out, "JPEG"); },
          "it is not a PNG file"},
-        {"crc.zip", report, "png", [&](const QString& out) { return pagesArchive(out, 2, true); }, "its archive is damaged"},
-        {"short.zip", report, "png", [&](const QString& out) { return pagesArchive(out, 1, false); }, "it holds 1 pages of 2"},
         {"text.docx", report, "docx", [&](const QString& out) { return writeBytes(out, "some words"); }, "it is not a DOCX file"},
+    };
+    for (const Case& c : cases) {
+        const QString result = path(QString::fromLatin1(c.name));
+        ASSERT_TRUE(c.make(result)) << c.name;
+        const auto reason = ResultVerifier::reason(job(c.input, QString::fromLatin1(c.type)), result);
+        if (*c.reason == '\0')
+            EXPECT_EQ(reason, std::nullopt) << c.name;
+        else
+            EXPECT_EQ(reason, std::optional(QString::fromUtf8(c.reason))) << c.name;
+    }
+}
+
+// The pages of a PDF as the renderer makes them, as PNG and as JPG, in a ZIP or alone, and damage done
+// to them: each damaged result is caught with its reason although no page is decoded.
+TEST_F(ResultVerifierTest, PageImagesAreReadByTheirStructure)
+{
+    const QString report = path(QStringLiteral("Report.pdf"));
+    const QString leaflet = path(QStringLiteral("Leaflet.pdf"));
+    ASSERT_TRUE(ImageFixture::writePdf(report, 2));
+    ASSERT_TRUE(ImageFixture::writePdf(leaflet, 1));
+    const auto rendered = [&](const QString& type) {
+        const QString folder = path(QStringLiteral("rendered-") + type);
+        std::vector<QByteArray> pages;
+        if (!QDir().mkpath(folder) ||
+            platform::PdfPageRenderer::renderPages(report, 2, type, folder, QStringLiteral("Report")) != std::optional(2))
+            return pages;
+        for (int i = 0; i < 2; ++i)
+            pages.push_back(bytesOf(folder + QStringLiteral("/Report_%1.").arg(i) + type));
+        return pages;
+    };
+    const std::vector<QByteArray> png = rendered(QStringLiteral("png"));
+    const std::vector<QByteArray> jpg = rendered(QStringLiteral("jpg"));
+    ASSERT_EQ(png.size(), 2u);
+    ASSERT_EQ(jpg.size(), 2u);
+    ASSERT_TRUE(png[0].startsWith("\x89PNG") && jpg[0].startsWith("\xFF\xD8\xFF"));
+    const QByteArray smallPng = encoded(ImageFixture::marked(85, 110), "PNG");
+
+    const auto zip = [](std::vector<QByteArray> pages, const char* extension) {
+        return [pages = std::move(pages), extension](const QString& out) {
+            std::vector<ZipFixture::Entry> entries;
+            for (size_t i = 0; i < pages.size(); ++i)
+                entries.push_back({QStringLiteral("Report/Report_%1.%2").arg(i).arg(QLatin1String(extension)), pages[i]});
+            return ZipFixture::write(out, entries);
+        };
+    };
+    const auto alone = [](QByteArray page) { return [page = std::move(page)](const QString& out) { return writeBytes(out, page); }; };
+
+    struct Case {
+        const char* name;
+        QString input;
+        const char* type;
+        std::function<bool(const QString&)> make;
+        const char* reason; // empty: passes
+    };
+    const Case cases[] = {
+        {"good-png.zip", report, "png", zip(png, "png"), ""},
+        {"good-jpg.zip", report, "jpg", zip(jpg, "jpg"), ""},
+        {"good.png", leaflet, "png", alone(png[0]), ""},
+        {"good.jpg", leaflet, "jpg", alone(jpg[0]), ""},
+        {"crc.zip", report, "png",
+         [&](const QString& out) { return zip(png, "png")(out) && ZipFixture::damageFirstEntry(out, png[0]); },
+         "its archive is damaged"},
+        {"short.zip", report, "png", zip({png[0]}, "png"), "it holds 1 pages of 2"},
+        {"flipped-png.zip", report, "png", zip({png[0], withFlippedByte(png[1])}, "png"), "page 2 does not decode as PNG"},
+        {"cut-png.zip", report, "png", zip({cutShort(png[0]), png[1]}, "png"), "page 1 does not decode as PNG"},
+        {"no-end-png.zip", report, "png", zip({png[0], png[1].chopped(12)}, "png"), "page 2 does not decode as PNG"},
+        {"cut-jpg.zip", report, "jpg", zip({jpg[0], cutShort(jpg[1])}, "jpg"), "page 2 does not decode as JPG"},
+        {"no-end-jpg.zip", report, "jpg", zip({jpg[0].chopped(2), jpg[1]}, "jpg"), "page 1 does not decode as JPG"},
+        {"jpg-for-png.zip", report, "png", zip({png[0], jpg[1]}, "png"), "page 2 does not decode as PNG"},
+        {"small-page.zip", report, "png", zip({smallPng, png[1]}, "png"), "page 1 is 85 × 110 pixels, not 2550 × 3300"},
+        {"flipped.png", leaflet, "png", alone(withFlippedByte(png[0])), "it does not decode as PNG"},
+        {"cut.jpg", leaflet, "jpg", alone(cutShort(jpg[0])), "it does not decode as JPG"},
+        {"small.png", leaflet, "png", alone(smallPng), "it is 85 × 110 pixels, not 2550 × 3300"},
     };
     for (const Case& c : cases) {
         const QString result = path(QString::fromLatin1(c.name));

@@ -1,6 +1,7 @@
 #include "app/core/AppSetting.h"
 #include "app/core/FileTypeCatalog.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/office/OfficeConverter.h"
 #include "platform/zip/ZipReader.h"
 
 #include "tests/server/ServerProcess.h"
@@ -255,6 +256,53 @@ TEST_F(ServerEndToEndTest, WordProcessingFormatsBetweenOneAnother)
     QFile content(unpacked + QStringLiteral("/content.xml"));
     ASSERT_TRUE(content.open(QIODevice::ReadOnly));
     EXPECT_TRUE(content.readAll().contains(text.toUtf8()));
+}
+
+// The server checks LibreOffice's own results before it says complete, and a job whose result fails
+// the check ends failed with the check's reason. A PDF must show text when the document holds some: a
+// document whose only words are hidden prints blank, while LibreOffice's text export still holds them.
+// A document without any text converts, and so does one with text that shows.
+TEST_F(ServerEndToEndTest, AnOfficeResultThatFailsItsCheckFailsTheJobWithTheReason)
+{
+    if (platform::OfficeConverter::program().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    startServer();
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* state;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"hidden.rtf", "{\\rtf1\\ansi {\\v Only hidden words}\\par}", "failed",
+         "The converted file did not pass its check: it holds no text although the document does"},
+        {"blank.rtf", "{\\rtf1\\ansi \\par}", "complete", ""},
+        {"shown.rtf", "{\\rtf1\\ansi Words that show\\par}", "complete", ""},
+    };
+    for (const Case& c : cases) {
+        QFile stored(storedObject(QLatin1String(c.name)));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(c.content);
+        stored.close();
+        const QString id = startJob(QUrl::fromLocalFile(stored.fileName()).toString(), "rtf", "pdf");
+        ASSERT_FALSE(id.isEmpty()) << c.name;
+        const QJsonObject last = waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")});
+        EXPECT_EQ(last.value(QStringLiteral("state")).toString(), QLatin1String(c.state)) << c.name;
+        EXPECT_EQ(last.value(QStringLiteral("error_message")).toString(), QString::fromUtf8(c.error)) << c.name;
+        EXPECT_EQ(last.contains(QStringLiteral("download_url")), *c.error == '\0') << c.name;
+    }
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 1\n"))) << metrics().toStdString();
+
+    // Through the app, the person reads the server's reason, and Output holds nothing.
+    QFile hidden(path(QStringLiteral("hidden.rtf")));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.write(cases[0].content);
+    hidden.close();
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("hidden.rtf"), QStringLiteral("--to"), QStringLiteral("pdf")});
+    EXPECT_NE(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(cases[0].error))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Documents/Output/hidden.pdf")));
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 2\n"))) << metrics().toStdString();
 }
 
 TEST_F(ServerEndToEndTest, AWrongCredentialGetsNothing)

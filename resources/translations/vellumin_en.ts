@@ -773,6 +773,7 @@
     </message>
     <message>
         <source>%1 cannot be written to; the result is in %2</source>
+        <translation></translation>
     </message>
     <message>
         <source>page %1 is %2 × %3 pixels, not %4 × %5</source>

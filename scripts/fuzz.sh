@@ -35,6 +35,8 @@ dictionary() {
         hand_over_url|file_name|id_matching) echo "$dicts/url.dict" ;;
         zip_extract) echo "$dicts/zip.dict" ;;
         ffmpeg_lines) echo "$dicts/ffmpeg_lines.dict" ;;
+        server_form) echo "$dicts/server_form.dict" ;;
+        route_matching) echo "$dicts/route_matching.dict" ;;
     esac
 }
 

@@ -80,7 +80,7 @@ for name in $targets; do
         # Found inputs are named by their hash; a seed written by hand, or a kept reproducer, has a name.
         kept="$scratch/$name/kept"
         mkdir -p "$kept"
-        find "$corpora/$name" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$kept/" \;
+        find "$corpora/$name" -maxdepth 1 -type f -regextype posix-extended ! -regex '.*/[0-9a-f]{40}' -exec cp {} "$kept/" \;
         set +e
         "$bin/fuzz_$name" -merge=1 -timeout=20 -rss_limit_mb=2048 ${dict:+-dict="$dict"} "$kept" "$corpora/$name" >"$log" 2>&1
         status=$?

@@ -6,6 +6,8 @@
 #                                             inputs that reach new code are merged into the corpus
 #   scripts/fuzz.sh --ci [SECONDS]            every harness SECONDS (default 30) on a copy of its corpus;
 #                                             the corpus stays as it is
+#   scripts/fuzz.sh --minimise [TARGET|all]   keeps of a corpus its named seeds (reproducers among them)
+#                                             and only those found inputs that add coverage to them
 #
 # A crash, a sanitizer report or a broken invariant fails the run; the reproducer is printed (base64)
 # and kept under build/fuzz/artifacts/TARGET/. Rerun one with build/fuzz/fuzz/fuzz_TARGET FILE.
@@ -22,6 +24,10 @@ if [ "${1:-}" = "--ci" ]; then
     shift
     target=all
     seconds=${1:-30}
+elif [ "${1:-}" = "--minimise" ]; then
+    mode=minimise
+    target=${2:-all}
+    seconds=0
 else
     target=${1:-all}
     seconds=${2:-300}
@@ -35,6 +41,8 @@ dictionary() {
         hand_over_url|file_name|id_matching) echo "$dicts/url.dict" ;;
         zip_extract) echo "$dicts/zip.dict" ;;
         ffmpeg_lines) echo "$dicts/ffmpeg_lines.dict" ;;
+        server_form) echo "$dicts/server_form.dict" ;;
+        route_matching) echo "$dicts/route_matching.dict" ;;
     esac
 }
 
@@ -68,6 +76,27 @@ for name in $targets; do
              -artifact_prefix="$artifacts/" ${dict:+-dict="$dict"})
     log="$scratch/$name.log"
     started=$SECONDS
+    if [ "$mode" = minimise ]; then
+        # Found inputs are named by their hash; a seed written by hand, or a kept reproducer, has a name.
+        kept="$scratch/$name/kept"
+        mkdir -p "$kept"
+        find "$corpora/$name" -maxdepth 1 -type f -regextype posix-extended ! -regex '.*/[0-9a-f]{40}' -exec cp {} "$kept/" \;
+        set +e
+        "$bin/fuzz_$name" -merge=1 -timeout=20 -rss_limit_mb=2048 ${dict:+-dict="$dict"} "$kept" "$corpora/$name" >"$log" 2>&1
+        status=$?
+        set -e
+        if [ $status -eq 0 ]; then
+            before=$(ls "$corpora/$name" | wc -l)
+            rm -f "$corpora/$name"/*
+            cp "$kept"/* "$corpora/$name/"
+            echo "fuzz.sh: $name: $(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1), corpus $before -> $(ls "$corpora/$name" | wc -l) files" >&2
+        else
+            failed+=("$name")
+            echo "fuzz.sh: $name FAILED while minimising (status $status)" >&2
+            tail -40 "$log" >&2
+        fi
+        continue
+    fi
     if [ "$mode" = ci ]; then
         cp -r "$corpora/$name" "$scratch/$name/corpus"
         set +e

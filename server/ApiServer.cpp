@@ -1,16 +1,18 @@
 #include "server/ApiServer.h"
 
 #include "platform/MainThread.h"
+#include "server/ApiRoutes.h"
+#include "server/ConversionForm.h"
 #include "server/JobScheduler.h"
 #include "server/JobStore.h"
 #include "server/Metrics.h"
+#include "server/JobTexts.h"
 #include "server/ServerLog.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -21,7 +23,7 @@ namespace server {
 
 namespace {
 
-constexpr char kApi[] = "/api/v2/";
+constexpr const char* kApi = ApiRoutes::kApi;
 // A form of the client is a few hundred bytes; nothing larger is read.
 constexpr size_t kMaxRequestBody = 64 * 1024;
 constexpr int kRetryAfterSeconds = 30;
@@ -53,9 +55,11 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The model the client decodes; an ended job that the client may still ask about reads as failed.
+// The model the client decodes; an ended job that the client may still ask about reads as failed,
+// in the language the job was asked in.
 QJsonObject model(const JobStore::Job& job, const QString& downloadUrl)
 {
+    auto translated = [&job](const char* englishText) { return JobTexts::text(job.language, englishText); };
     QJsonObject reply{{QStringLiteral("conversion_id"), job.id}, {QStringLiteral("output_filetype"), job.outputType}};
     auto failed = [&](const QString& text) {
         reply.insert(QStringLiteral("state"), QStringLiteral("failed"));
@@ -86,13 +90,13 @@ QJsonObject model(const JobStore::Job& job, const QString& downloadUrl)
         reply.insert(QStringLiteral("download_url"), downloadUrl);
         break;
     case JobStore::State::failed:
-        failed(job.error.isEmpty() ? QStringLiteral("The conversion failed.") : job.error);
+        failed(job.error.isEmpty() ? translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The conversion failed.")) : job.error);
         break;
     case JobStore::State::cancelled:
-        failed(QStringLiteral("The conversion was cancelled."));
+        failed(translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The conversion was cancelled.")));
         break;
     case JobStore::State::expired:
-        failed(QStringLiteral("The files of this conversion have been deleted."));
+        failed(translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The files of this conversion have been deleted.")));
         break;
     }
     return reply;
@@ -123,9 +127,6 @@ HttpResponse empty(int status)
     return response;
 }
 
-const QStringList kRequiredFields = {QStringLiteral("input_filetype"), QStringLiteral("output_filetype"),
-                                     QStringLiteral("url")};
-
 } // namespace
 
 ApiServer::ApiServer(const ServerConfig& config, JobStore& store, JobScheduler& scheduler, Metrics& metrics)
@@ -138,7 +139,6 @@ ApiServer::ApiServer(const ServerConfig& config, JobStore& store, JobScheduler& 
                                 [this](const HttpRequest& request) { return answer(request); }},
              limits())
 {
-    routes();
 }
 
 ApiServer::~ApiServer()
@@ -206,73 +206,46 @@ QString ApiServer::downloadBase(const HttpRequest& request) const
     return (m_config.plainHttp ? QStringLiteral("http://") : QStringLiteral("https://")) + host + QLatin1String(kApi);
 }
 
-void ApiServer::routes()
+HttpResponse ApiServer::answer(const HttpRequest& request)
 {
-    const QString api = QLatin1String(kApi);
-    auto route = [this](const char* method, const QString& pattern, auto answer) {
-        m_routes.push_back({method, QRegularExpression(QRegularExpression::anchoredPattern(pattern)), std::move(answer)});
-    };
-    route("POST", api + QStringLiteral("conversions/"), [this](const HttpRequest& request, const QStringList&) {
+    const auto match = ApiRoutes::match(request.method, request.path);
+    if (!match)
+        return empty(404);
+    const QStringList& parts = match->parts;
+    switch (match->route) {
+    case ApiRoutes::Route::startConversion:
         return authorized(request) ? startConversion(request) : unauthorized();
-    });
-    route("GET", api + QStringLiteral("conversions/([A-Za-z0-9]{1,64})/"), [this](const HttpRequest& request, const QStringList& parts) {
+    case ApiRoutes::Route::status:
         return authorized(request) ? status(parts[1], request) : unauthorized();
-    });
-    route("DELETE", api + QStringLiteral("conversions/([A-Za-z0-9]{1,64})"), [this](const HttpRequest& request, const QStringList& parts) {
+    case ApiRoutes::Route::cancel:
         if (!authorized(request))
             return unauthorized();
         platform::MainThread::post([scheduler = &m_scheduler, id = parts[1]] { scheduler->cancel(id); });
         return empty(204);
-    });
-    route("GET", api + QStringLiteral("confirm/([A-Za-z0-9]{1,64})"), [this](const HttpRequest& request, const QStringList& parts) {
+    case ApiRoutes::Route::confirm:
         if (!authorized(request))
             return unauthorized();
         platform::MainThread::post([scheduler = &m_scheduler, id = parts[1]] { scheduler->confirm(id); });
         return empty(200);
-    });
-    // The download carries no authorization: the address itself holds a secret token.
-    route("GET", api + QStringLiteral("files/([A-Za-z0-9]{1,64})/([0-9a-f]{1,128})/result\\.([A-Za-z0-9]{1,16})"),
-          [this](const HttpRequest&, const QStringList& parts) { return download(parts[1], parts[2], parts[3]); });
-    route("GET", QStringLiteral("/healthz"), [](const HttpRequest&, const QStringList&) {
+    case ApiRoutes::Route::download:
+        // No authorization: the address itself holds a secret token.
+        return download(parts[1], parts[2], parts[3]);
+    case ApiRoutes::Route::health:
         return HttpResponse::content("ok\n", "text/plain");
-    });
-    route("GET", QStringLiteral("/metrics"), [this](const HttpRequest& request, const QStringList&) {
+    case ApiRoutes::Route::metrics:
         if (m_config.metricsNeedCredential && !authorized(request))
             return unauthorized();
         return HttpResponse::content(m_metrics.render(m_store, m_scheduler.running()).toStdString(), "text/plain; version=0.0.4");
-    });
-}
-
-HttpResponse ApiServer::answer(const HttpRequest& request) const
-{
-    // A HEAD is answered as its GET, without the body.
-    const std::string method = request.method == "HEAD" ? std::string("GET") : request.method;
-    const QString path = q(request.path);
-    for (const Route& route : m_routes) {
-        if (method != route.method)
-            continue;
-        if (const auto match = route.path.match(path); match.hasMatch())
-            return route.answer(request, match.capturedTexts());
     }
     return empty(404);
 }
 
 HttpResponse ApiServer::startConversion(const HttpRequest& request)
 {
-    // Form encoding may write a space as '+'; a real '+' arrives escaped.
-    QString body = q(request.body);
-    body.replace(QLatin1Char('+'), QLatin1Char(' '));
-    const QUrlQuery form(body);
-    for (const QString& field : kRequiredFields) {
-        if (form.queryItemValue(field, QUrl::FullyDecoded).isEmpty())
-            return jsonError(400, QStringLiteral("missing field %1").arg(field));
-    }
-    // Types are file extensions; anything else (a newline among them) would reach the log and the table.
-    static const QRegularExpression kType(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
-    for (const QString& field : {QStringLiteral("input_filetype"), QStringLiteral("output_filetype")}) {
-        if (!kType.match(form.queryItemValue(field, QUrl::FullyDecoded).trimmed()).hasMatch())
-            return jsonError(400, QStringLiteral("%1 is not a file type").arg(field));
-    }
+    QString refusal;
+    const auto form = ConversionForm::parse(QByteArray::fromStdString(request.body), &refusal);
+    if (!form)
+        return jsonError(400, refusal);
     std::unique_lock admission(m_admission);
     if (m_store.count(JobStore::State::queued) >= m_config.maxQueued) {
         m_metrics.jobRefused();
@@ -283,10 +256,11 @@ HttpResponse ApiServer::startConversion(const HttpRequest& request)
     JobStore::Job job;
     job.id = randomHex(16);
     job.token = randomHex(16);
-    job.inputType = form.queryItemValue(QStringLiteral("input_filetype"), QUrl::FullyDecoded).trimmed();
-    job.outputType = form.queryItemValue(QStringLiteral("output_filetype"), QUrl::FullyDecoded).trimmed();
-    job.url = form.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded);
-    job.inputSize = form.queryItemValue(QStringLiteral("filesize")).toLongLong();
+    job.inputType = form->inputType;
+    job.outputType = form->outputType;
+    job.url = form->url;
+    job.inputSize = form->inputSize;
+    job.language = form->language;
     job.created = JobStore::now();
     const bool inserted = m_store.insert(job);
     admission.unlock();

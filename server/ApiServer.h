@@ -4,14 +4,10 @@
 #include "server/HttpServer.h"
 #include "server/ServerConfig.h"
 
-#include <QRegularExpression>
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 namespace server {
 
@@ -32,17 +28,9 @@ public:
     void stop();
 
 private:
-    struct Route {
-        const char* method;
-        QRegularExpression path;
-        // The request and the path's captured parts.
-        std::function<HttpResponse(const HttpRequest&, const QStringList&)> answer;
-    };
-
-    void routes();
     // Nothing when the request may go on to its body and its route; otherwise the refusal.
     std::optional<HttpResponse> screen(const HttpRequest& head) const;
-    HttpResponse answer(const HttpRequest& request) const;
+    HttpResponse answer(const HttpRequest& request);
     bool authorized(const HttpRequest& request) const;
     HttpResponse startConversion(const HttpRequest& request);
     HttpResponse status(const QString& id, const HttpRequest& request) const;
@@ -54,7 +42,6 @@ private:
     JobScheduler& m_scheduler;
     Metrics& m_metrics;
     BasicAuthorization m_authorization;
-    std::vector<Route> m_routes;
     int m_boundPort = 0;
     // Held from the queue count to the insert, so that concurrent requests cannot all pass the limit.
     std::mutex m_admission;

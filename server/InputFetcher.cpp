@@ -26,9 +26,13 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-const QString kNotFetched = QStringLiteral("The file could not be fetched from its address.");
-const QString kNotAllowed = QStringLiteral("The file's address is not one this server may fetch from.");
-const QString kTooLarge = QStringLiteral("The file is larger than this server accepts.");
+// In English: the job puts them in its client's language.
+const QString kNotFetched =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The file could not be fetched from its address."));
+const QString kNotAllowed =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The file's address is not one this server may fetch from."));
+const QString kTooLarge =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The file is larger than this server accepts."));
 
 struct Transfer {
     const InputFetcher::Limits* limits;

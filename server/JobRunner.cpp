@@ -6,6 +6,7 @@
 #include "platform/MainThread.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/pdf/PdfPageRenderer.h"
+#include "server/JobTexts.h"
 #include "server/OfficeGate.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ JobRunner::~JobRunner() {
 void JobRunner::start() {
     m_clock.start();
     if (!safeType(m_job.inputType) || !safeType(m_job.outputType)) {
-        fail(QStringLiteral("The file type is not one this server knows."));
+        fail(translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The file type is not one this server knows.")));
         return;
     }
     QDir().mkpath(m_setup.folder);
@@ -56,7 +57,7 @@ void JobRunner::start() {
     std::weak_ptr<JobRunner> weak = weak_from_this();
     QTimer::singleShot(m_setup.timeoutMs, [weak] {
         if (const auto self = weak.lock())
-            self->fail(QStringLiteral("The conversion took too long and was stopped."));
+            self->fail(self->translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The conversion took too long and was stopped.")));
     });
     m_fetcher = std::make_unique<InputFetcher>(QUrl(m_job.url), m_input, m_setup.limits,
                                                [weak](std::optional<QString> error, qint64 size) {
@@ -92,7 +93,7 @@ void JobRunner::convert() {
     m_engine = vellumin::LocalFileConverter::create(
         std::static_pointer_cast<LocalFileConverterProtocol>(shared_from_this()));
     if (!m_engine->canConvert(file)) {
-        fail(QStringLiteral("Converting %1 files to %2 is not possible.")
+        fail(translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Converting %1 files to %2 is not possible."))
                  .arg(m_job.inputType.toUpper(), m_job.outputType.toUpper()));
         return;
     }
@@ -129,7 +130,7 @@ void JobRunner::convertWithOffice() {
                           if (result)
                               self->checkOfficeResult(*result);
                           else
-                              self->fail(QStringLiteral("The document could not be converted."));
+                              self->fail(self->translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The document could not be converted.")));
                       });
 }
 
@@ -245,7 +246,7 @@ void JobRunner::succeed(const QString& producedFile) {
     if (!QFile::rename(producedFile, result) &&
         !(QFile::copy(producedFile, result) && QFile::remove(producedFile))) {
         QFile::remove(producedFile);
-        fail(QStringLiteral("The converted file could not be stored."));
+        fail(translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The converted file could not be stored.")));
         return;
     }
     QDir(m_setup.folder + QStringLiteral("/office")).removeRecursively();
@@ -262,11 +263,17 @@ void JobRunner::succeed(const QString& producedFile) {
         m_finished(m_job.id, outcome);
 }
 
+QString JobRunner::translated(const char* englishText) const {
+    return JobTexts::text(m_job.language, englishText);
+}
+
 void JobRunner::fail(const QString& message) {
     if (m_done)
         return;
     stopWork();
-    Outcome outcome{false, message, {}, m_inputSize, 0, static_cast<double>(m_clock.elapsed()) / 1000.0, m_job.started};
+    // The fetcher's, the engine's and the checks' texts come as the app's English keys; those made
+    // here are in the job's language already, and no key.
+    Outcome outcome{false, JobTexts::text(m_job.language, message), {}, m_inputSize, 0, static_cast<double>(m_clock.elapsed()) / 1000.0, m_job.started};
     if (m_finished)
         m_finished(m_job.id, outcome);
 }

@@ -46,6 +46,7 @@ public:
     ~JobRunner() override;
 
     void start();
+    const QString& language() const { return m_job.language; }
     // Stops the work; finished is not called. released runs on the main thread once nothing of the
     // job runs or lies in the engine's scratch folder any more.
     void cancel(std::function<void()> released = {});
@@ -67,6 +68,8 @@ private:
     void checkOfficeText(const QString& result);
     void exportOfficeText(const QString& result, const QString& textFormat);
     void succeed(const QString& producedFile);
+    // The app's English text in the job's language.
+    QString translated(const char* englishText) const;
     void fail(const QString& message);
     void stopWork();
     void release();

@@ -3,6 +3,7 @@
 #include "platform/objectstore/S3Store.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/office/OfficeProcessLedger.h"
+#include "server/JobTexts.h"
 #include "server/ServerLog.h"
 
 #include <QDir>
@@ -81,7 +82,8 @@ void JobScheduler::wake()
         const QString id = job->id;
         if (job->claims > JobStore::kMaxClaims) {
             // Taken up before and never ended: the input most likely brings down whoever converts it.
-            m_store.fail(id, QStringLiteral("The conversion failed after %1 claims: the file ended the converter each time.")
+            m_store.fail(id, JobTexts::text(job->language, QT_TRANSLATE_NOOP("Localizable_Rezuvaz",
+                                 "The conversion failed after %1 claims: the file ended the converter each time."))
                                  .arg(JobStore::kMaxClaims));
             removeFiles(id);
             m_metrics.jobEnded(JobStore::State::failed, 0, job->inputSize, 0);
@@ -165,12 +167,13 @@ void JobScheduler::stored(const QString& id, const JobRunner::Outcome& outcome, 
         dropResult(object);
         return;
     }
+    const QString language = runner->second->language();
     m_running.erase(runner);
     runningChanged();
     if (ok) {
         completed(id, outcome);
     } else {
-        m_store.fail(id, QStringLiteral("The converted file could not be stored."));
+        m_store.fail(id, JobTexts::text(language, QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The converted file could not be stored.")));
         m_metrics.jobEnded(JobStore::State::failed, outcome.seconds, outcome.inputSize, 0);
         logLine(QStringLiteral("job %1 failed: the result could not be uploaded").arg(id));
     }

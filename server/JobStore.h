@@ -32,6 +32,7 @@ public:
         double started = 0;
         double finished = 0;
         int claims = 0; // times a server took the job up, this claim included
+        QString language = QStringLiteral("en"); // of the texts the client reads: a shipped one or "en"
     };
     // A job taken up this often without ending is failed instead of run again: its input most likely
     // ends the process that converts it.
@@ -79,7 +80,7 @@ public:
 protected:
     // The columns a Job is read from, in its order, and the running states, as SQL text.
     static constexpr char kColumns[] = "id, token, state, input_type, output_type, url, input_size, result_size, "
-                                       "result_extension, progress, error, created, started, finished, claims";
+                                       "result_extension, progress, error, created, started, finished, claims, language";
     static constexpr char kRunning[] = "('importing', 'converting', 'exporting')";
 };
 

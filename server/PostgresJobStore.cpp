@@ -52,6 +52,8 @@ JobStore::Job jobFrom(PGresult* r, int row)
     job.started = rawAt(r, row, 12).toDouble();
     job.finished = rawAt(r, row, 13).toDouble();
     job.claims = rawAt(r, row, 14).toInt();
+    if (const QString language = textAt(r, row, 15); !language.isEmpty())
+        job.language = language;
     return job;
 }
 
@@ -102,8 +104,9 @@ std::unique_ptr<PostgresJobStore> PostgresJobStore::connect(const QString& conne
                    "result_size BIGINT DEFAULT 0, result_extension TEXT, progress DOUBLE PRECISION, error TEXT, "
                    "created DOUBLE PRECISION NOT NULL, started DOUBLE PRECISION DEFAULT 0, "
                    "finished DOUBLE PRECISION DEFAULT 0, owner TEXT, lease_until TIMESTAMPTZ, "
-                   "claims INTEGER NOT NULL DEFAULT 0)") &&
+                   "claims INTEGER NOT NULL DEFAULT 0, language TEXT)") &&
         store->run("ALTER TABLE jobs ADD COLUMN IF NOT EXISTS claims INTEGER NOT NULL DEFAULT 0") &&
+        store->run("ALTER TABLE jobs ADD COLUMN IF NOT EXISTS language TEXT") &&
         store->run("CREATE INDEX IF NOT EXISTS jobs_by_state ON jobs (state, created)") && store->run("COMMIT");
     if (!created) {
         *error = QStringLiteral("the job table could not be created: %1")
@@ -170,10 +173,11 @@ bool PostgresJobStore::changedRows(const Result& result)
 bool PostgresJobStore::insert(const Job& job)
 {
     std::lock_guard lock(m_mutex);
-    return bool(run("INSERT INTO jobs (id, token, state, input_type, output_type, url, input_size, created) "
-                    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+    return bool(run("INSERT INTO jobs (id, token, state, input_type, output_type, url, input_size, created, language) "
+                    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
                     {utf8(job.id), utf8(job.token), utf8(stateName(job.state)), utf8(job.inputType),
-                     utf8(job.outputType), utf8(job.url), QByteArray::number(job.inputSize), number(job.created)}));
+                     utf8(job.outputType), utf8(job.url), QByteArray::number(job.inputSize), number(job.created),
+                     utf8(job.language)}));
 }
 
 std::optional<JobStore::Job> PostgresJobStore::find(const QString& id)

@@ -45,6 +45,8 @@ JobStore::Job jobFrom(sqlite3_stmt* s)
     job.started = sqlite3_column_double(s, 12);
     job.finished = sqlite3_column_double(s, 13);
     job.claims = sqlite3_column_int(s, 14);
+    if (const QString language = textColumn(s, 15); !language.isEmpty())
+        job.language = language;
     return job;
 }
 
@@ -66,11 +68,14 @@ std::unique_ptr<SqliteJobStore> SqliteJobStore::open(const QString& path)
                      "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size INTEGER DEFAULT 0, "
                      "result_size INTEGER DEFAULT 0, result_extension TEXT, progress REAL, error TEXT, "
                      "created REAL NOT NULL, started REAL DEFAULT 0, finished REAL DEFAULT 0, "
-                     "claims INTEGER NOT NULL DEFAULT 0)") ||
+                     "claims INTEGER NOT NULL DEFAULT 0, language TEXT)") ||
         !store->exec("CREATE INDEX IF NOT EXISTS jobs_by_state ON jobs (state, created)"))
         return nullptr;
     // Tables made before jobs were counted get the column; their jobs start from nought.
     if (!store->hasColumn("claims") && !store->exec("ALTER TABLE jobs ADD COLUMN claims INTEGER NOT NULL DEFAULT 0"))
+        return nullptr;
+    // And before jobs had a language: theirs read as English.
+    if (!store->hasColumn("language") && !store->exec("ALTER TABLE jobs ADD COLUMN language TEXT"))
         return nullptr;
     return store;
 }
@@ -104,8 +109,8 @@ platform::SqliteStatement SqliteJobStore::prepare(const char* sql)
 bool SqliteJobStore::insert(const Job& job)
 {
     std::lock_guard lock(m_mutex);
-    auto s = prepare("INSERT INTO jobs (id, token, state, input_type, output_type, url, input_size, created) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    auto s = prepare("INSERT INTO jobs (id, token, state, input_type, output_type, url, input_size, created, language) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!s)
         return false;
     bindText(s.get(), 1, job.id);
@@ -116,6 +121,7 @@ bool SqliteJobStore::insert(const Job& job)
     bindText(s.get(), 6, job.url);
     sqlite3_bind_int64(s.get(), 7, job.inputSize);
     sqlite3_bind_double(s.get(), 8, job.created);
+    bindText(s.get(), 9, job.language);
     return sqlite3_step(s.get()) == SQLITE_DONE;
 }
 

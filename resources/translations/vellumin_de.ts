@@ -783,6 +783,54 @@
         <source>it holds no text although the document does</source>
         <translation>sie enthält keinen Text, obwohl das Dokument welchen enthält</translation>
     </message>
+    <message>
+        <source>The conversion failed.</source>
+        <translation>Die Umwandlung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation>Die Umwandlung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The files of this conversion have been deleted.</source>
+        <translation>Die Dateien dieser Umwandlung wurden gelöscht.</translation>
+    </message>
+    <message>
+        <source>The file could not be fetched from its address.</source>
+        <translation>Die Datei konnte nicht von ihrer Adresse abgerufen werden.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s address is not one this server may fetch from.</source>
+        <translation>Von der Adresse dieser Datei darf dieser Server keine Dateien abrufen.</translation>
+    </message>
+    <message>
+        <source>The file is larger than this server accepts.</source>
+        <translation>Die Datei ist größer, als dieser Server annimmt.</translation>
+    </message>
+    <message>
+        <source>The file type is not one this server knows.</source>
+        <translation>Diesen Dateityp kennt dieser Server nicht.</translation>
+    </message>
+    <message>
+        <source>The conversion took too long and was stopped.</source>
+        <translation>Die Umwandlung hat zu lange gedauert und wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Converting %1 files to %2 is not possible.</source>
+        <translation>%1-Dateien können nicht in %2 umgewandelt werden.</translation>
+    </message>
+    <message>
+        <source>The document could not be converted.</source>
+        <translation>Das Dokument konnte nicht umgewandelt werden.</translation>
+    </message>
+    <message>
+        <source>The converted file could not be stored.</source>
+        <translation>Die umgewandelte Datei konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The conversion failed after %1 claims: the file ended the converter each time.</source>
+        <translation>Die Umwandlung ist nach %1 Versuchen fehlgeschlagen: Die Datei hat das Umwandlungsprogramm jedes Mal beendet.</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -781,6 +781,54 @@
     </message>
     <message>
         <source>it holds no text although the document does</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The conversion failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The files of this conversion have been deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be fetched from its address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file&apos;s address is not one this server may fetch from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is larger than this server accepts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file type is not one this server knows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conversion took too long and was stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converting %1 files to %2 is not possible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The document could not be converted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The converted file could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conversion failed after %1 claims: the file ended the converter each time.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -783,6 +783,54 @@
         <source>it holds no text although the document does</source>
         <translation>no contiene texto aunque el documento sí lo tiene</translation>
     </message>
+    <message>
+        <source>The conversion failed.</source>
+        <translation>La conversión falló.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation>La conversión se canceló.</translation>
+    </message>
+    <message>
+        <source>The files of this conversion have been deleted.</source>
+        <translation>Los archivos de esta conversión se han eliminado.</translation>
+    </message>
+    <message>
+        <source>The file could not be fetched from its address.</source>
+        <translation>No se pudo obtener el archivo desde su dirección.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s address is not one this server may fetch from.</source>
+        <translation>Este servidor no puede obtener archivos desde la dirección de este archivo.</translation>
+    </message>
+    <message>
+        <source>The file is larger than this server accepts.</source>
+        <translation>El archivo supera el tamaño que acepta este servidor.</translation>
+    </message>
+    <message>
+        <source>The file type is not one this server knows.</source>
+        <translation>Este servidor no conoce este tipo de archivo.</translation>
+    </message>
+    <message>
+        <source>The conversion took too long and was stopped.</source>
+        <translation>La conversión tardó demasiado y se detuvo.</translation>
+    </message>
+    <message>
+        <source>Converting %1 files to %2 is not possible.</source>
+        <translation>No es posible convertir archivos %1 a %2.</translation>
+    </message>
+    <message>
+        <source>The document could not be converted.</source>
+        <translation>No se pudo convertir el documento.</translation>
+    </message>
+    <message>
+        <source>The converted file could not be stored.</source>
+        <translation>No se pudo guardar el archivo convertido.</translation>
+    </message>
+    <message>
+        <source>The conversion failed after %1 claims: the file ended the converter each time.</source>
+        <translation>La conversión falló tras %1 intentos: el archivo detuvo el conversor cada vez.</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -783,6 +783,54 @@
         <source>it holds no text although the document does</source>
         <translation>il ne contient aucun texte alors que le document en contient</translation>
     </message>
+    <message>
+        <source>The conversion failed.</source>
+        <translation>La conversion a échoué.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation>La conversion a été annulée.</translation>
+    </message>
+    <message>
+        <source>The files of this conversion have been deleted.</source>
+        <translation>Les fichiers de cette conversion ont été supprimés.</translation>
+    </message>
+    <message>
+        <source>The file could not be fetched from its address.</source>
+        <translation>Impossible de récupérer le fichier à son adresse.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s address is not one this server may fetch from.</source>
+        <translation>Ce serveur n’est pas autorisé à récupérer des fichiers à l’adresse de ce fichier.</translation>
+    </message>
+    <message>
+        <source>The file is larger than this server accepts.</source>
+        <translation>Le fichier dépasse la taille acceptée par ce serveur.</translation>
+    </message>
+    <message>
+        <source>The file type is not one this server knows.</source>
+        <translation>Ce serveur ne connaît pas ce type de fichier.</translation>
+    </message>
+    <message>
+        <source>The conversion took too long and was stopped.</source>
+        <translation>La conversion a pris trop de temps et a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>Converting %1 files to %2 is not possible.</source>
+        <translation>La conversion de fichiers %1 en %2 n’est pas possible.</translation>
+    </message>
+    <message>
+        <source>The document could not be converted.</source>
+        <translation>Impossible de convertir le document.</translation>
+    </message>
+    <message>
+        <source>The converted file could not be stored.</source>
+        <translation>Impossible d’enregistrer le fichier converti.</translation>
+    </message>
+    <message>
+        <source>The conversion failed after %1 claims: the file ended the converter each time.</source>
+        <translation>La conversion a échoué après %1 tentatives : le fichier a interrompu le convertisseur à chaque fois.</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -775,6 +775,54 @@
         <source>it holds no text although the document does</source>
         <translation>元の文書には文字があるのに、文字が含まれていません</translation>
     </message>
+    <message>
+        <source>The conversion failed.</source>
+        <translation>変換に失敗しました。</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation>変換はキャンセルされました。</translation>
+    </message>
+    <message>
+        <source>The files of this conversion have been deleted.</source>
+        <translation>この変換のファイルは削除されました。</translation>
+    </message>
+    <message>
+        <source>The file could not be fetched from its address.</source>
+        <translation>ファイルをそのアドレスから取得できませんでした。</translation>
+    </message>
+    <message>
+        <source>The file&apos;s address is not one this server may fetch from.</source>
+        <translation>このサーバーはこのファイルのアドレスから取得することを許可されていません。</translation>
+    </message>
+    <message>
+        <source>The file is larger than this server accepts.</source>
+        <translation>ファイルがこのサーバーで受け付けられるサイズを超えています。</translation>
+    </message>
+    <message>
+        <source>The file type is not one this server knows.</source>
+        <translation>このサーバーはこのファイル形式に対応していません。</translation>
+    </message>
+    <message>
+        <source>The conversion took too long and was stopped.</source>
+        <translation>変換に時間がかかりすぎたため、中止しました。</translation>
+    </message>
+    <message>
+        <source>Converting %1 files to %2 is not possible.</source>
+        <translation>%1ファイルを%2に変換することはできません。</translation>
+    </message>
+    <message>
+        <source>The document could not be converted.</source>
+        <translation>ドキュメントを変換できませんでした。</translation>
+    </message>
+    <message>
+        <source>The converted file could not be stored.</source>
+        <translation>変換されたファイルを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>The conversion failed after %1 claims: the file ended the converter each time.</source>
+        <translation>%1回試みましたが変換できませんでした。このファイルにより毎回変換処理が停止しました。</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

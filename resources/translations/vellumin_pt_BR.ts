@@ -783,6 +783,54 @@
         <source>it holds no text although the document does</source>
         <translation>ele não contém texto, embora o documento contenha</translation>
     </message>
+    <message>
+        <source>The conversion failed.</source>
+        <translation>A conversão falhou.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation>A conversão foi cancelada.</translation>
+    </message>
+    <message>
+        <source>The files of this conversion have been deleted.</source>
+        <translation>Os arquivos desta conversão foram excluídos.</translation>
+    </message>
+    <message>
+        <source>The file could not be fetched from its address.</source>
+        <translation>Não foi possível obter o arquivo no endereço dele.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s address is not one this server may fetch from.</source>
+        <translation>Este servidor não tem permissão para obter arquivos do endereço deste arquivo.</translation>
+    </message>
+    <message>
+        <source>The file is larger than this server accepts.</source>
+        <translation>O arquivo é maior do que este servidor aceita.</translation>
+    </message>
+    <message>
+        <source>The file type is not one this server knows.</source>
+        <translation>Este servidor não reconhece este tipo de arquivo.</translation>
+    </message>
+    <message>
+        <source>The conversion took too long and was stopped.</source>
+        <translation>A conversão demorou demais e foi interrompida.</translation>
+    </message>
+    <message>
+        <source>Converting %1 files to %2 is not possible.</source>
+        <translation>Não é possível converter arquivos %1 em %2.</translation>
+    </message>
+    <message>
+        <source>The document could not be converted.</source>
+        <translation>Não foi possível converter o documento.</translation>
+    </message>
+    <message>
+        <source>The converted file could not be stored.</source>
+        <translation>Não foi possível salvar o arquivo convertido.</translation>
+    </message>
+    <message>
+        <source>The conversion failed after %1 claims: the file ended the converter each time.</source>
+        <translation>A conversão falhou após %1 tentativas: o arquivo interrompeu o conversor todas as vezes.</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

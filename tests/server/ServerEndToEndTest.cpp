@@ -410,6 +410,44 @@ TEST_F(ServerEndToEndTest, FetchesInputsOnlyFromWhereItMay)
     EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_completed_total 5"))) << metrics().toStdString();
 }
 
+// A failure reaches the app in the language the job was asked in, with the app's fallbacks; a
+// language the app has no table for reads as English.
+TEST_F(ServerEndToEndTest, FailuresAreToldInTheJobsLanguage)
+{
+    startServer();
+    ASSERT_TRUE(MediaFixture::tone(storedObject(QStringLiteral("short.wav")), 0.2, 1));
+    const QString input = QUrl::fromLocalFile(storedObject(QStringLiteral("short.wav"))).toString();
+    const QString missing = QUrl::fromLocalFile(storedObject(QStringLiteral("missing.wav"))).toString();
+    struct Case {
+        const char* language;
+        QString url;
+        const char* output;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"de", input, "docx", QStringLiteral("<p>WAV-Dateien können nicht in DOCX umgewandelt werden.</p>")},
+        {"de_AT", missing, "mp3", QStringLiteral("<p>Die Datei konnte nicht von ihrer Adresse abgerufen werden.</p>")},
+        {"pt", input, "docx", QStringLiteral("<p>Não é possível converter arquivos WAV em DOCX.</p>")},
+        {"ja", missing, "mp3", QStringLiteral("<p>ファイルをそのアドレスから取得できませんでした。</p>")},
+        {"xx", input, "docx", QStringLiteral("<p>Converting WAV files to DOCX is not possible.</p>")},
+        {"", missing, "mp3", QStringLiteral("<p>The file could not be fetched from its address.</p>")},
+    };
+    for (const Case& c : cases) {
+        const QString id = server->startJob(c.url, "wav", c.output, nullptr, nullptr, c.language);
+        ASSERT_FALSE(id.isEmpty()) << c.language;
+        const QJsonObject last = waitFor(id, {QStringLiteral("complete"), QStringLiteral("failed")});
+        EXPECT_EQ(last.value(QStringLiteral("state")).toString(), QStringLiteral("failed")) << c.language;
+        EXPECT_EQ(last.value(QStringLiteral("localized_error_message")).toString(), c.expected) << c.language;
+    }
+    // The texts the status itself makes follow the job's language too.
+    const QString cancelled = server->startJob(input, "wav", "docx", nullptr, nullptr, "fr");
+    ASSERT_FALSE(cancelled.isEmpty());
+    EXPECT_EQ(send("DELETE", QStringLiteral("conversions/") + cancelled), 204);
+    const QString said = QStringLiteral("<p>La conversion a été annulée.</p>");
+    EXPECT_TRUE(waitUntil([&] { return status(cancelled).value(QStringLiteral("localized_error_message")).toString() == said; }))
+        << status(cancelled).value(QStringLiteral("localized_error_message")).toString().toStdString();
+}
+
 // A stored file that lists other files, whatever its name says, is no input: the job fails and none of
 // the files it names reaches a result. Nor is a file whose stream holds nothing.
 TEST_F(ServerEndToEndTest, AListOfOtherFilesOrAnEmptyStreamGetsNoResult)

@@ -1,10 +1,14 @@
 #include "server/AddressPolicy.h"
+#include "server/ApiRoutes.h"
 #include "server/BasicAuthorization.h"
+#include "server/ConversionForm.h"
 #include "server/InputFetcher.h"
 #include "server/JobStore.h"
+#include "server/PostgresJobStore.h"
 #include "server/SqliteJobStore.h"
 #include "server/ServerConfig.h"
 
+#include "tests/server/PostgresCluster.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -371,4 +375,170 @@ TEST_F(InputFetcherTest, ACancelledCopyStopsAtOnceAndATricklingSourceIsGivenUp)
     ASSERT_TRUE(waitUntil([&] { return called; }, 30000)) << "a trickling source holds the fetch";
     EXPECT_EQ(error, QStringLiteral("The file could not be fetched from its address."));
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// The app's form as it sends it, and what a client could send instead: the fields a job is made of,
+// or the refusal.
+TEST(ConversionFormTest, DecodesTheAppsFormAndRefusesWhatMakesNoJob)
+{
+    struct Case {
+        const char* body;
+        const char* inputType;
+        const char* outputType;
+        const char* url;
+        qint64 size;
+        const char* language;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"app_id=com.vellumin.app&app_version=1&country=DE&filename=song%20one.wav&filesize=2048&input_filetype=wav&"
+         "language=de&output_filetype=mp3&url=https%3A%2F%2Fs3.example.org%2Fb%2Fsong%2Bone.wav%3FX-Amz-Signature%3Dab",
+         "wav", "mp3", "https://s3.example.org/b/song+one.wav?X-Amz-Signature=ab", 2048, "de", nullptr},
+        {"input_filetype=+wav+&output_filetype=mp3&url=file:///a+b.wav", "wav", "mp3", "file:///a b.wav", 0, "en", nullptr},
+        {"input_filetype=wav&output_filetype=mp3&url=u&language=de_AT", "wav", "mp3", "u", 0, "de", nullptr},
+        {"input_filetype=wav&output_filetype=mp3&url=u&language=pt", "wav", "mp3", "u", 0, "pt_BR", nullptr},
+        {"input_filetype=wav&output_filetype=mp3&url=u&language=pseudo", "wav", "mp3", "u", 0, "en", nullptr},
+        {"input_filetype=wav&output_filetype=mp3&url=u&language=xx&filesize=12x", "wav", "mp3", "u", 0, "en", nullptr},
+        {"input_filetype=wav&input_filetype=exe&output_filetype=mp3&url=u", "wav", "mp3", "u", 0, "en", nullptr},
+        {"input_filetype=wav&output_filetype=mp3", nullptr, nullptr, nullptr, 0, nullptr, "missing field url"},
+        {"input_filetype=wav&output_filetype=&url=u", nullptr, nullptr, nullptr, 0, nullptr, "missing field output_filetype"},
+        {"input_filetype=w%0Aav&output_filetype=mp3&url=u", nullptr, nullptr, nullptr, 0, nullptr, "input_filetype is not a file type"},
+        {"input_filetype=..%2Fwav&output_filetype=mp3&url=u", nullptr, nullptr, nullptr, 0, nullptr, "input_filetype is not a file type"},
+        {"input_filetype=wav&output_filetype=m%C3%A43&url=u", nullptr, nullptr, nullptr, 0, nullptr, "output_filetype is not a file type"},
+    };
+    for (const Case& c : cases) {
+        QString refusal;
+        const auto form = server::ConversionForm::parse(QByteArray(c.body), &refusal);
+        if (c.refusal) {
+            EXPECT_FALSE(form) << c.body;
+            EXPECT_EQ(refusal, QLatin1String(c.refusal)) << c.body;
+            continue;
+        }
+        ASSERT_TRUE(form) << c.body << ": " << refusal.toStdString();
+        EXPECT_EQ(form->inputType, QLatin1String(c.inputType)) << c.body;
+        EXPECT_EQ(form->outputType, QLatin1String(c.outputType)) << c.body;
+        EXPECT_EQ(form->url, QLatin1String(c.url)) << c.body;
+        EXPECT_EQ(form->inputSize, c.size) << c.body;
+        EXPECT_EQ(form->language, QLatin1String(c.language)) << c.body;
+    }
+}
+
+// The routes take only their own method and a whole path, and every part they hand on is letters and
+// digits: nothing that climbs out of a folder or names another one.
+TEST(ApiRoutesTest, MatchWholePathsAndHandOnOnlyLettersAndDigits)
+{
+    using Route = server::ApiRoutes::Route;
+    struct Case {
+        const char* method;
+        const char* path;
+        std::optional<Route> route;
+        QStringList parts;
+    };
+    const QString id = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const Case cases[] = {
+        {"POST", "/api/v2/conversions/", Route::startConversion, {}},
+        {"GET", "/api/v2/conversions/abc123/", Route::status, {QStringLiteral("abc123")}},
+        {"HEAD", "/api/v2/conversions/abc123/", Route::status, {QStringLiteral("abc123")}},
+        {"DELETE", "/api/v2/conversions/abc123", Route::cancel, {QStringLiteral("abc123")}},
+        {"GET", "/api/v2/confirm/abc123", Route::confirm, {QStringLiteral("abc123")}},
+        {"GET", "/api/v2/files/abc/0f9a/result.mp3", Route::download,
+         {QStringLiteral("abc"), QStringLiteral("0f9a"), QStringLiteral("mp3")}},
+        {"GET", "/healthz", Route::health, {}},
+        {"HEAD", "/metrics", Route::metrics, {}},
+        {"GET", "/api/v2/conversions/", std::nullopt, {}},
+        {"DELETE", "/api/v2/conversions/abc123/", std::nullopt, {}},
+        {"POST", "/api/v2/conversions/abc123/", std::nullopt, {}},
+        {"GET", "/api/v2/conversions/../abc/", std::nullopt, {}},
+        {"GET", "/api/v2/files/abc/0f9a/result.mp3/", std::nullopt, {}},
+        {"GET", "/api/v2/files/abc/0F9A/result.mp3", std::nullopt, {}},
+        {"GET", "/api/v2/files/a/b/0f/result.mp3", std::nullopt, {}},
+        {"GET", "/api/v2/files/abc/0f/result.tar.gz", std::nullopt, {}},
+        {"GET", "/api/v2/files/abc/0f/result.mp3\n", std::nullopt, {}},
+        {"GET", "/healthz/", std::nullopt, {}},
+        {"get", "/healthz", std::nullopt, {}},
+        {"GET", "//api/v2/confirm/abc", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        const auto match = server::ApiRoutes::match(c.method, c.path);
+        ASSERT_EQ(match.has_value(), c.route.has_value()) << c.method << " " << c.path;
+        if (!match)
+            continue;
+        EXPECT_EQ(match->route, *c.route) << c.path;
+        EXPECT_EQ(match->parts.mid(1), c.parts) << c.path;
+    }
+    const auto longest = server::ApiRoutes::match("GET", "/api/v2/conversions/" + id.repeated(2).toStdString() + "/");
+    ASSERT_TRUE(longest);
+    EXPECT_FALSE(server::ApiRoutes::match("GET", "/api/v2/conversions/" + id.repeated(2).toStdString() + "a/"))
+        << "an id is 64 characters at most";
+}
+
+// A job keeps the language its texts are told in, and a table made before jobs had one gets the column,
+// its jobs told in English: in either store.
+class JobLanguageTest : public TempHomeTest {
+protected:
+    static void insertAndCheck(JobStore& store)
+    {
+        const auto old = store.find(QStringLiteral("old"));
+        ASSERT_TRUE(old) << "the existing row is kept";
+        EXPECT_EQ(old->language, QStringLiteral("en"));
+        JobStore::Job job;
+        job.id = QStringLiteral("new");
+        job.token = QStringLiteral("t");
+        job.inputType = QStringLiteral("wav");
+        job.outputType = QStringLiteral("mp3");
+        job.created = 2000;
+        job.language = QStringLiteral("pt_BR");
+        ASSERT_TRUE(store.insert(job));
+        EXPECT_EQ(store.find(QStringLiteral("new"))->language, QStringLiteral("pt_BR"));
+        // The old row is older: claimed first.
+        EXPECT_EQ(store.claimNext()->language, QStringLiteral("en"));
+        EXPECT_EQ(store.claimNext()->language, QStringLiteral("pt_BR"));
+    }
+};
+
+TEST_F(JobLanguageTest, SqliteTableWithoutTheColumnGetsIt)
+{
+    const QString path = scratch() + QStringLiteral("/jobs.sqlite");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        const platform::SqliteDatabase old(raw);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE jobs (id TEXT PRIMARY KEY, token TEXT NOT NULL, state TEXT NOT NULL, "
+                                    "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size INTEGER DEFAULT 0, "
+                                    "result_size INTEGER DEFAULT 0, result_extension TEXT, progress REAL, error TEXT, "
+                                    "created REAL NOT NULL, started REAL DEFAULT 0, finished REAL DEFAULT 0, "
+                                    "claims INTEGER NOT NULL DEFAULT 0);"
+                                    "INSERT INTO jobs (id, token, state, input_type, output_type, created) "
+                                    "VALUES ('old', 't', 'queued', 'wav', 'mp3', 1000);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    auto store = SqliteJobStore::open(path);
+    ASSERT_TRUE(store);
+    insertAndCheck(*store);
+    store.reset();
+    EXPECT_TRUE(SqliteJobStore::open(path)) << "a table that has the column opens again";
+}
+
+TEST_F(JobLanguageTest, PostgresTableWithoutTheColumnGetsIt)
+{
+    const PostgresCluster database;
+    ASSERT_TRUE(database.isRunning()) << database.error().toStdString();
+    database.query(QStringLiteral(
+        "CREATE TABLE jobs (id TEXT PRIMARY KEY, token TEXT NOT NULL, state TEXT NOT NULL, "
+        "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size BIGINT DEFAULT 0, "
+        "result_size BIGINT DEFAULT 0, result_extension TEXT, progress DOUBLE PRECISION, error TEXT, "
+        "created DOUBLE PRECISION NOT NULL, started DOUBLE PRECISION DEFAULT 0, "
+        "finished DOUBLE PRECISION DEFAULT 0, owner TEXT, lease_until TIMESTAMPTZ, "
+        "claims INTEGER NOT NULL DEFAULT 0)"));
+    database.query(QStringLiteral("INSERT INTO jobs (id, token, state, input_type, output_type, created) "
+                                  "VALUES ('old', 't', 'queued', 'wav', 'mp3', 1000)"));
+    ASSERT_TRUE(database.query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                              "WHERE table_name = 'jobs' AND column_name = 'language'")).isEmpty());
+    QString error;
+    auto store = server::PostgresJobStore::connect(database.connectionString(), 30, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    insertAndCheck(*store);
+    store.reset();
+    EXPECT_TRUE(server::PostgresJobStore::connect(database.connectionString(), 30, &error)) << error.toStdString();
 }

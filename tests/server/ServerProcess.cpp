@@ -129,11 +129,11 @@ std::unique_ptr<httplib::Client> ServerProcess::appClient() const
 }
 
 QString ServerProcess::startJob(const QString& url, const char* input, const char* output, int* status,
-                                std::string* retryAfter) const
+                                std::string* retryAfter, const char* language) const
 {
     const httplib::Params form{{"input_filetype", input}, {"output_filetype", output}, {"url", url.toStdString()},
                                {"filename", "x"}, {"filesize", "0"}, {"app_id", "com.vellumin.app"},
-                               {"app_version", "1"}, {"country", "EN"}, {"language", "en"}};
+                               {"app_version", "1"}, {"country", "EN"}, {"language", language}};
     const auto result = appClient()->Post("/api/v2/conversions/", form);
     if (status)
         *status = result ? result->status : 0;

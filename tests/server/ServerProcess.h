@@ -52,7 +52,7 @@ public:
     // Posts a conversion of the file at url, as the application does; its id, or "" (the status and
     // the Retry-After header when asked for).
     QString startJob(const QString& url, const char* input, const char* output, int* status = nullptr,
-                     std::string* retryAfter = nullptr) const;
+                     std::string* retryAfter = nullptr, const char* language = "en") const;
     // The job's status as the API gives it; empty without an answer.
     QJsonObject status(const QString& id) const;
     // A file in the app's object store under home, where a server may read it as a file: URL.

@@ -167,8 +167,14 @@ std::optional<QString> mediaReason(const File& file, const QString& result, cons
         if (*madeLength < announced - std::max(rule.tolerance.seconds, rule.tolerance.fraction * announced))
             return vellumin::Localization::text("it stops before its end (%1 s of %2 s)").arg(seconds(*madeLength), seconds(announced));
     }
-    if (given.durationSeconds && madeLength) {
-        const double original = *given.durationSeconds;
+    // A result of sound alone is as long as the input's sound, one of picture alone as its picture.
+    std::optional<double> reference = given.durationSeconds;
+    if (made.audio && !made.video && given.audioSeconds)
+        reference = given.audioSeconds;
+    else if (made.video && !made.audio && given.videoSeconds)
+        reference = given.videoSeconds;
+    if (reference && madeLength) {
+        const double original = *reference;
         const double length = *madeLength;
         const double allowed = std::max(rule.tolerance.seconds, rule.tolerance.fraction * original);
         if (length < original - allowed)

@@ -147,8 +147,15 @@ MediaFacts ResultCheck::inspect(const std::string& path, const std::string& type
     facts.opens = true;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];
-        facts.audio = facts.audio || stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
-        facts.video = facts.video || isPicture(stream);
+        const bool audio = stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+        const bool picture = isPicture(stream);
+        facts.audio = facts.audio || audio;
+        facts.video = facts.video || picture;
+        if ((!audio && !picture) || stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
+            continue;
+        const double seconds = double(stream->duration) * av_q2d(stream->time_base);
+        std::optional<double>& longest = audio ? facts.audioSeconds : facts.videoSeconds;
+        longest = std::max(longest.value_or(0), seconds);
     }
     if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
         facts.durationSeconds = double(context->duration) / AV_TIME_BASE;

@@ -12,6 +12,10 @@ struct MediaFacts {
     bool audio = false;
     bool video = false; // a moving picture: a cover picture does not count
     std::optional<double> durationSeconds;
+    // The longest sound stream's and moving picture's own lengths, where the container tells them: a
+    // video whose sound stops early is shorter as sound alone.
+    std::optional<double> audioSeconds;
+    std::optional<double> videoSeconds;
     // Why its last second does not decode; empty when it does or when it was not asked for.
     std::optional<std::string> tailFault;
     // Where the last packet read after that seek ends, from the start: a file cut short ends before the

@@ -124,6 +124,11 @@ TEST_F(ResultVerifierTest, CatchesDamagedResultsWithTheirReason)
     ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=160x120:rate=25:duration=6"), clip,
                                    {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=6"),
                                     QStringLiteral("-shortest"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}));
+    // A second of picture over ten of sound: each alone is as long as its own stream.
+    const QString early = path(QStringLiteral("early.mp4"));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=160x120:rate=25:duration=1"), early,
+                                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=10"),
+                                    QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}));
     ASSERT_TRUE(ImageFixture::marked(64, 48).save(photo));
     ASSERT_TRUE(ImageFixture::writeRotatedJpeg(ImageFixture::marked(64, 48), rotated));
     ASSERT_TRUE(ImageFixture::writePdf(report, 2));
@@ -147,6 +152,8 @@ TEST_F(ResultVerifierTest, CatchesDamagedResultsWithTheirReason)
         {"good.mp3", wav, "mp3", [&](const QString& out) { return encode(wav, out); }, ""},
         {"good.mp4", clip, "mp4", [&](const QString& out) { return encode(clip, out); }, ""},
         {"good.gif", clip, "gif", [&](const QString& out) { return encode(clip, out); }, ""},
+        {"picture.gif", early, "gif", [&](const QString& out) { return encode(early, out); }, ""},
+        {"sound.mp3", early, "mp3", [&](const QString& out) { return encode(early, out); }, ""},
         {"good.png", rotated, "png", [&](const QString& out) { return image(out, 48, 64); }, ""},
         {"good.pdf", photo, "pdf", [&](const QString& out) { return ImageFixture::writePdf(out, 1); }, ""},
         {"good.docx", report, "docx", [&](const QString& out) { return pagesArchive(out, 1); }, ""},

@@ -33,15 +33,16 @@ namespace vellumin {
 
 namespace {
 
-const char kUsage[] = "usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]\n"
+// The help texts are keys of the language tables too; the options in them stay as they are typed.
+const char* const kUsage = QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]\n"
                       "                        [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]\n"
                       "                        [--] INPUT...\n"
                       "       vellumin types\n"
                       "       vellumin history\n"
                       "       vellumin --version\n"
-                      "Each command answers --help.";
+                      "Each command answers --help.");
 
-const char kConvertHelp[] =
+const char* const kConvertHelp = QT_TRANSLATE_NOOP("Localizable_Rezuvaz",
     "usage: vellumin convert [options] [--] INPUT...\n"
     "Converts each INPUT (a file, or an http(s) address) and prints the path of each result, in the\n"
     "order of the inputs. Results go to %1\n"
@@ -63,10 +64,12 @@ const char kConvertHelp[] =
     "  --no-verify   count results as made, without opening and checking them first\n"
     "  --            ends the options: what follows are file names\n"
     "\n"
-    "Example: vellumin convert interview.wav --to mp3";
+    "Example: vellumin convert interview.wav --to mp3");
 
-const char kTypesHelp[] = "usage: vellumin types\nLists the output types, one per line: the type and its name.";
-const char kHistoryHelp[] = "usage: vellumin history\nPrints one line per finished conversion, newest first.";
+const char* const kTypesHelp =
+    QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "usage: vellumin types\nLists the output types, one per line: the type and its name.");
+const char* const kHistoryHelp =
+    QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "usage: vellumin history\nPrints one line per finished conversion, newest first.");
 
 bool isUtf8(const QByteArray& bytes)
 {
@@ -143,7 +146,7 @@ int CommandLine::run(const QStringList& args)
             QStringList types;
             for (const FileType& type : AppSetting().outputTypes())
                 types << type.type;
-            print(m_out, QString::fromLatin1(kConvertHelp)
+            print(m_out, Localization::text(kConvertHelp)
                              .arg(LocalFileManager::outputFolder().toLocalFile(), types.join(QStringLiteral(", ")))
                              .arg(QThread::idealThreadCount()));
             return 0;
@@ -152,7 +155,7 @@ int CommandLine::run(const QStringList& args)
     }
     const bool listsTypes = command == QStringLiteral("types");
     if ((listsTypes || command == QStringLiteral("history")) && help) {
-        print(m_out, QString::fromLatin1(listsTypes ? kTypesHelp : kHistoryHelp));
+        print(m_out, Localization::text(listsTypes ? kTypesHelp : kHistoryHelp));
         return 0;
     }
     if (listsTypes && args.size() == 1)
@@ -396,7 +399,7 @@ std::optional<QString> CommandLine::serverAwayHint() const
 
 int CommandLine::usage(int status)
 {
-    print(status == 0 ? m_out : m_err, QString::fromLatin1(kUsage));
+    print(status == 0 ? m_out : m_err, Localization::text(kUsage));
     return status;
 }
 

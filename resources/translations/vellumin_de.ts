@@ -831,6 +831,51 @@
         <source>The conversion failed after %1 claims: the file ended the converter each time.</source>
         <translation>Die Umwandlung ist nach %1 Versuchen fehlgeschlagen: Die Datei hat das Umwandlungsprogramm jedes Mal beendet.</translation>
     </message>
+    <message>
+        <source>usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
+                        [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
+                        [--] INPUT...
+       vellumin types
+       vellumin history
+       vellumin --version
+Each command answers --help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>usage: vellumin convert [options] [--] INPUT...
+Converts each INPUT (a file, or an http(s) address) and prints the path of each result, in the
+order of the inputs. Results go to %1
+unless --output-dir or --beside says otherwise; no file is ever replaced: a taken name gets a number.
+
+  --to TYPE     the output type (required); one of: %2
+  --name BASE   the result&apos;s name, without extension
+  --output-dir DIR  put the results in DIR
+  --beside      put each result in its input&apos;s folder
+  --jobs N      conversions on this machine at once (default: %3, the number of cores)
+  --server-jobs N  conversions on the server at once, beside those (default: 4)
+  --yes, -y     convert without asking when a type change needs a confirmation
+  --quiet       no progress lines on standard error
+  --on-server   convert on the conversion server even what this machine could do
+  --json        print one JSON object per input instead of the result&apos;s path: input, output,
+                status (converted, failed or cancelled), reason and seconds
+  --from-menu   as a file manager&apos;s Convert to runs it: progress in desktop notifications, results
+                beside the originals (or in Output when menus/results in vellumin.conf says output)
+  --no-verify   count results as made, without opening and checking them first
+  --            ends the options: what follows are file names
+
+Example: vellumin convert interview.wav --to mp3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>usage: vellumin types
+Lists the output types, one per line: the type and its name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>usage: vellumin history
+Prints one line per finished conversion, newest first.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

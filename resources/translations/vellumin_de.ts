@@ -839,7 +839,13 @@
        vellumin history
        vellumin --version
 Each command answers --help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
+                         [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
+                         [--] INPUT...
+        vellumin types
+        vellumin history
+        vellumin --version
+Jeder Befehl zeigt mit --help seine Hilfe an.</translation>
     </message>
     <message>
         <source>usage: vellumin convert [options] [--] INPUT...
@@ -864,17 +870,42 @@ unless --output-dir or --beside says otherwise; no file is ever replaced: a take
   --            ends the options: what follows are file names
 
 Example: vellumin convert interview.wav --to mp3</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: vellumin convert [Optionen] [--] INPUT...
+Wandelt jedes INPUT (eine Datei oder eine http(s)-Adresse) um und gibt den Pfad jedes Ergebnisses aus,
+in der Reihenfolge der Eingaben. Die Ergebnisse kommen nach %1
+(sofern --output-dir oder --beside nichts anderes festlegt); keine Datei wird je ersetzt: Ein bereits
+vergebener Name erhält eine Nummer.
+
+  --to TYPE     das Zielformat (erforderlich); eines von: %2
+  --name BASE   der Name des Ergebnisses, ohne Endung
+  --output-dir DIR  die Ergebnisse in DIR ablegen
+  --beside      jedes Ergebnis im Ordner seiner Eingabe ablegen
+  --jobs N      gleichzeitige Umwandlungen auf diesem Gerät (Standard: %3, die Anzahl der Kerne)
+  --server-jobs N  gleichzeitige Umwandlungen auf dem Server, zusätzlich zu diesen (Standard: 4)
+  --yes, -y     ohne Rückfrage umwandeln, wenn ein Formatwechsel eine Bestätigung verlangt
+  --quiet       keine Fortschrittszeilen auf der Standardfehlerausgabe
+  --on-server   auf dem Umwandlungsserver umwandeln, auch was dieses Gerät selbst umwandeln könnte
+  --json        je Eingabe ein JSON-Objekt statt des Ergebnispfads ausgeben: input, output,
+                status (converted, failed oder cancelled), reason und seconds
+  --from-menu   so, wie „Convert to“ eines Dateimanagers es aufruft: Fortschritt in
+                Desktop-Benachrichtigungen, Ergebnisse neben den Originalen (oder im Ordner Output,
+                wenn menus/results in vellumin.conf output ist)
+  --no-verify   Ergebnisse als erstellt werten, ohne sie vorher zu öffnen und zu prüfen
+  --            beendet die Optionen: Was folgt, sind Dateinamen
+
+Beispiel: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
         <source>usage: vellumin types
 Lists the output types, one per line: the type and its name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: vellumin types
+Listet die Zielformate auf, eines pro Zeile: das Format und seinen Namen.</translation>
     </message>
     <message>
         <source>usage: vellumin history
 Prints one line per finished conversion, newest first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: vellumin history
+Gibt eine Zeile pro abgeschlossener Umwandlung aus, die neueste zuerst.</translation>
     </message>
 </context>
 <context>

@@ -839,7 +839,13 @@
        vellumin history
        vellumin --version
 Each command answers --help.</source>
-        <translation type="unfinished"></translation>
+        <translation>uso: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
+                      [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
+                      [--] INPUT...
+     vellumin types
+     vellumin history
+     vellumin --version
+Cada orden muestra su ayuda con --help.</translation>
     </message>
     <message>
         <source>usage: vellumin convert [options] [--] INPUT...
@@ -864,17 +870,42 @@ unless --output-dir or --beside says otherwise; no file is ever replaced: a take
   --            ends the options: what follows are file names
 
 Example: vellumin convert interview.wav --to mp3</source>
-        <translation type="unfinished"></translation>
+        <translation>uso: vellumin convert [opciones] [--] INPUT...
+Convierte cada INPUT (un archivo o una dirección http(s)) y muestra la ruta de cada resultado, en el
+orden de las entradas. Los resultados van a %1
+salvo que --output-dir o --beside indiquen otra cosa; nunca se reemplaza ningún archivo: un nombre ya
+ocupado recibe un número.
+
+  --to TYPE     el formato de salida (obligatorio); uno de: %2
+  --name BASE   el nombre del resultado, sin extensión
+  --output-dir DIR  guardar los resultados en DIR
+  --beside      guardar cada resultado en la carpeta de su entrada
+  --jobs N      conversiones simultáneas en este dispositivo (por defecto: %3, el número de núcleos)
+  --server-jobs N  conversiones simultáneas en el servidor, además de esas (por defecto: 4)
+  --yes, -y     convertir sin preguntar cuando un cambio de formato requiera confirmación
+  --quiet       sin líneas de progreso en la salida de error estándar
+  --on-server   convertir en el servidor de conversión incluso lo que podría hacer este dispositivo
+  --json        mostrar un objeto JSON por entrada en lugar de la ruta del resultado: input, output,
+                status (converted, failed o cancelled), reason y seconds
+  --from-menu   como lo ejecuta «Convert to» de un gestor de archivos: progreso en notificaciones del
+                escritorio, resultados junto a los originales (o en la carpeta Output si
+                menus/results vale output en vellumin.conf)
+  --no-verify   dar los resultados por creados, sin abrirlos ni comprobarlos antes
+  --            termina las opciones: lo que sigue son nombres de archivo
+
+Ejemplo: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
         <source>usage: vellumin types
 Lists the output types, one per line: the type and its name.</source>
-        <translation type="unfinished"></translation>
+        <translation>uso: vellumin types
+Muestra los formatos de salida, uno por línea: el formato y su nombre.</translation>
     </message>
     <message>
         <source>usage: vellumin history
 Prints one line per finished conversion, newest first.</source>
-        <translation type="unfinished"></translation>
+        <translation>uso: vellumin history
+Muestra una línea por cada conversión terminada, de la más reciente a la más antigua.</translation>
     </message>
 </context>
 <context>

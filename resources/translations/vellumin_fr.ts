@@ -839,7 +839,13 @@
        vellumin history
        vellumin --version
 Each command answers --help.</source>
-        <translation type="unfinished"></translation>
+        <translation>utilisation&#xa0;: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
+                               [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
+                               [--] INPUT...
+              vellumin types
+              vellumin history
+              vellumin --version
+Chaque commande affiche son aide avec --help.</translation>
     </message>
     <message>
         <source>usage: vellumin convert [options] [--] INPUT...
@@ -864,17 +870,42 @@ unless --output-dir or --beside says otherwise; no file is ever replaced: a take
   --            ends the options: what follows are file names
 
 Example: vellumin convert interview.wav --to mp3</source>
-        <translation type="unfinished"></translation>
+        <translation>utilisation&#xa0;: vellumin convert [options] [--] INPUT...
+Convertit chaque INPUT (un fichier ou une adresse http(s)) et affiche le chemin de chaque résultat,
+dans l’ordre des entrées. Les résultats sont placés dans %1
+sauf indication contraire de --output-dir ou --beside&#xa0;; aucun fichier n’est jamais remplacé&#xa0;: un
+nom déjà pris reçoit un numéro.
+
+  --to TYPE     le format de sortie (obligatoire)&#xa0;; au choix&#xa0;: %2
+  --name BASE   le nom du résultat, sans extension
+  --output-dir DIR  placer les résultats dans DIR
+  --beside      placer chaque résultat dans le dossier de son entrée
+  --jobs N      conversions simultanées sur cet appareil (par défaut&#xa0;: %3, le nombre de cœurs)
+  --server-jobs N  conversions simultanées sur le serveur, en plus de celles-ci (par défaut&#xa0;: 4)
+  --yes, -y     convertir sans demander quand un changement de format nécessite une confirmation
+  --quiet       aucune ligne de progression sur la sortie d’erreur standard
+  --on-server   convertir sur le serveur de conversion, même ce que cet appareil pourrait convertir
+  --json        afficher un objet JSON par entrée au lieu du chemin du résultat&#xa0;: input, output,
+                status (converted, failed ou cancelled), reason et seconds
+  --from-menu   comme le lance «&#xa0;Convert to&#xa0;» d’un gestionnaire de fichiers&#xa0;: progression dans les
+                notifications du bureau, résultats à côté des originaux (ou dans le dossier Output
+                si menus/results vaut output dans vellumin.conf)
+  --no-verify   considérer les résultats comme créés, sans les ouvrir ni les vérifier d’abord
+  --            termine les options&#xa0;: tout ce qui suit est un nom de fichier
+
+Exemple&#xa0;: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
         <source>usage: vellumin types
 Lists the output types, one per line: the type and its name.</source>
-        <translation type="unfinished"></translation>
+        <translation>utilisation&#xa0;: vellumin types
+Liste les formats de sortie, un par ligne&#xa0;: le format et son nom.</translation>
     </message>
     <message>
         <source>usage: vellumin history
 Prints one line per finished conversion, newest first.</source>
-        <translation type="unfinished"></translation>
+        <translation>utilisation&#xa0;: vellumin history
+Affiche une ligne par conversion terminée, de la plus récente à la plus ancienne.</translation>
     </message>
 </context>
 <context>

@@ -831,7 +831,13 @@
        vellumin history
        vellumin --version
 Each command answers --help.</source>
-        <translation type="unfinished"></translation>
+        <translation>使い方: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
+                         [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
+                         [--] INPUT...
+        vellumin types
+        vellumin history
+        vellumin --version
+どのコマンドも --help でヘルプを表示する。</translation>
     </message>
     <message>
         <source>usage: vellumin convert [options] [--] INPUT...
@@ -856,17 +862,42 @@ unless --output-dir or --beside says otherwise; no file is ever replaced: a take
   --            ends the options: what follows are file names
 
 Example: vellumin convert interview.wav --to mp3</source>
-        <translation type="unfinished"></translation>
+        <translation>使い方: vellumin convert [オプション] [--] INPUT...
+各 INPUT（ファイル、または http(s) のアドレス）を変換し、結果のパスを入力の順に 1 つずつ出力する。
+結果の保存先は %1
+（--output-dir または --beside の指定がある場合を除く）。既存のファイルを置き換えることはなく、
+使用中の名前には番号を付ける。
+
+  --to TYPE     出力形式（必須）。次のいずれか：%2
+  --name BASE   結果の名前（拡張子なし）
+  --output-dir DIR  結果を DIR に保存する
+  --beside      各結果を入力と同じフォルダに保存する
+  --jobs N      このデバイスで同時に行う変換の数（既定値：コア数の %3）
+  --server-jobs N  サーバで同時に行う変換の数。上記とは別に数える（既定値：4）
+  --yes, -y     形式の変更に確認が必要な場合も、確認せずに変換する
+  --quiet       標準エラー出力に進捗の行を出さない
+  --on-server   このデバイスで変換できるものも変換サーバで変換する
+  --json        結果のパスの代わりに、入力ごとに JSON オブジェクトを 1 つ出力する：input、output、
+                status（converted、failed、cancelled のいずれか）、reason、seconds
+  --from-menu   ファイルマネージャの「Convert to」と同じように実行する：進捗はデスクトップ通知に
+                表示し、結果は元のファイルと同じフォルダに保存する（vellumin.conf の menus/results
+                が output の場合は Output フォルダ）
+  --no-verify   結果を開いて検査せずに、作成済みとみなす
+  --            オプションの終わりを示す。以降はすべてファイル名として扱う
+
+例: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
         <source>usage: vellumin types
 Lists the output types, one per line: the type and its name.</source>
-        <translation type="unfinished"></translation>
+        <translation>使い方: vellumin types
+出力形式を 1 行に 1 つずつ一覧表示する：形式とその名前。</translation>
     </message>
     <message>
         <source>usage: vellumin history
 Prints one line per finished conversion, newest first.</source>
-        <translation type="unfinished"></translation>
+        <translation>使い方: vellumin history
+完了した変換を 1 件につき 1 行、新しい順に表示する。</translation>
     </message>
 </context>
 <context>

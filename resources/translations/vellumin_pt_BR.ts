@@ -839,7 +839,13 @@
        vellumin history
        vellumin --version
 Each command answers --help.</source>
-        <translation type="unfinished"></translation>
+        <translation>uso: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
+                      [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
+                      [--] INPUT...
+     vellumin types
+     vellumin history
+     vellumin --version
+Cada comando mostra sua ajuda com --help.</translation>
     </message>
     <message>
         <source>usage: vellumin convert [options] [--] INPUT...
@@ -864,17 +870,42 @@ unless --output-dir or --beside says otherwise; no file is ever replaced: a take
   --            ends the options: what follows are file names
 
 Example: vellumin convert interview.wav --to mp3</source>
-        <translation type="unfinished"></translation>
+        <translation>uso: vellumin convert [opções] [--] INPUT...
+Converte cada INPUT (um arquivo ou um endereço http(s)) e mostra o caminho de cada resultado, na
+ordem das entradas. Os resultados vão para %1
+a menos que --output-dir ou --beside indiquem outro lugar; nenhum arquivo jamais é substituído: um
+nome já usado recebe um número.
+
+  --to TYPE     o formato de saída (obrigatório); um destes: %2
+  --name BASE   o nome do resultado, sem extensão
+  --output-dir DIR  colocar os resultados em DIR
+  --beside      colocar cada resultado na pasta da sua entrada
+  --jobs N      conversões simultâneas neste dispositivo (padrão: %3, o número de núcleos)
+  --server-jobs N  conversões simultâneas no servidor, além dessas (padrão: 4)
+  --yes, -y     converter sem perguntar quando uma mudança de formato exigir confirmação
+  --quiet       nenhuma linha de progresso na saída de erro padrão
+  --on-server   converter no servidor de conversão mesmo o que este dispositivo conseguiria converter
+  --json        mostrar um objeto JSON por entrada em vez do caminho do resultado: input, output,
+                status (converted, failed ou cancelled), reason e seconds
+  --from-menu   como o “Convert to” de um gerenciador de arquivos o executa: progresso em notificações
+                da área de trabalho, resultados ao lado dos originais (ou na pasta Output quando
+                menus/results em vellumin.conf for output)
+  --no-verify   considerar os resultados prontos, sem abri-los nem verificá-los antes
+  --            encerra as opções: o que vem depois são nomes de arquivo
+
+Exemplo: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
         <source>usage: vellumin types
 Lists the output types, one per line: the type and its name.</source>
-        <translation type="unfinished"></translation>
+        <translation>uso: vellumin types
+Lista os formatos de saída, um por linha: o formato e seu nome.</translation>
     </message>
     <message>
         <source>usage: vellumin history
 Prints one line per finished conversion, newest first.</source>
-        <translation type="unfinished"></translation>
+        <translation>uso: vellumin history
+Mostra uma linha por conversão concluída, da mais recente para a mais antiga.</translation>
     </message>
 </context>
 <context>

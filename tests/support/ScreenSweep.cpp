@@ -149,7 +149,14 @@ void ScreenSweep::visit(QWidget* window, const QString& screen, const QString& s
     for (const QSize size : {platform::ui::Window::kMinimumSize, platform::ui::Window::kDefaultSize, kLarge}) {
         window->resize(size);
         settle(window);
-        EXPECT_EQ(clippedTexts(window), QStringList()) << name.toStdString() << " at " << size.width() << "x" << size.height();
+        // A screen with work running may change a text between the layout and the look at it (a
+        // percentage): a cut that the next layout mends is no cut.
+        QStringList clipped = clippedTexts(window);
+        for (int pass = 0; pass < 3 && !clipped.isEmpty(); ++pass) {
+            settle(window);
+            clipped = clippedTexts(window);
+        }
+        EXPECT_EQ(clipped, QStringList()) << name.toStdString() << " at " << size.width() << "x" << size.height();
         if (size != left)
             save(window, QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height()));
     }

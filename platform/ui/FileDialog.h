@@ -5,7 +5,6 @@
 #include <QUrl>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 

@@ -18,6 +18,8 @@ public:
     static QColor secondaryText() { return QColor(0x9A, 0x99, 0xA2); }
     static QColor white() { return QColor(0xFF, 0xFF, 0xFF); }
     static QColor linkBlue() { return QColor(0x00, 0x85, 0xFF); }
+    // Secondary lines people read (a file's state, its types): darker than secondaryText.
+    static QColor readableSecondaryText() { return QColor(0x5E, 0x5D, 0x66); }
     // Failure texts: dark enough to read on white and on the light boxes.
     static QColor errorText() { return QColor(0xC0, 0x1C, 0x28); }
 

@@ -62,9 +62,9 @@ void BatchFileRow::setStatus(const QString& text, Tone tone, std::optional<doubl
 {
     m_status->setText(text);
     m_status->setVisible(!text.isEmpty());
-    // The darker secondary text: the light one is too faint for a line people read.
-    const QColor color = tone == Tone::failed ? Palette::errorText() : tone == Tone::done ? Palette::darkText()
-                                                                                        : QColor(0x5E, 0x5D, 0x66);
+    const QColor color = tone == Tone::failed ? Palette::errorText()
+                         : tone == Tone::done ? Palette::darkText()
+                                              : Palette::readableSecondaryText();
     Palette::setTextColor(m_status, color);
     m_progress->setVisible(percent.has_value());
     if (percent)

@@ -4,7 +4,6 @@
 #include "app/engine/BatchConversion.h"
 #include "app/screens/BaseViewController.h"
 
-#include <QPointer>
 
 #include <functional>
 #include <memory>

@@ -11,7 +11,6 @@
 #include "app/storage/LocalFileManager.h"
 #include "handoff/ShareFileManager.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressOverlay.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -97,7 +97,7 @@ void BatchOutputViewController::buildViews()
     kinds->setObjectName(QStringLiteral("batchTypesLabel"));
     kinds->setFont(Fonts::regular(14));
     kinds->setWordWrap(true);
-    Palette::setTextColor(kinds.get(), QColor(0x5E, 0x5D, 0x66));
+    Palette::setTextColor(kinds.get(), Palette::readableSecondaryText());
     pageLayout->addWidget(kinds.release());
 
     // The type comes first, above a list that may run long.

@@ -70,6 +70,9 @@ void FFmpegConversionProvider::convert(const File& file)
         });
         return;
     }
+    // A run still going when the application ends is stopped and waited for, so that nothing of it
+    // reaches an application that is gone.
+    platform::MainThread::beforeExit(QStringLiteral("media runs"), [engine] { engine->stopAll(std::chrono::seconds(10)); });
     m_sessin = engine->start(
         arguments,
         [self, outputUrl, existedBefore](const std::shared_ptr<platform::FFmpegSession>& session) {

@@ -21,12 +21,19 @@ LocalFileConverter::LocalFileConverter(std::weak_ptr<LocalFileConverterProtocol>
 
 std::optional<LocalConversionProvider> LocalFileConverter::selectProvider(const File& file) const
 {
+    const QString outputType = file.outputType ? file.outputType->type : QString();
+    if (m_choice && m_choice->input == file.inputUrl && m_choice->outputType == outputType)
+        return m_choice->provider;
+    std::optional<LocalConversionProvider> chosen;
     for (const LocalConversionProvider candidate : kAllLocalConversionProviders) {
         const auto provider = m_factory(candidate);
-        if (provider && provider->canConvert(file))
-            return candidate;
+        if (provider && provider->canConvert(file)) {
+            chosen = candidate;
+            break;
+        }
     }
-    return std::nullopt;
+    m_choice = Choice{file.inputUrl, outputType, chosen};
+    return chosen;
 }
 
 bool LocalFileConverter::canConvert(const File& file) const

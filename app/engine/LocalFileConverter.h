@@ -21,7 +21,8 @@ public:
     // removed and reported as a failure.
     bool verifyResults = ResultVerifier::enabled();
 
-    // The first case, in order of preference, whose provider accepts the job.
+    // The first case, in order of preference, whose provider accepts the job. Asked once per job: the
+    // answer for the same input and output type is remembered.
     std::optional<LocalConversionProvider> selectProvider(const File& file) const;
     bool canConvert(const File& file) const;
     // Does nothing at all when no provider accepts the job.
@@ -36,6 +37,12 @@ private:
 
     LocalConversionProviderFactory::Function m_factory;
     std::optional<File> m_file;
+    struct Choice {
+        QUrl input;
+        QString outputType;
+        std::optional<LocalConversionProvider> provider;
+    };
+    mutable std::optional<Choice> m_choice;
 };
 
 } // namespace vellumin

@@ -3,7 +3,7 @@
 #include "app/core/Localization.h"
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
-#include "platform/MainThread.h"
+#include "platform/BackgroundWork.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/image/ImageEngine.h"
 #include "platform/pdf/PdfPageRenderer.h"
@@ -15,7 +15,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QtEndian>
 
 #include <algorithm>
@@ -547,9 +546,9 @@ std::optional<QString> ResultVerifier::reason(const File& file, const QString& r
 
 void ResultVerifier::check(const File& file, const QString& result, std::function<void(std::optional<QString>)> done)
 {
-    QThreadPool::globalInstance()->start([file, result, done = std::move(done)] {
+    platform::BackgroundWork::start([file, result, done = std::move(done)](const std::atomic<bool>&) -> platform::BackgroundWork::Outcome {
         auto outcome = reason(file, result);
-        platform::MainThread::post([done, outcome] { done(outcome); });
+        return [done, outcome] { done(outcome); };
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/Localization.h"
 #include "platform/AppPaths.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Console.h"
 #include "platform/image/ImageEngine.h"
 
@@ -26,8 +27,8 @@ UIKitConversionProvider::UIKitConversionProvider()
 
 bool UIKitConversionProvider::canConvert(const File& file)
 {
-    // The output is looked at first: it is cheap, and decoding a large photo for a job that wants a
-    // PDF would be wasted (selection asks this provider more than once per job).
+    // The output is looked at first: it is cheap. The picture is judged by its header alone; it is
+    // decoded once, on a worker, by convert.
     if (!file.outputType || !m_supportedFileTypes.contains(file.outputType->type.toLower()))
         return false;
     const QString path = file.inputUrl.toLocalFile();
@@ -45,7 +46,7 @@ bool UIKitConversionProvider::canConvert(const File& file)
                                     .arg(size->height()));
         return false;
     }
-    return images->decodes(path);
+    return true;
 }
 
 void UIKitConversionProvider::convert(const File& file)
@@ -57,25 +58,38 @@ void UIKitConversionProvider::convert(const File& file)
     if (format != QStringLiteral("PNG") && format != QStringLiteral("JPG") && format != QStringLiteral("JPEG"))
         return; // never let through by canConvert
     const platform::ImageEngine* images = platform::ImageEngine::shared();
-    const QByteArray bytes =
-        images ? images->encoded(file.inputUrl.toLocalFile(), format == QStringLiteral("PNG") ? "PNG" : "JPEG") : QByteArray();
-    if (bytes.isEmpty()) {
-        fail(Localization::text(kNotSupported));
-        return;
-    }
-    QSaveFile output(outputUrl.toLocalFile());
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit()) {
-        fail(output.errorString());
-        return;
-    }
-    if (const auto receiver = delegate.lock())
-        receiver->didFinishLocalConversion(outputUrl);
+    const QString input = file.inputUrl.toLocalFile();
+    const char* encoding = format == QStringLiteral("PNG") ? "PNG" : "JPEG";
+    // Decoding and encoding a large photo takes seconds: it runs on a worker, and the outcome comes
+    // back to the main thread after convert has returned.
+    m_stop = platform::BackgroundWork::start(
+        [images, input, encoding, outputUrl, receiver = delegate](const std::atomic<bool>& stop) -> platform::BackgroundWork::Outcome {
+            const QByteArray bytes = images ? images->encoded(input, encoding) : QByteArray();
+            if (stop)
+                return {};
+            if (bytes.isEmpty())
+                return [receiver] { failTo(receiver, Localization::text(kNotSupported)); };
+            QSaveFile output(outputUrl.toLocalFile());
+            if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || stop || !output.commit())
+                return [receiver, error = output.errorString()] { failTo(receiver, error); };
+            return [receiver, outputUrl] {
+                if (const auto r = receiver.lock())
+                    r->didFinishLocalConversion(outputUrl);
+            };
+        });
 }
 
-void UIKitConversionProvider::fail(const QString& message)
+void UIKitConversionProvider::cancel()
 {
-    if (const auto receiver = delegate.lock())
-        receiver->didFailLocalConversion(message);
+    if (m_stop)
+        m_stop->store(true);
 }
+
+void UIKitConversionProvider::failTo(const std::weak_ptr<LocalConversionDelegate>& receiver, const QString& message)
+{
+    if (const auto r = receiver.lock())
+        r->didFailLocalConversion(message);
+}
+
 
 } // namespace vellumin

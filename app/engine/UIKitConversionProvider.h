@@ -1,28 +1,30 @@
 #pragma once
 
 #include "app/engine/LocalConversionProtocol.h"
+#include "platform/BackgroundWork.h"
 
 #include <QStringList>
 
 namespace vellumin {
 
-// Re-encodes any raster image as PNG, or as JPEG at the highest quality. Synchronous: reports before
-// convert returns.
+// Re-encodes any raster image as PNG, or as JPEG at the highest quality. The picture is decoded once,
+// on a worker; the outcome reaches the delegate on the main thread after convert has returned.
 class UIKitConversionProvider : public LocalConversionProtocol {
 public:
     UIKitConversionProvider();
 
-    // Decodes the input to see whether it is an image; the input's extension is not looked at.
+    // Reads the input's header to see whether it is an image; the input's extension is not looked at.
     bool canConvert(const File& file) override;
     void convert(const File& file) override;
-    void cancel() override {}
+    void cancel() override;
 
     const QStringList& supportedFileTypes() const { return m_supportedFileTypes; }
 
 private:
-    void fail(const QString& message);
+    static void failTo(const std::weak_ptr<LocalConversionDelegate>& receiver, const QString& message);
 
     const QStringList m_supportedFileTypes;
+    platform::BackgroundWork::StopFlag m_stop;
 };
 
 } // namespace vellumin

@@ -18,6 +18,8 @@ public:
                                                 FFmpegRunner::StatisticsCallback statistics) = 0;
     // Runs whose threads have not all let go yet.
     virtual int liveSessions() const = 0;
+    // As FFmpegSession::stopAll.
+    virtual bool stopAll(std::chrono::milliseconds timeout) = 0;
     // As MediaTags::readAudio.
     virtual AudioFileTags readAudioTags(const QString& path) const = 0;
     // As ResultCheck::inspect.

@@ -12,6 +12,7 @@ std::shared_ptr<FFmpegSession> FFmpegRunner::start(const QStringList& arguments,
                                                    LogCallback log, StatisticsCallback statistics)
 {
     auto session = std::make_shared<FFmpegSession>(arguments);
+    FFmpegSession::threadStarted();
 
     // The worker's last act is to queue the completion; the callback thread joins the worker before
     // running it, so no libav work of the run outlives its completion.
@@ -52,7 +53,11 @@ std::shared_ptr<FFmpegSession> FFmpegRunner::start(const QStringList& arguments,
             session->m_changed.notify_all();
         });
     });
-    std::thread([session] { session->runCallbackThread(); }).detach();
+    std::thread([session]() mutable {
+        session->runCallbackThread();
+        session.reset();
+        FFmpegSession::threadEnded();
+    }).detach();
 
     return session;
 }

@@ -1,20 +1,76 @@
 #include "platform/ffmpeg/FFmpegSession.h"
 
+#include <vector>
+
 namespace platform {
 
 namespace {
+
 std::atomic<int> gLiveSessions{0};
+
+struct Registry {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::vector<FFmpegSession*> sessions;
+    int runningThreads = 0;
+};
+
+Registry& registry()
+{
+    static Registry shared;
+    return shared;
 }
+
+} // namespace
 
 FFmpegSession::FFmpegSession(QStringList arguments)
     : m_arguments(std::move(arguments))
 {
     ++gLiveSessions;
+    Registry& all = registry();
+    const std::lock_guard lock(all.mutex);
+    all.sessions.push_back(this);
 }
 
 FFmpegSession::~FFmpegSession()
 {
     --gLiveSessions;
+    Registry& all = registry();
+    const std::lock_guard lock(all.mutex);
+    std::erase(all.sessions, this);
+}
+
+int FFmpegSession::runningThreads()
+{
+    Registry& all = registry();
+    const std::lock_guard lock(all.mutex);
+    return all.runningThreads;
+}
+
+bool FFmpegSession::stopAll(std::chrono::milliseconds timeout)
+{
+    Registry& all = registry();
+    std::unique_lock lock(all.mutex);
+    for (FFmpegSession* session : all.sessions)
+        session->m_cancelled = true;
+    return all.ended.wait_for(lock, timeout, [&all] { return all.runningThreads == 0; });
+}
+
+void FFmpegSession::threadStarted()
+{
+    Registry& all = registry();
+    const std::lock_guard lock(all.mutex);
+    ++all.runningThreads;
+}
+
+void FFmpegSession::threadEnded()
+{
+    Registry& all = registry();
+    {
+        const std::lock_guard lock(all.mutex);
+        --all.runningThreads;
+    }
+    all.ended.notify_all();
 }
 
 int FFmpegSession::liveSessions()

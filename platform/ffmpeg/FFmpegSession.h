@@ -40,12 +40,20 @@ public:
 
     // Sessions whose threads have not all let go yet; for leak checks.
     static int liveSessions();
+    // Runs whose threads are still going.
+    static int runningThreads();
+    // Asks every session alive to stop, and waits at most timeout for their threads to end; true when
+    // none runs any more.
+    static bool stopAll(std::chrono::milliseconds timeout);
 
 private:
     friend class FFmpegRunner;
 
     void post(std::function<void()> event);
     void runCallbackThread();
+    // Counted from before the worker starts until the callback thread has let go of the run.
+    static void threadStarted();
+    static void threadEnded();
     // Sets the return code and queues the completion as the callback thread's last event.
     void finish(int returnCode, std::function<void()> completion);
 

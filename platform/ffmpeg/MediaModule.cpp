@@ -15,6 +15,7 @@ public:
         return platform::FFmpegRunner::start(arguments, std::move(completion), std::move(log), std::move(statistics));
     }
     int liveSessions() const override { return platform::FFmpegSession::liveSessions(); }
+    bool stopAll(std::chrono::milliseconds timeout) override { return platform::FFmpegSession::stopAll(timeout); }
     platform::AudioFileTags readAudioTags(const QString& path) const override
     {
         return platform::MediaTags::readAudio(path);

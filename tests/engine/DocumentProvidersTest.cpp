@@ -180,7 +180,9 @@ TEST_F(DocumentProvidersTest, ImagesAreReencodedUpright)
     auto outcome = std::make_shared<Outcome>();
     provider.delegate = outcome;
     provider.convert(job(path(QStringLiteral("Photo.jpg")), QStringLiteral("jpg"), QStringLiteral("png")));
-    // Synchronous: reported before convert returned.
+    // Decoded and encoded on a worker: the outcome arrives on the main thread after convert returned.
+    EXPECT_EQ(outcome->reports, 0);
+    ASSERT_TRUE(waitUntil([&] { return outcome->reports > 0; }));
     ASSERT_TRUE(outcome->finished);
     EXPECT_EQ(*outcome->finished, QUrl::fromLocalFile(temp(QStringLiteral("Photo.PNG"))));
     QImageReader png(temp(QStringLiteral("Photo.PNG")));
@@ -190,6 +192,7 @@ TEST_F(DocumentProvidersTest, ImagesAreReencodedUpright)
 
     *outcome = Outcome{};
     provider.convert(job(path(QStringLiteral("Sideways.jpg")), QStringLiteral("jpg"), QStringLiteral("jpeg")));
+    ASSERT_TRUE(waitUntil([&] { return outcome->reports > 0; }));
     ASSERT_TRUE(outcome->finished);
     QImageReader jpeg(temp(QStringLiteral("Sideways.JPEG")));
     EXPECT_EQ(jpeg.format(), QByteArray("jpeg")) << "JPEG bytes under a JPEG name";
@@ -204,6 +207,7 @@ TEST_F(DocumentProvidersTest, ImagesAreReencodedUpright)
     EXPECT_FALSE(provider.canConvert(notAnImage));
     *outcome = Outcome{};
     provider.convert(notAnImage);
+    ASSERT_TRUE(waitUntil([&] { return outcome->reports > 0; }));
     EXPECT_EQ(outcome->failed, kNotSupported);
 }
 
@@ -485,6 +489,7 @@ TEST_F(DocumentProvidersTest, LargePhotosConvertAndBombsFailFast)
     const File big = job(path(QStringLiteral("big.jpg")), QStringLiteral("jpg"), QStringLiteral("jpeg"));
     ASSERT_TRUE(images.canConvert(big));
     images.convert(big);
+    ASSERT_TRUE(waitUntil([&] { return outcome->reports > 0; }, 60000));
     ASSERT_TRUE(outcome->finished);
     EXPECT_EQ(QImageReader(outcome->finished->toLocalFile()).size(), QSize(8000, 6000));
     const auto asPdf = run(job(path(QStringLiteral("big.jpg")), QStringLiteral("jpg"), QStringLiteral("pdf")));

@@ -1,46 +1,111 @@
 #include "app/storage/ConvertHistoryManager.h"
 
-#include "app/core/JsonList.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <mutex>
 
 namespace vellumin {
 
 namespace {
+
 const QString kConvertHistoryKey = QStringLiteral("kConvertHistoryKey");
+const QString kHistoryList = QStringLiteral("convertHistory");
+
+QByteArray encoded(const ConvertHistory& entry)
+{
+    return QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact);
 }
+
+std::optional<ConvertHistory> decoded(const QByteArray& item)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(item, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return ConvertHistory::fromJson(document.object());
+}
+
+// The entries of the value an earlier version kept, each as a row of its own; an element that does not
+// decode is dropped rather than taking its neighbours with it.
+std::vector<QByteArray> splitStoredValue(const platform::UserDefaults::Value& value)
+{
+    std::vector<QByteArray> rows;
+    const QByteArray* bytes = std::get_if<QByteArray>(&value);
+    if (!bytes)
+        return rows;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+    for (const QJsonValue& element : document.array()) {
+        if (const auto entry = ConvertHistory::fromJson(element))
+            rows.push_back(encoded(*entry));
+    }
+    return rows;
+}
+
+// The standard store with the history's rows in it, taken over from the old value once per process
+// and store.
+std::shared_ptr<platform::UserDefaults> store()
+{
+    static std::mutex mutex;
+    static QString adoptedIn;
+    auto store = platform::UserDefaults::standard();
+    if (!store)
+        return store;
+    const std::lock_guard lock(mutex);
+    if (adoptedIn != store->path() && store->adoptValue(kConvertHistoryKey, kHistoryList, &splitStoredValue))
+        adoptedIn = store->path();
+    return store;
+}
+
+std::vector<ConvertHistory> decodedAll(const std::vector<QByteArray>& rows)
+{
+    std::vector<ConvertHistory> history;
+    history.reserve(rows.size());
+    for (const QByteArray& row : rows) {
+        if (auto entry = decoded(row))
+            history.push_back(std::move(*entry));
+    }
+    return history;
+}
+
+} // namespace
 
 std::vector<ConvertHistory> ConvertHistoryManager::loadHistory()
 {
-    const auto store = platform::UserDefaults::standard();
-    const auto stored = store ? store->data(kConvertHistoryKey) : std::nullopt;
-    if (!stored)
-        return {};
-    return decodeJsonList<ConvertHistory>(*stored).value_or(std::vector<ConvertHistory>{});
+    const auto history = store();
+    return history ? decodedAll(history->items(kHistoryList)) : std::vector<ConvertHistory>{};
+}
+
+std::vector<ConvertHistory> ConvertHistoryManager::newest(qint64 count, qint64 offset)
+{
+    const auto history = store();
+    return history ? decodedAll(history->items(kHistoryList, offset, count, true)) : std::vector<ConvertHistory>{};
+}
+
+qint64 ConvertHistoryManager::count()
+{
+    const auto history = store();
+    return history ? history->itemCount(kHistoryList) : 0;
 }
 
 void ConvertHistoryManager::saveHistory(const std::vector<ConvertHistory>& history)
 {
-    if (const auto store = platform::UserDefaults::standard())
-        store->set(kConvertHistoryKey, encodeJsonList(history));
+    std::vector<QByteArray> rows;
+    rows.reserve(history.size());
+    for (const ConvertHistory& entry : history)
+        rows.push_back(encoded(entry));
+    if (const auto target = store())
+        target->replaceItems(kHistoryList, rows);
 }
 
 void ConvertHistoryManager::append(const ConvertHistory& entry)
 {
-    const auto store = platform::UserDefaults::standard();
-    if (!store)
-        return;
-    // One transaction around load, append and save: runs in other processes append too.
-    const bool appended = store->update(kConvertHistoryKey, [&entry](const std::optional<platform::UserDefaults::Value>& stored)
-                                          -> std::optional<platform::UserDefaults::Value> {
-        std::vector<ConvertHistory> history;
-        if (stored && std::holds_alternative<QByteArray>(*stored))
-            history = decodeJsonList<ConvertHistory>(std::get<QByteArray>(*stored)).value_or(std::vector<ConvertHistory>{});
-        history.push_back(entry);
-        return platform::UserDefaults::Value(encodeJsonList(history));
-    });
-    if (!appended)
+    const auto target = store();
+    if (!target || !target->appendItem(kHistoryList, encoded(entry)))
         qWarning().noquote() << "The conversion could not be added to the history:" << entry.usageLine();
 }
 

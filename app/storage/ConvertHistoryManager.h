@@ -6,13 +6,19 @@
 
 namespace vellumin {
 
-// The list of finished conversions, oldest first, as one value in the standard settings store.
+// The list of finished conversions, oldest first, one row per entry in the standard settings store.
+// A list stored by an earlier version as one value is taken over once, whole and in its order; that
+// value is left as it was, so an older version still reads the history up to the take-over.
 class ConvertHistoryManager {
 public:
-    // Empty when nothing is stored or the stored list does not decode as a whole.
+    // Every entry, oldest first; an entry that does not decode is left out.
     static std::vector<ConvertHistory> loadHistory();
+    // At most count entries, newest first, after skipping offset of the newest: a page of the list.
+    static std::vector<ConvertHistory> newest(qint64 count, qint64 offset = 0);
+    static qint64 count();
     static void saveHistory(const std::vector<ConvertHistory>& history);
-    // Loads, appends one entry and saves, as one step of the store that other processes cannot split.
+    // Adds one entry at the end: one row written, whatever the length of the list. Processes that
+    // append at once lose nothing.
     static void append(const ConvertHistory& entry);
 };
 

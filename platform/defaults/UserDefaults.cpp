@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform {
@@ -183,8 +184,7 @@ bool UserDefaults::remove(const QString& key)
 
 namespace platform {
 
-bool UserDefaults::update(const QString& key,
-                          const std::function<std::optional<Value>(const std::optional<Value>&)>& change)
+bool UserDefaults::begin()
 {
     // IMMEDIATE takes the write lock before the read, so two processes cannot both read the old value.
     // SQLite's wait is not fair: under a long run of writers one may lose every turn of a busy wait, and
@@ -194,12 +194,139 @@ bool UserDefaults::update(const QString& key,
         if (sqlite3_errcode(m_db.get()) != SQLITE_BUSY || deadline.hasExpired())
             return false;
     }
+    return true;
+}
+
+bool UserDefaults::update(const QString& key,
+                          const std::function<std::optional<Value>(const std::optional<Value>&)>& change)
+{
+    if (!begin())
+        return false;
     const auto changed = change(value(key));
     if (changed && !set(key, *changed)) {
         exec(m_db.get(), "ROLLBACK");
         return false;
     }
     if (exec(m_db.get(), "COMMIT"))
+        return true;
+    exec(m_db.get(), "ROLLBACK");
+    return false;
+}
+
+} // namespace platform
+
+namespace platform {
+
+bool UserDefaults::ensureListTables()
+{
+    if (m_listTables.load())
+        return true;
+    const QDeadlineTimer deadline(kUpdateWaitMs);
+    for (;;) {
+        if (exec(m_db.get(), "CREATE TABLE IF NOT EXISTS list_items (list TEXT NOT NULL, id INTEGER PRIMARY KEY AUTOINCREMENT, item BLOB NOT NULL)") &&
+            exec(m_db.get(), "CREATE INDEX IF NOT EXISTS list_items_by_list ON list_items (list, id)") &&
+            exec(m_db.get(), "CREATE TABLE IF NOT EXISTS adopted_values (list TEXT PRIMARY KEY NOT NULL)")) {
+            m_listTables = true;
+            return true;
+        }
+        const int code = sqlite3_errcode(m_db.get());
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+}
+
+bool UserDefaults::insertItem(const QString& list, const QByteArray& item)
+{
+    SqliteStatement statement = prepare(m_db.get(), "INSERT INTO list_items (list, item) VALUES (?1, ?2)");
+    return statement && bindText(statement.get(), 1, list) &&
+           sqlite3_bind_blob(statement.get(), 2, item.isEmpty() ? "" : item.constData(), static_cast<int>(item.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK &&
+           sqlite3_step(statement.get()) == SQLITE_DONE;
+}
+
+bool UserDefaults::appendItem(const QString& list, const QByteArray& item)
+{
+    // One statement is its own transaction; the busy timeout covers a writer in another process.
+    return ensureListTables() && insertItem(list, item);
+}
+
+bool UserDefaults::replaceItems(const QString& list, const std::vector<QByteArray>& items)
+{
+    if (!ensureListTables() || !begin())
+        return false;
+    SqliteStatement clear = prepare(m_db.get(), "DELETE FROM list_items WHERE list = ?1");
+    bool ok = clear && bindText(clear.get(), 1, list) && sqlite3_step(clear.get()) == SQLITE_DONE;
+    for (const QByteArray& item : items) {
+        if (!ok)
+            break;
+        ok = insertItem(list, item);
+    }
+    if (ok && exec(m_db.get(), "COMMIT"))
+        return true;
+    exec(m_db.get(), "ROLLBACK");
+    return false;
+}
+
+std::vector<QByteArray> UserDefaults::items(const QString& list, qint64 offset, qint64 limit, bool newestFirst) const
+{
+    std::vector<QByteArray> found;
+    SqliteStatement statement = prepare(m_db.get(), newestFirst
+        ? "SELECT item FROM list_items WHERE list = ?1 ORDER BY id DESC LIMIT ?2 OFFSET ?3"
+        : "SELECT item FROM list_items WHERE list = ?1 ORDER BY id ASC LIMIT ?2 OFFSET ?3");
+    if (!statement || !bindText(statement.get(), 1, list) || sqlite3_bind_int64(statement.get(), 2, limit) != SQLITE_OK ||
+        sqlite3_bind_int64(statement.get(), 3, std::max<qint64>(0, offset)) != SQLITE_OK)
+        return found; // no list table yet: no items
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement.get(), 0));
+        found.emplace_back(bytes, sqlite3_column_bytes(statement.get(), 0));
+    }
+    return found;
+}
+
+qint64 UserDefaults::itemCount(const QString& list) const
+{
+    SqliteStatement statement = prepare(m_db.get(), "SELECT count(*) FROM list_items WHERE list = ?1");
+    if (!statement || !bindText(statement.get(), 1, list) || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return 0;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+bool UserDefaults::adoptValue(const QString& key, const QString& list,
+                              const std::function<std::vector<QByteArray>(const Value&)>& split)
+{
+    if (!ensureListTables())
+        return false;
+    const auto adopted = [this, &list] {
+        SqliteStatement statement = prepare(m_db.get(), "SELECT 1 FROM adopted_values WHERE list = ?1");
+        return statement && bindText(statement.get(), 1, list) && sqlite3_step(statement.get()) == SQLITE_ROW;
+    };
+    if (adopted())
+        return true;
+    if (!begin())
+        return false;
+    bool ok = true;
+    if (!adopted()) { // another process may have done it meanwhile
+        if (const auto stored = value(key)) {
+            // The value's items come before anything appended since the list began.
+            std::vector<QByteArray> later = items(list);
+            SqliteStatement clear = prepare(m_db.get(), "DELETE FROM list_items WHERE list = ?1");
+            ok = clear && bindText(clear.get(), 1, list) && sqlite3_step(clear.get()) == SQLITE_DONE;
+            for (const QByteArray& item : split(*stored)) {
+                if (!ok)
+                    break;
+                ok = insertItem(list, item);
+            }
+            for (const QByteArray& item : later) {
+                if (!ok)
+                    break;
+                ok = insertItem(list, item);
+            }
+        }
+        SqliteStatement mark = prepare(m_db.get(), "INSERT INTO adopted_values (list) VALUES (?1)");
+        ok = ok && mark && bindText(mark.get(), 1, list) && sqlite3_step(mark.get()) == SQLITE_DONE;
+    }
+    if (ok && exec(m_db.get(), "COMMIT"))
         return true;
     exec(m_db.get(), "ROLLBACK");
     return false;

@@ -1,5 +1,7 @@
 #include "app/storage/ConvertHistoryManager.h"
 
+#include "app/core/JsonList.h"
+
 #include "handoff/ShareFileManager.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -30,11 +32,54 @@ TEST_F(ConvertHistoryManagerTest, AppendsInOrderAndRecoversFromDamage)
     EXPECT_EQ(history[1].error, QStringLiteral("Encode failed"));
     EXPECT_EQ(history[2].date, 3);
 
-    platform::UserDefaults::standard()->set(QStringLiteral("kConvertHistoryKey"), QByteArray("[{\"date\":1}]"));
-    EXPECT_TRUE(ConvertHistoryManager::loadHistory().empty());
+    // A damaged entry costs only itself: the others stay, and later additions go after them.
+    ASSERT_TRUE(platform::UserDefaults::standard()->appendItem(QStringLiteral("convertHistory"), QByteArray("{\"date\":")));
     ConvertHistoryManager::append({4, job, ConvertStatus::unconvertable, std::nullopt});
-    ASSERT_EQ(ConvertHistoryManager::loadHistory().size(), 1u);
-    EXPECT_EQ(ConvertHistoryManager::loadHistory()[0].status, ConvertStatus::unconvertable);
+    const auto kept = ConvertHistoryManager::loadHistory();
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[3].status, ConvertStatus::unconvertable);
+
+    // Pages, newest first, for readers that want the end of a long list.
+    const auto page = ConvertHistoryManager::newest(2, 1);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0].date, 3);
+    EXPECT_EQ(page[1].date, 2);
+}
+
+// A history an earlier version kept as one value is taken over once, whole and in order, and the value
+// is left for that version to read after a downgrade.
+TEST_F(ConvertHistoryManagerTest, AStoredSingleValueIsTakenOverOnceLosingNothing)
+{
+    constexpr int kEntries = 1000;
+    std::vector<ConvertHistory> old;
+    for (int i = 0; i < kEntries; ++i) {
+        const File file{FileType{QStringLiteral("wav"), QStringLiteral("WAV")}, QUrl::fromLocalFile(QStringLiteral("/in%1.wav").arg(i)),
+                        FileType{QStringLiteral("mp3"), QStringLiteral("MP3")}, QStringLiteral("take%1").arg(i), true};
+        // Dates out of order: the order of addition is what is kept.
+        old.push_back({double(kEntries - i), file, i % 7 ? ConvertStatus::success : ConvertStatus::failed,
+                       i % 7 ? std::nullopt : std::optional(QStringLiteral("Encode failed"))});
+    }
+    const QByteArray stored = encodeJsonList(old);
+    ASSERT_TRUE(platform::UserDefaults::standard()->set(QStringLiteral("kConvertHistoryKey"), stored));
+
+    const File next{FileType{QStringLiteral("flac"), {}}, QUrl::fromLocalFile(QStringLiteral("/next.flac")), FileType{QStringLiteral("ogg"), {}},
+                    QStringLiteral("next"), true};
+    ConvertHistoryManager::append({5000, next, ConvertStatus::success, std::nullopt});
+    const auto history = ConvertHistoryManager::loadHistory();
+    ASSERT_EQ(history.size(), std::size_t(kEntries + 1));
+    for (int i = 0; i < kEntries; ++i) {
+        ASSERT_EQ(history[std::size_t(i)].file.outputName, QStringLiteral("take%1").arg(i));
+        ASSERT_EQ(history[std::size_t(i)].toJson(), old[std::size_t(i)].toJson());
+    }
+    EXPECT_EQ(history.back().file.outputName, QStringLiteral("next"));
+    EXPECT_EQ(ConvertHistoryManager::count(), kEntries + 1);
+    // The old value is as it was; taking over again adds nothing.
+    EXPECT_EQ(platform::UserDefaults::standard()->data(QStringLiteral("kConvertHistoryKey")), stored);
+    EXPECT_TRUE(platform::UserDefaults::standard()->adoptValue(QStringLiteral("kConvertHistoryKey"), QStringLiteral("convertHistory"),
+                                                               [](const platform::UserDefaults::Value&) {
+                                                                   return std::vector<QByteArray>{QByteArray("{}")};
+                                                               }));
+    EXPECT_EQ(ConvertHistoryManager::count(), kEntries + 1);
 }
 
 namespace {

@@ -146,9 +146,16 @@ void CompleteViewController::buildView()
 
 }
 
+namespace {
+constexpr qint64 kNewestRowsRead = 100;
+}
+
 void CompleteViewController::requestReviewIfDeserved()
 {
-    std::vector<ConvertHistory> history = ConvertHistoryManager::loadHistory();
+    // The newest rows hold the newest dates; a window wider than three lets the dates of processes
+    // that appended at once sort themselves.
+    std::vector<ConvertHistory> history = ConvertHistoryManager::newest(kNewestRowsRead);
+    std::reverse(history.begin(), history.end()); // oldest first, as the whole list is
     std::stable_sort(history.begin(), history.end(), [](const ConvertHistory& a, const ConvertHistory& b) { return a.date > b.date; });
     if (history.size() < 3)
         return;

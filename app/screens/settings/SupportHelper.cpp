@@ -95,13 +95,23 @@ QString SupportHelper::usageSummary(std::vector<ConvertHistory> history)
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+// The five newest by date are among the newest rows; the rest of a long history is not read.
+std::vector<ConvertHistory> newestHistory()
+{
+    std::vector<ConvertHistory> rows = ConvertHistoryManager::newest(100);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+} // namespace
+
 QByteArray SupportHelper::formBody()
 {
     const std::pair<QString, QString> pairs[] = {
         {QStringLiteral("dezizuz_app_version"), AppSetting().appVersion()},
         {QStringLiteral("dezizuz_os_version"), platform::DeviceModel::osVersion()},
         {QStringLiteral("dezizuz_device"), platform::DeviceModel::name()},
-        {QStringLiteral("dezizuz_usage"), usageSummary(ConvertHistoryManager::loadHistory())},
+        {QStringLiteral("dezizuz_usage"), usageSummary(newestHistory())},
     };
     QByteArrayList parts;
     for (const auto& [key, value] : pairs)

@@ -33,9 +33,13 @@ bool ConversionBatch::run(const QStringList& inputs, const OptionsFor& optionsFo
     m_outcomes.assign(static_cast<std::size_t>(inputs.size()), std::nullopt);
     if (!quiet && inputs.size() > 1 && ProgressDisplay::isTerminal(m_err))
         m_progress = std::make_unique<BatchProgress>(m_err, static_cast<int>(inputs.size()));
+    m_scheduler = std::make_unique<ConversionScheduler>(
+        static_cast<int>(inputs.size()), ConversionScheduler::Limits{m_limits.jobs, m_limits.serverJobs},
+        ConversionScheduler::Hooks{[this](int index) { return takeUp(index); },
+                                   [this](int index, bool onServer) { begin(index, onServer); }, [this] { m_loop.quit(); }});
     const auto connection = QObject::connect(&m_interruption, &Interruption::interrupted, &m_loop, [this] { interrupt(); });
-    schedule();
-    if (m_reported < m_inputs.size())
+    m_scheduler->start();
+    if (m_reported < m_inputs.size() || m_scheduler->endedCount() < m_scheduler->count())
         m_loop.exec();
     QObject::disconnect(connection);
     m_graveyard.clear();
@@ -45,62 +49,26 @@ bool ConversionBatch::run(const QStringList& inputs, const OptionsFor& optionsFo
     return !m_interrupted;
 }
 
-void ConversionBatch::schedule()
+std::optional<ConversionScheduler::Placement> ConversionBatch::takeUp(int index)
 {
-    // Jobs may end inside the calls made here; the outer pass goes on with the counts they leave.
-    if (m_scheduling)
-        return;
-    m_scheduling = true;
-    while (!m_interrupted) {
-        if (!m_waitingForServer.empty() && m_serverUsed < m_limits.serverJobs) {
-            const qsizetype index = m_waitingForServer.front();
-            m_waitingForServer.pop_front();
-            begin(index, true);
-        } else if (m_next < m_inputs.size() && m_waitingForServer.empty() && m_deviceUsed < m_limits.jobs) {
-            // A prepared job waiting for the server holds its imported copy: none is taken up
-            // while one waits, so a long list keeps only the running jobs' files.
-            startNext();
-        } else {
-            break;
-        }
-    }
-    m_scheduling = false;
-    if (m_reported == m_inputs.size() && m_running.empty())
-        m_loop.quit();
-}
-
-void ConversionBatch::startNext()
-{
-    const qsizetype index = m_next++;
     m_clocks[index].start();
     auto job = std::make_unique<ConversionJob>(m_container, m_err);
     if (m_progress)
         m_progress->pause(); // a confirmation may be asked
     if (const auto early = job->prepare(m_inputs[index], m_optionsFor(index))) {
         ended(index, *early);
-        return;
+        return std::nullopt;
     }
-    Running running;
-    const bool onDevice = job->runsOnDevice();
-    running.deviceShare = !onDevice ? 0 : job->takesEveryCore() ? m_limits.jobs : 1;
-    running.job = std::move(job);
-    m_running.emplace(index, std::move(running));
-    if (!onDevice && m_serverUsed >= m_limits.serverJobs)
-        m_waitingForServer.push_back(index);
-    else
-        begin(index, !onDevice);
+    using Placement = ConversionScheduler::Placement;
+    const Placement placement = !job->runsOnDevice() ? Placement::server : job->takesEveryCore() ? Placement::everyCore : Placement::device;
+    m_running.emplace(index, Running{std::move(job), false});
+    return placement;
 }
 
-void ConversionBatch::begin(qsizetype index, bool onServer)
+void ConversionBatch::begin(int index, bool onServer)
 {
     Running& running = m_running.at(index);
     ConversionJob* job = running.job.get();
-    if (onServer) {
-        running.onServer = true;
-        ++m_serverUsed;
-    } else {
-        m_deviceUsed += running.deviceShare;
-    }
     if (running.started) {
         job->startOnServer(); // after a failure on this device
         return;
@@ -109,16 +77,13 @@ void ConversionBatch::begin(qsizetype index, bool onServer)
     job->start(
         progressFor(index), [this, index](const ConversionJob::Outcome& outcome) { ended(index, outcome); },
         [this, index] {
-            // The device gave up; the job waits for a server slot of its own.
-            Running& failed = m_running.at(index);
-            m_deviceUsed -= failed.deviceShare;
-            failed.deviceShare = 0;
-            m_waitingForServer.push_back(index);
-            QTimer::singleShot(0, &m_loop, [this] { schedule(); });
+            // The device gave up; the job waits for a server place of its own.
+            QTimer::singleShot(0, &m_loop, [this, index] { m_scheduler->wantsServer(index); });
         });
+    Q_UNUSED(onServer)
 }
 
-std::unique_ptr<ProgressSink> ConversionBatch::progressFor(qsizetype index)
+std::unique_ptr<ProgressSink> ConversionBatch::progressFor(int index)
 {
     const QString label = QFileInfo(m_inputs[index]).fileName();
     if (m_progress)
@@ -126,12 +91,9 @@ std::unique_ptr<ProgressSink> ConversionBatch::progressFor(qsizetype index)
     return std::make_unique<ProgressDisplay>(m_err, label, m_quiet);
 }
 
-void ConversionBatch::ended(qsizetype index, const ConversionJob::Outcome& outcome)
+void ConversionBatch::ended(int index, const ConversionJob::Outcome& outcome)
 {
     if (const auto it = m_running.find(index); it != m_running.end()) {
-        if (it->second.onServer)
-            --m_serverUsed;
-        m_deviceUsed -= it->second.deviceShare;
         // The job may be inside its own callback: it goes once the event loop is back.
         m_graveyard.push_back(std::move(it->second.job));
         m_running.erase(it);
@@ -151,7 +113,7 @@ void ConversionBatch::ended(qsizetype index, const ConversionJob::Outcome& outco
         m_report(m_reported, *m_outcomes[static_cast<std::size_t>(m_reported)]);
         ++m_reported;
     }
-    schedule();
+    m_scheduler->ended(index);
 }
 
 void ConversionBatch::interrupt()
@@ -159,10 +121,11 @@ void ConversionBatch::interrupt()
     if (m_interrupted)
         return;
     m_interrupted = true;
-    std::vector<qsizetype> running;
+    const std::vector<int> never = m_scheduler->stop();
+    std::vector<int> running;
     for (const auto& [index, entry] : m_running)
         running.push_back(index);
-    for (const qsizetype index : running) {
+    for (const int index : running) {
         const auto it = m_running.find(index);
         if (it == m_running.end())
             continue;
@@ -172,14 +135,11 @@ void ConversionBatch::interrupt()
         if (!started)
             ended(index, ConversionJob::Outcome::cancelled());
     }
-    m_waitingForServer.clear();
     // Inputs never taken up are recorded as cancelled too, so that the history holds each one.
-    while (m_next < m_inputs.size()) {
-        const qsizetype index = m_next++;
+    for (const int index : never) {
         ConversionJob::recordNeverStarted(m_container, m_inputs[index], m_outputType);
         ended(index, ConversionJob::Outcome::cancelled());
     }
-    schedule();
 }
 
 } // namespace vellumin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/engine/ConversionScheduler.h"
 #include "cli/ConversionJob.h"
 
 #include <QElapsedTimer>
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,10 +20,10 @@ class BatchProgress;
 class Interruption;
 class ServiceContainer;
 
-// Converts many inputs at once: up to `jobs` on this device (a job that takes every core counts as
-// all of them) and, apart from those, up to `serverJobs` on the server. An input is imported only
-// when it is about to run, so that a long list keeps no more than the running ones open. Outcomes
-// are reported in input order; Ctrl-C cancels what runs and records what never began.
+// Converts many inputs at once, each read where it is, as a ConversionScheduler decides: up to `jobs`
+// on this device (a job that takes every core counts as all of them) and, apart from those, up to
+// `serverJobs` on the server. Outcomes are reported in input order; Ctrl-C cancels what runs and
+// records what never began.
 class ConversionBatch {
 public:
     struct Limits {
@@ -45,17 +45,14 @@ public:
 private:
     struct Running {
         std::unique_ptr<ConversionJob> job;
-        int deviceShare = 0; // slots of the device it holds
-        bool onServer = false;
         bool started = false;
     };
 
-    void schedule();
-    void startNext();
-    void begin(qsizetype index, bool onServer);
-    void ended(qsizetype index, const ConversionJob::Outcome& outcome);
+    std::optional<ConversionScheduler::Placement> takeUp(int index);
+    void begin(int index, bool onServer);
+    void ended(int index, const ConversionJob::Outcome& outcome);
     void interrupt();
-    std::unique_ptr<ProgressSink> progressFor(qsizetype index);
+    std::unique_ptr<ProgressSink> progressFor(int index);
 
     ServiceContainer& m_container;
     Interruption& m_interruption;
@@ -68,18 +65,14 @@ private:
     bool m_quiet = false;
     Report m_report;
     std::unique_ptr<BatchProgress> m_progress;
+    std::unique_ptr<ConversionScheduler> m_scheduler;
 
-    qsizetype m_next = 0;                        // the first input not yet taken up
-    std::map<qsizetype, Running> m_running;      // begun or waiting for the server
-    std::deque<qsizetype> m_waitingForServer;    // prepared, in order of arrival
+    std::map<int, Running> m_running;            // taken up: running or waiting for a place
     std::vector<std::optional<ConversionJob::Outcome>> m_outcomes;
-    std::map<qsizetype, QElapsedTimer> m_clocks; // since each running input was taken up
+    std::map<int, QElapsedTimer> m_clocks;       // since each running input was taken up
     std::vector<std::unique_ptr<ConversionJob>> m_graveyard; // ended jobs, deleted from the event loop
     qsizetype m_reported = 0;
-    int m_deviceUsed = 0;
-    int m_serverUsed = 0;
     bool m_interrupted = false;
-    bool m_scheduling = false;
     QEventLoop m_loop;
 };
 

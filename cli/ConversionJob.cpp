@@ -60,22 +60,15 @@ bool isWebAddress(const QString& input)
 
 } // namespace
 
-// The convert screen's end of the conversion manager; the manager holds it weakly.
-class ConversionJob::Bridge : public ConvertManagerProtocol {
+// The job's end of its conversion; the conversion holds it weakly.
+class ConversionJob::Bridge : public FileConversion::Delegate {
 public:
     explicit Bridge(ConversionJob& job) : m_job(job) {}
-    void didChangeState(ConvertingState state) override { m_job.onState(state); }
-    void didUpdateUploadProgress(double percent) override
-    {
-        if (percent >= 100)
-            m_job.onState(ConvertingState::convert);
-        else
-            m_job.m_progress->percent(percent);
-    }
+    void didChangePhase(ConvertingState state) override { m_job.m_progress->phase(phaseName(state)); }
     void didUpdateProgress(double percent) override { m_job.m_progress->percent(percent); }
     void didUpdateStatus() override { m_job.m_progress->busy(); }
-    void didFailConversion(const std::optional<QString>& message) override { m_job.onFailed(message); }
-    void didCompleteConversion(const QUrl& file, bool isLocal) override { m_job.onCompleted(file, isLocal); }
+    void didWantServer(const QString&) override { m_job.onWantServer(); }
+    void didEnd(const FileConversion::Outcome& outcome) override { m_job.onEnd(outcome); }
 
 private:
     ConversionJob& m_job;
@@ -137,20 +130,12 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
     QString fileName = QFileInfo(path).fileName();
     m_inputFolder = QFileInfo(path).absolutePath();
     // A name that is not UTF-8 cannot pass through text: the file is opened by its bytes and read
-    // through the descriptor; the copy is named after the name's readable form.
-    struct Descriptor {
-        int fd = -1;
-        ~Descriptor()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } opened;
+    // through the descriptor, which stays open for the whole job.
     if (m_options.rawInput) {
-        opened.fd = ::open(m_options.rawInput->constData(), O_RDONLY | O_CLOEXEC);
-        if (opened.fd < 0)
+        m_input = platform::FileDescriptor(::open(m_options.rawInput->constData(), O_RDONLY | O_CLOEXEC));
+        if (!m_input.isOpen())
             return errno == ENOENT ? Localization::text("no such file") : Localization::text("cannot be read");
-        path = QStringLiteral("/proc/self/fd/%1").arg(opened.fd);
+        path = QStringLiteral("/proc/self/fd/%1").arg(m_input.get());
         const QByteArray& raw = *m_options.rawInput;
         fileName = QString::fromUtf8(raw.mid(raw.lastIndexOf('/') + 1));
         m_inputFolder = QFileInfo(QFile::decodeName(raw)).absolutePath();
@@ -159,17 +144,14 @@ std::optional<QString> ConversionJob::importInput(const QString& input)
         return problem;
     const QFileInfo info(path);
     const FileName name = FileName::split(fileName);
-    const QString& base = name.base;
-    const QString& extension = name.extension;
-    m_inputBaseName = base;
-    LocalFileManager::ensureDirectory(LocalFileManager::importedFolder());
-    const auto imported = LocalFileManager::copyToImported(QUrl::fromLocalFile(info.absoluteFilePath()), base, extension);
-    if (!imported)
-        return Localization::text("could not be copied into %1").arg(LocalFileManager::importedFolder().toLocalFile());
+    m_inputBaseName = name.base;
+    // The file is read where it is: a conversion from the command line or a file manager leaves no copy
+    // behind in the app home.
     if (events)
         events->logEvent(QString::fromLatin1(AnalyticsEvents::filePicked),
-                         {{QStringLiteral("source"), QStringLiteral("files")}, {QStringLiteral("file_extension"), extension}});
-    m_file = std::make_shared<File>(File{FileTypeCatalog::inputTypeFor(name), *imported, std::nullopt, std::nullopt, true});
+                         {{QStringLiteral("source"), QStringLiteral("files")}, {QStringLiteral("file_extension"), name.extension}});
+    const QUrl inPlace = QUrl::fromLocalFile(m_input.isOpen() ? path : info.absoluteFilePath());
+    m_file = std::make_shared<File>(File{FileTypeCatalog::inputTypeFor(name), inPlace, std::nullopt, std::nullopt, true});
     return std::nullopt;
 }
 
@@ -196,21 +178,20 @@ std::optional<ConversionJob::Outcome> ConversionJob::prepare(const QString& inpu
                    ConverValidatorType::typeDistinctionLimit}))
         return Outcome::failed(m_refusal.value_or(QStringLiteral("refused")));
     m_bridge = std::make_shared<Bridge>(*this);
-    m_manager = ConvertManager::create(*m_file, m_bridge, m_container);
-    m_manager->verifyResults = m_manager->verifyResults && m_options.verify;
-    m_runsOnDevice = !options.onServer && m_file->isLocalFile && m_manager->localFileConverter &&
-                     m_manager->localFileConverter->canConvert(*m_file);
+    m_conversion = FileConversion::create(m_container, m_file, m_bridge);
+    m_conversion->setVerifyResults(m_options.verify);
+    m_conversion->setServerOnly(options.onServer);
     return std::nullopt;
 }
 
 bool ConversionJob::runsOnDevice() const
 {
-    return m_runsOnDevice;
+    return m_conversion && m_conversion->runsOnDevice();
 }
 
 bool ConversionJob::takesEveryCore() const
 {
-    return m_runsOnDevice && m_file && m_file->inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
+    return m_conversion && m_conversion->takesEveryCore();
 }
 
 void ConversionJob::start(std::unique_ptr<ProgressSink> progress, Done done, std::function<void()> wantsServer)
@@ -218,8 +199,7 @@ void ConversionJob::start(std::unique_ptr<ProgressSink> progress, Done done, std
     m_progress = std::move(progress);
     m_done = std::move(done);
     m_wantsServer = std::move(wantsServer);
-    m_state = ConvertingState::uploading;
-    m_manager->startConversion(m_options.onServer);
+    m_conversion->start();
 }
 
 void ConversionJob::startOnServer()
@@ -227,74 +207,46 @@ void ConversionJob::startOnServer()
     if (m_outcome)
         return;
     m_progress->phase(phaseName(ConvertingState::uploading));
-    startManager(true);
+    m_conversion->startOnServer();
 }
 
-void ConversionJob::startManager(bool forceServer)
+void ConversionJob::onWantServer()
 {
-    m_state = ConvertingState::uploading;
-    m_manager = ConvertManager::create(*m_file, m_bridge, m_container);
-    m_manager->verifyResults = m_manager->verifyResults && m_options.verify;
-    m_manager->startConversion(forceServer);
+    m_progress->phase(Localization::text("waiting for the server"));
+    if (m_wantsServer)
+        m_wantsServer();
+    else
+        startOnServer();
 }
 
-void ConversionJob::onState(ConvertingState state)
+void ConversionJob::onEnd(const FileConversion::Outcome& outcome)
 {
-    m_state = state;
-    m_progress->phase(phaseName(state));
-}
-
-void ConversionJob::record(ConvertStatus status, const std::optional<QString>& error, bool onDevice)
-{
-    ConversionRecorder::record(m_container.resolve<EventManagerProtocol>().get(), *m_file, status, error, onDevice);
-}
-
-void ConversionJob::onFailed(const std::optional<QString>& message)
-{
-    const bool onDevice = m_state == ConvertingState::localConverting;
-    record(ConvertStatus::failed, message, false);
-    if (onDevice) {
-        // As the convert screen does: the same job goes to the server.
-        m_deviceFailure = message.value_or(Localization::text("the conversion failed"));
-        m_progress->phase(Localization::text("waiting for the server"));
-        m_state = ConvertingState::uploading;
-        if (m_wantsServer)
-            m_wantsServer();
-        else
-            startOnServer();
+    switch (outcome.status) {
+    case ConvertStatus::success: {
+        m_progress->percent(100);
+        QString note;
+        const QString result = deliver(outcome.result ? outcome.result->toLocalFile() : QString(), note);
+        finish(Outcome::converted(result, note));
         return;
     }
-    finish(Outcome::failed(failureText(message)));
+    case ConvertStatus::canceled:
+        finish(Outcome::cancelled());
+        return;
+    default:
+        finish(Outcome::failed(failureText(outcome.error)));
+        return;
+    }
 }
 
-QString ConversionJob::failureText(const std::optional<QString>& message) const
+QString ConversionJob::failureText(const QString& reason) const
 {
-    QString text = message.value_or(Localization::text("the conversion failed"));
-    if (m_deviceFailure && *m_deviceFailure != text)
-        text = Localization::text("%1 (on this device: %2)").arg(text, *m_deviceFailure);
+    QString text = reason;
     // A full disk makes every step fail with texts that hide it; say it first.
     const QStorageInfo disk(platform::AppPaths::home());
     const qint64 needed = std::max<qint64>(QFileInfo(m_file->inputUrl.toLocalFile()).size(), 1024 * 1024);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed)
         text = Localization::text("the disk holding %1 is full: %2").arg(platform::AppPaths::home(), text);
     return text;
-}
-
-void ConversionJob::onCompleted(const QUrl& url, bool isLocal)
-{
-    m_progress->percent(100);
-    // The outcome is known only once a ZIP result is unpacked.
-    const auto placed = ConversionRecorder::placeResult(url);
-    if (!placed) {
-        const QString error = ConversionRecorder::unpackFailure();
-        record(ConvertStatus::failed, error, isLocal);
-        finish(Outcome::failed(error));
-        return;
-    }
-    QString note;
-    const QString result = deliver(placed->toLocalFile(), note);
-    record(ConvertStatus::success, std::nullopt, isLocal);
-    finish(Outcome::converted(result, note));
 }
 
 QString ConversionJob::deliver(const QString& placed, QString& note) const
@@ -320,9 +272,10 @@ void ConversionJob::cancel()
 {
     if (m_outcome)
         return;
-    record(ConvertStatus::canceled, std::nullopt, false);
-    if (m_manager)
-        m_manager->cancelConversion(m_state);
+    if (m_conversion && !m_conversion->isEnded()) {
+        m_conversion->cancel(); // records it; its end comes back through onEnd
+        return;
+    }
     finish(Outcome::cancelled());
 }
 
@@ -355,7 +308,8 @@ void ConversionJob::validationDidPass(const std::shared_ptr<File>&)
 
 void ConversionJob::validationDidFindUnconvertable(ConverValidatorType, const std::shared_ptr<File>&)
 {
-    record(ConvertStatus::unconvertable, std::nullopt, false);
+    ConversionRecorder::record(m_container.resolve<EventManagerProtocol>().get(), *m_file, ConvertStatus::unconvertable,
+                               std::nullopt, false);
     m_refusal = QStringLiteral("%1 cannot be converted to %2")
                     .arg(m_file->inputType.type.toUpper(), m_file->outputType ? m_file->outputType->type.toUpper() : QString());
 }

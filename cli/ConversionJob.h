@@ -2,9 +2,11 @@
 
 #include "app/core/ConvertStatus.h"
 #include "app/core/File.h"
-#include "app/engine/ConvertManager.h"
 #include "app/engine/ConverValidator.h"
+#include "app/engine/FileConversion.h"
+#include "app/engine/Presentation.h"
 #include "cli/ProgressSink.h"
+#include "platform/FileDescriptor.h"
 
 #include <cstdio>
 #include <functional>
@@ -14,7 +16,7 @@ namespace vellumin {
 
 class ServiceContainer;
 
-// One input taken through the path a person takes through the screens: import, check, convert (on
+// One input taken through the path a person takes through the screens, read where it is: check, convert (on
 // this device first, on the server after an on-device failure), record the outcome, store the result.
 // It runs on the main thread's event loop and tells its end through a callback, so that a batch
 // runs many at once.
@@ -109,14 +111,12 @@ private:
 
     std::optional<QString> importInput(const QString& input);
     bool validate(const std::vector<ConverValidatorType>& rules);
-    void startManager(bool forceServer);
-    void onState(ConvertingState state);
-    void onFailed(const std::optional<QString>& message);
-    void onCompleted(const QUrl& url, bool isLocal);
+    void onWantServer();
+    void onEnd(const FileConversion::Outcome& outcome);
 
-    void record(ConvertStatus status, const std::optional<QString>& error, bool onDevice);
     void finish(Outcome outcome);
-    QString failureText(const std::optional<QString>& message) const;
+    // The reason, with a full disk said first.
+    QString failureText(const QString& reason) const;
     // Moves a placed result where it was asked to go; the note says why it stayed when it did.
     QString deliver(const QString& placed, QString& note) const;
 
@@ -124,18 +124,16 @@ private:
     std::FILE* m_err;
     Options m_options;
     std::shared_ptr<File> m_file;
-    std::shared_ptr<ConvertManager> m_manager;
+    std::shared_ptr<FileConversion> m_conversion;
     std::shared_ptr<Bridge> m_bridge;
     std::unique_ptr<ProgressSink> m_progress;
     Done m_done;
     std::function<void()> m_wantsServer;
-    ConvertingState m_state = ConvertingState::uploading;
     std::optional<QString> m_refusal;
     std::optional<QString> m_inputBaseName;
     std::optional<QString> m_inputFolder; // the folder of the file as given, for results beside it
-    std::optional<QString> m_deviceFailure; // why the device could not do it, when the server took over
+    platform::FileDescriptor m_input;       // the input opened by its bytes, when its name is not UTF-8
     bool m_passed = false;
-    bool m_runsOnDevice = false;
     std::optional<Outcome> m_outcome;
 };
 

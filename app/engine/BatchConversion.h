@@ -2,7 +2,9 @@
 
 #include "app/core/ConvertStatus.h"
 #include "app/core/File.h"
+#include "app/engine/ConversionScheduler.h"
 #include "app/engine/ConvertingState.h"
+#include "app/engine/FileConversion.h"
 
 #include <QObject>
 #include <QString>
@@ -15,14 +17,12 @@
 
 namespace vellumin {
 
-class ConvertManager;
-class EventManagerProtocol;
 class ServiceContainer;
 
-// Converts the window's files to one type: up to deviceJobs on this device at once (pages of a PDF
-// render on every core and count as all of them) and, apart from those, up to serverJobs on the
-// server. A file the device fails goes to the server as a single conversion does. Each file gets its
-// own history entry; the results go to Output.
+// Converts the window's files to one type. Each file runs as a FileConversion (its own attempts,
+// history entries and events); one ConversionScheduler decides when and where: up to a job per core
+// on this device (pages of a PDF render on every core and count as all of them) and, apart from
+// those, up to serverSlots on the server. The results go to Output.
 class BatchConversion : public QObject {
     Q_OBJECT
 public:
@@ -34,11 +34,7 @@ public:
         QString reason;           // why it failed
         std::optional<QUrl> result; // the stored file, or the folder an archive was unpacked into
     };
-    struct Limits {
-        int deviceJobs = 1;
-        int serverJobs = 4;
-        static Limits standard();
-    };
+    using Limits = ConversionScheduler::Limits;
 
     BatchConversion(ServiceContainer& container, std::vector<std::shared_ptr<File>> files, Limits limits);
     // Whatever still runs is cancelled and recorded.
@@ -51,7 +47,7 @@ public:
     const std::vector<Item>& items() const { return m_items; }
     int count(State state) const;
     int ended() const;
-    bool isRunning() const { return m_started && ended() < static_cast<int>(m_items.size()); }
+    bool isRunning() const { return m_scheduler.isStarted() && ended() < static_cast<int>(m_items.size()); }
     // The whole batch's progress, 0 to 100: an ended file counts in full.
     double overallPercent() const;
 
@@ -61,41 +57,24 @@ Q_SIGNALS:
     void finished();
 
 private:
-    class Bridge;
-    friend class Bridge;
-    struct Running {
-        std::shared_ptr<ConvertManager> manager;
-        std::shared_ptr<Bridge> bridge;
-        int deviceShare = 0;
-        bool onServer = false;
-        ConvertingState phase = ConvertingState::uploading;
-        std::optional<QString> deviceFailure; // why this device gave up, when the server took over
-    };
+    class Listener;
+    friend class Listener;
 
-    void schedule();
-    void takeUp(int index);
+    std::optional<ConversionScheduler::Placement> takeUp(int index);
     void begin(int index, bool onServer);
-    void onState(int index, ConvertingState state);
+    void onPhase(int index, ConvertingState state);
     void onProgress(int index, double percent);
-    void onFailed(int index, const std::optional<QString>& message);
-    void onCompleted(int index, const QUrl& url, bool isLocal);
+    void onWantServer(int index);
+    void onEnd(int index, const FileConversion::Outcome& outcome);
     void end(int index, State state, const QString& reason = {});
-    void record(int index, ConvertStatus status, const std::optional<QString>& error, bool onDevice);
 
     ServiceContainer& m_container;
-    std::shared_ptr<EventManagerProtocol> m_events;
-    Limits m_limits;
     std::vector<Item> m_items;
-    std::map<int, Running> m_running;
-    std::vector<int> m_waitingForServer;
-    std::vector<std::shared_ptr<ConvertManager>> m_retired; // ended managers, let go from the event loop
-    int m_next = 0;
-    int m_deviceUsed = 0;
-    int m_serverUsed = 0;
-    bool m_started = false;
+    std::map<int, std::shared_ptr<FileConversion>> m_jobs;
+    std::map<int, std::shared_ptr<Listener>> m_listeners;
+    std::vector<std::shared_ptr<FileConversion>> m_retired; // ended jobs, let go from the event loop
+    ConversionScheduler m_scheduler;
     bool m_cancelled = false;
-    bool m_scheduling = false;
-    bool m_finished = false;
 };
 
 } // namespace vellumin

@@ -287,8 +287,8 @@ TEST_F(CommandLineTest, CtrlCInABatchCancelsTheRunningAndRecordsTheRest)
     EXPECT_EQ(run.err.split(QLatin1Char('\n')).filter(QStringLiteral(": cancelled")).size(), 2 * 6) << "each input, and the summary";
     const QStringList history = vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n'));
     EXPECT_EQ(history.filter(QStringLiteral("WAV to MP3: Cancelled")).size(), 6) << "those never begun are recorded too";
-    EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList(QDir::Files).size() <= 2)
-        << "only the running inputs were taken up";
+    EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList(QDir::Files).isEmpty())
+        << "inputs are read where they are, never copied into the app home";
 }
 
 TEST_F(CommandLineTest, ResultsBesideTheOriginalsOrInAFolderAndJsonForScripts)
@@ -482,7 +482,7 @@ TEST_F(CommandLineTest, ParallelRunsOnOneHomeKeepEverything)
     results.removeDuplicates();
     EXPECT_EQ(results.size(), kRuns) << results.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(outputFiles().size(), kRuns) << outputFiles().join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(QDir(home() + QStringLiteral("/Documents/Imported")).entryList(QDir::Files).size(), kRuns);
+    EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(home() + QStringLiteral("/tmp")).isEmpty());
 
     const ProcessRun history = vellumin({QStringLiteral("history")});

@@ -61,6 +61,8 @@ public:
     // given back; after a crash it counts.
     enum class Requeue { afterStop, afterCrash };
     virtual int requeueRunning(Requeue why) = 0;
+    // One running job of this store back to the queue, its claim counted (its conversion crashed).
+    virtual void requeue(const QString& id) = 0;
     // Jobs created before the time whose files may still exist: ended or not.
     virtual std::vector<QString> createdBefore(double secondsSinceEpoch) = 0;
     virtual qint64 count(State state) = 0;

@@ -266,6 +266,14 @@ int PostgresJobStore::requeueRunning(Requeue why)
     return r ? QByteArray(PQcmdTuples(r.get())).toInt() : 0;
 }
 
+void PostgresJobStore::requeue(const QString& id)
+{
+    std::lock_guard lock(m_mutex);
+    run((QByteArray("UPDATE jobs SET state = 'queued', progress = NULL, owner = NULL, lease_until = NULL "
+                    "WHERE id = $1 AND owner = $2 AND state IN ") + kRunning).constData(),
+        {utf8(id), m_owner});
+}
+
 std::optional<std::vector<QString>> PostgresJobStore::renewLeases(const std::vector<QString>& running)
 {
     if (running.empty())

@@ -34,6 +34,7 @@ public:
     void fail(const QString& id, const QString& message) override;
     bool end(const QString& id, State state) override;
     int requeueRunning(Requeue why) override;
+    void requeue(const QString& id) override;
     std::vector<QString> createdBefore(double secondsSinceEpoch) override;
     qint64 count(State state) override;
     std::map<State, qint64> countsByState() override;

@@ -30,6 +30,11 @@ struct ServerConfig {
     QString databaseUrl; // PostgreSQL connection string; may hold a password: never log it
     int leaseSeconds = 60;
     bool metricsNeedCredential = false; // by default, whenever the server listens beyond loopback
+    // Limits of each conversion's own process; 0: none.
+    qint64 jobMemoryMegabytes = 8192; // address space
+    int jobCpuSeconds = 3600;
+    int jobOpenFiles = 1024;
+    QString converterProgram; // the executable that runs conversions (this one, unless a test says otherwise)
 
     static struct ParsedConfig fromArguments(const QStringList& arguments);
     static QString usage();

@@ -8,6 +8,7 @@
 #include "platform/office/OfficeProcessLedger.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
 #include "server/ApiServer.h"
+#include "server/ConversionWorker.h"
 #include "server/DataFolderLock.h"
 #include "server/JobScheduler.h"
 #include "server/JobStore.h"
@@ -29,6 +30,7 @@
 #include <curl/curl.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <pthread.h>
 #include <thread>
@@ -84,6 +86,13 @@ std::optional<QString> ownCredentials(const QString& path, QString* error)
 
 int main(int argc, char** argv)
 {
+    // One job's conversion, started by the server in a process of its own.
+    if (argc == 4 && std::strcmp(argv[1], server::ConversionWorker::kOption) == 0) {
+        const auto app = makeApplication(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("vellumin-server"));
+        platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
+        return server::ConversionWorker::run(QByteArray(argv[2]), QFile::decodeName(argv[3]));
+    }
     // SIGINT and SIGTERM are taken by one thread of ours; every thread started later inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -109,6 +118,7 @@ int main(int argc, char** argv)
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vellumin-server"));
     platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
+    config.converterProgram = QCoreApplication::applicationFilePath();
     if (!QDir().mkpath(config.jobsFolder()))
         return fail(QStringLiteral("cannot create the data folder %1").arg(config.dataFolder));
     QFile::setPermissions(config.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -64,8 +64,10 @@ void ConversionProcess::start()
         if (::getppid() != parent)
             ::_exit(127);
         ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+        // Writable memory rather than address space: Chromium (HTML pages) and V8 reserve tens of
+        // gigabytes of address space they never use, and fail to start under RLIMIT_AS.
         if (limits.memoryBytes > 0)
-            limit(RLIMIT_AS, rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes));
+            limit(RLIMIT_DATA, rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes));
         // SIGXCPU at the soft limit tells the cause; the hard one ends a child that ignores it.
         if (limits.cpuSeconds > 0)
             limit(RLIMIT_CPU, rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 5);
@@ -86,6 +88,8 @@ void ConversionProcess::start()
             didFinish(127, false);
     });
     m_process->start(QIODevice::ReadOnly);
+    // Known once forked: a stop before the start is reported still reaches the whole group.
+    m_group = m_process->processId();
 }
 
 bool ConversionProcess::isRunning() const

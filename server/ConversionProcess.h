@@ -17,7 +17,7 @@ namespace server {
 class ConversionProcess {
 public:
     struct Limits {
-        qint64 memoryBytes = 0; // address space; 0: none
+        qint64 memoryBytes = 0; // writable memory (RLIMIT_DATA); 0: none
         int cpuSeconds = 0;     // 0: none
         int openFiles = 0;      // 0: none
     };

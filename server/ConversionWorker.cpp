@@ -20,7 +20,7 @@ namespace server {
 
 namespace {
 
-// The address-space limit is what an allocation ran into: said by the exit status, since nothing
+// The memory limit is what an allocation ran into: said by the exit status, since nothing
 // more may be allocated to say it otherwise.
 [[noreturn]] void outOfMemory()
 {

@@ -97,7 +97,7 @@ QString ServerConfig::usage()
         "                         in the environment or the settings file: a command line is visible to all\n"
         "  --lease SECONDS        how long a running job stays with a server that stopped answering (default 60)\n"
         "  --metrics-auth on|off  /metrics asks for the credential (default: on unless listening on loopback only)\n"
-        "  --job-memory-mb N      address space of each conversion's own process (default 8192; 0: no limit)\n"
+        "  --job-memory-mb N      writable memory of each conversion's own process (default 8192; 0: no limit)\n"
         "  --job-cpu-seconds N    processor time of each conversion's own process (default 3600; 0: no limit)\n"
         "  --job-open-files N     open files of each conversion's own process (default 1024; 0: no limit)\n"
         "Each option is also read from VELLUMIN_SERVER_<NAME> and from the settings file\n"

@@ -31,7 +31,7 @@ struct ServerConfig {
     int leaseSeconds = 60;
     bool metricsNeedCredential = false; // by default, whenever the server listens beyond loopback
     // Limits of each conversion's own process; 0: none.
-    qint64 jobMemoryMegabytes = 8192; // address space
+    qint64 jobMemoryMegabytes = 8192; // writable memory
     int jobCpuSeconds = 3600;
     int jobOpenFiles = 1024;
     QString converterProgram; // the executable that runs conversions (this one, unless a test says otherwise)

@@ -71,14 +71,32 @@ std::optional<QString> ownCredentials(const QString& path, QString* error)
             server::logLine(QStringLiteral("made a credential pair in %1, where the app on this machine finds it").arg(path));
         return pair;
     }
+    if (file.isDir()) {
+        *error = QStringLiteral("%1 is a folder, where the server keeps its credential pair in a file; move the "
+                                "folder aside to have a new pair made").arg(path);
+        return std::nullopt;
+    }
     if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) {
         *error = QStringLiteral("%1 may be read by other users; make it its owner's only (chmod 600) or remove it to "
                                 "have a new pair made").arg(path);
         return std::nullopt;
     }
     auto pair = platform::CredentialPair::readFile(path, error);
-    if (!pair)
+    if (!pair) {
         *error += QStringLiteral("; remove the file to have a new pair made");
+        return pair;
+    }
+    // Refused here as from every other source: anyone can read the published pair.
+    using platform::DeploymentSettings;
+    if (*pair == DeploymentSettings::builtInValue(DeploymentSettings::Key::ServerCredentials)) {
+        *error = QStringLiteral("%1 holds the credential pair published with the program, which anyone can read; "
+                                "remove the file to have a pair of this server's own made").arg(path);
+        return std::nullopt;
+    }
+    if (const auto weak = platform::CredentialPair::weakness(*pair)) {
+        *error = *weak + QStringLiteral(" (%1); remove the file to have a new pair made").arg(path);
+        return std::nullopt;
+    }
     return pair;
 }
 
@@ -159,9 +177,10 @@ int main(int argc, char** argv)
     std::unique_ptr<server::JobStore> store;
     std::shared_ptr<platform::S3Store> results;
     if (config.databaseUrl.isEmpty()) {
-        store = server::SqliteJobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"));
+        QString error;
+        store = server::SqliteJobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"), &error);
         if (!store)
-            return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
+            return fail(error);
         // A job that this table held when its last process ended starts again from its input. (A
         // shared table's jobs go back by their leases instead.)
         if (const int requeued = store->requeueRunning(server::JobStore::Requeue::afterCrash); requeued > 0)

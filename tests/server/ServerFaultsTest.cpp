@@ -354,8 +354,12 @@ TEST_F(ServerFaultsTest, ATimedOutPdfJobLeavesNoRenderer)
         }
         return found;
     };
-    ASSERT_TRUE(waitUntil([&] { return stateOf(server, id) == QStringLiteral("failed"); }, 60000))
-        << stateOf(server, id).toStdString();
+    bool rendered = false;
+    ASSERT_TRUE(waitUntil([&] {
+        rendered = rendered || !renderers().isEmpty();
+        return stateOf(server, id) == QStringLiteral("failed");
+    }, 60000)) << stateOf(server, id).toStdString();
+    EXPECT_TRUE(rendered) << "no page was being rendered when the time ran out";
     EXPECT_TRUE(server.status(id).value(QStringLiteral("error_message")).toString().contains(QStringLiteral("took too long")));
     QElapsedTimer clock;
     clock.start();

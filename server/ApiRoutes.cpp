@@ -40,10 +40,14 @@ const std::array<Entry, 7>& table()
 
 std::optional<ApiRoutes::Match> ApiRoutes::match(const std::string& method, const std::string& path)
 {
+    using Route = ApiRoutes::Route;
     const std::string asked = method == "HEAD" ? std::string("GET") : method;
     const QString decoded = QString::fromStdString(path);
     for (const Entry& entry : table()) {
         if (asked != entry.method)
+            continue;
+        // HEAD only looks: the confirmation deletes the result, so it answers to GET alone.
+        if (method == "HEAD" && entry.route == Route::confirm)
             continue;
         if (const auto found = entry.path.match(decoded); found.hasMatch())
             return Match{entry.route, found.capturedTexts()};

@@ -174,6 +174,9 @@ std::optional<HttpResponse> ApiServer::screen(const HttpRequest& head) const
 {
     // Only the head has been read here: whatever is refused costs no body. (The HTTP layer has already
     // held the head to its size limits.)
+    // HTTP/1.1 asks for exactly one Host field; a request without one was not made by a client of ours.
+    if (head.version >= 11 && head.headerCount("Host") != 1)
+        return HttpResponse::refusal(400, "a request must name its host in one Host field");
     // A body of ours always comes with its length; a chunked one could only be counted while it is read.
     if (head.hasHeader("Transfer-Encoding"))
         return HttpResponse::refusal(413, "a request body must come with its Content-Length");

@@ -274,41 +274,47 @@ TEST_F(ServerFaultsTest, AJobThatNeverEndsItsClaimFailsAfterTwoClaims)
 }
 
 // A file that crashes its conversion process (a signal stands in for the fault) costs its own job
-// only: it is claimed twice, then failed with the signal named; the job beside it runs once.
+// only: it is claimed twice, then failed with the signal named; the job beside it runs once. So in
+// its own table as in one shared in PostgreSQL.
 TEST_F(ServerFaultsTest, ACrashingConversionFailsOnlyItsOwnJob)
 {
     ASSERT_TRUE(MediaFixture::tone(stored(QStringLiteral("long.flac")), 600, 1));
     ASSERT_TRUE(MediaFixture::tone(stored(QStringLiteral("healthy.flac")), 240, 1));
-    servers.push_back(std::make_unique<ServerProcess>(scratch() + QStringLiteral("/crash"),
-                                                      QStringList{QStringLiteral("--workers"), QStringLiteral("2")}));
-    ServerProcess& server = *servers.back();
-    ASSERT_TRUE(server.started()) << server.errorOutput().toStdString();
-    const QString crashing = server.startJob(QUrl::fromLocalFile(stored(QStringLiteral("long.flac"))).toString(), "flac", "ogg");
-    const QString healthy = server.startJob(QUrl::fromLocalFile(stored(QStringLiteral("healthy.flac"))).toString(), "flac", "ogg");
-    ASSERT_FALSE(crashing.isEmpty());
-    ASSERT_FALSE(healthy.isEmpty());
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared table" : "own table");
+        servers.push_back(std::make_unique<ServerProcess>(
+            scratch() + (shared ? QStringLiteral("/crash-shared") : QStringLiteral("/crash")),
+            QStringList{QStringLiteral("--workers"), QStringLiteral("2")},
+            shared ? sharedEnvironment() : QProcessEnvironment::systemEnvironment()));
+        ServerProcess& server = *servers.back();
+        ASSERT_TRUE(server.started()) << server.errorOutput().toStdString();
+        const QString crashing = server.startJob(QUrl::fromLocalFile(stored(QStringLiteral("long.flac"))).toString(), "flac", "ogg");
+        const QString healthy = server.startJob(QUrl::fromLocalFile(stored(QStringLiteral("healthy.flac"))).toString(), "flac", "ogg");
+        ASSERT_FALSE(crashing.isEmpty());
+        ASSERT_FALSE(healthy.isEmpty());
 
-    QString crashed;
-    for (int claim = 1; claim <= 2; ++claim) {
-        QString pid;
-        ASSERT_TRUE(waitUntil([&] {
-            const QStringList running = conversionProcessesOf(crashing);
-            pid = running.isEmpty() ? QString() : running.first();
-            return !pid.isEmpty() && pid != crashed;
-        }, 60000)) << "claim " << claim << ": " << stateOf(server, crashing).toStdString();
-        ASSERT_EQ(::kill(static_cast<pid_t>(pid.toLongLong()), SIGSEGV), 0);
-        crashed = pid;
+        QString crashed;
+        for (int claim = 1; claim <= 2; ++claim) {
+            QString pid;
+            ASSERT_TRUE(waitUntil([&] {
+                const QStringList running = conversionProcessesOf(crashing);
+                pid = running.isEmpty() ? QString() : running.first();
+                return !pid.isEmpty() && pid != crashed;
+            }, 60000)) << "claim " << claim << ": " << stateOf(server, crashing).toStdString();
+            ASSERT_EQ(::kill(static_cast<pid_t>(pid.toLongLong()), SIGSEGV), 0);
+            crashed = pid;
+        }
+        EXPECT_TRUE(waitUntil([&] { return stateOf(server, crashing) == QStringLiteral("failed"); }, 30000))
+            << stateOf(server, crashing).toStdString();
+        const QString message = server.status(crashing).value(QStringLiteral("error_message")).toString();
+        EXPECT_EQ(message, QStringLiteral("The converter stopped on this file: signal 11."));
+        EXPECT_TRUE(waitUntil([&] { return stateOf(server, healthy) == QStringLiteral("complete"); }, 120000))
+            << stateOf(server, healthy).toStdString() << server.errorOutput().toStdString();
+        const QString log = server.errorOutput();
+        EXPECT_EQ(log.count(QStringLiteral("job %1 started").arg(healthy)), 1) << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("job %1 started").arg(crashing)), 2) << log.toStdString();
+        EXPECT_TRUE(conversionProcessesOf(crashing).isEmpty());
     }
-    EXPECT_TRUE(waitUntil([&] { return stateOf(server, crashing) == QStringLiteral("failed"); }, 30000))
-        << stateOf(server, crashing).toStdString();
-    const QString message = server.status(crashing).value(QStringLiteral("error_message")).toString();
-    EXPECT_EQ(message, QStringLiteral("The converter stopped on this file: signal 11."));
-    EXPECT_TRUE(waitUntil([&] { return stateOf(server, healthy) == QStringLiteral("complete"); }, 120000))
-        << stateOf(server, healthy).toStdString() << server.errorOutput().toStdString();
-    const QString log = server.errorOutput();
-    EXPECT_EQ(log.count(QStringLiteral("job %1 started").arg(healthy)), 1) << log.toStdString();
-    EXPECT_EQ(log.count(QStringLiteral("job %1 started").arg(crashing)), 2) << log.toStdString();
-    EXPECT_TRUE(conversionProcessesOf(crashing).isEmpty());
 }
 
 // A conversion that takes more memory than its process may have fails with the limit named.

@@ -17,6 +17,7 @@
 #include <httplib.h>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -371,6 +372,7 @@ TEST_F(ServerFaultsTest, ATimedOutPdfJobLeavesNoRenderer)
     clock.start();
     EXPECT_TRUE(waitUntil([&] { return renderers().isEmpty() && conversionProcessesOf(id).isEmpty(); }, 2000))
         << "still running after 2 s: " << renderers().join(QLatin1Char(' ')).toStdString();
+    std::printf("renderers gone %lld ms after the failure was read\n", static_cast<long long>(clock.elapsed()));
 }
 
 // SIGTERM with two jobs running ends the server within 10 s and their processes with it; the jobs
@@ -392,6 +394,7 @@ TEST_F(ServerFaultsTest, StoppingWithRunningJobsEndsSoonAndRequeuesThem)
     clock.start();
     EXPECT_EQ(server.terminate(), 0);
     EXPECT_LT(clock.elapsed(), 10000);
+    std::printf("stopped with two running jobs in %lld ms\n", static_cast<long long>(clock.elapsed()));
     EXPECT_TRUE(waitUntil([&] { return conversionProcessesOf(media).isEmpty() && conversionProcessesOf(pages).isEmpty(); }, 2000));
     EXPECT_TRUE(server.errorOutput().contains(QStringLiteral("2 running jobs put back in the queue")))
         << server.errorOutput().toStdString();

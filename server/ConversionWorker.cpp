@@ -36,7 +36,8 @@ void injectedFault()
     std::vector<std::unique_ptr<char[]>> held;
     for (;;) {
         constexpr size_t kBlock = 16 * 1024 * 1024;
-        held.push_back(std::make_unique<char[]>(kBlock));
+        // Left unwritten but one byte: the limit counts what is mapped, and the machine is spared.
+        held.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
         held.back()[kBlock - 1] = 1;
     }
 }

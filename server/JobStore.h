@@ -77,6 +77,19 @@ public:
     // held, or nothing when the table could not be reached.
     virtual std::optional<std::vector<QString>> renewLeases(const std::vector<QString>& running) { return running; }
 
+    // The calls a waiting client's answer hangs on. A table that gave no answer within its deadline
+    // is told apart from a job that is not there, and from a row the table refused.
+    struct Found {
+        std::optional<Job> job;
+        bool answered = true;
+    };
+    virtual Found lookUp(const QString& id) { return {find(id), true}; }
+    virtual std::optional<qint64> countIfAnswering(State state) { return count(state); }
+    enum class Stored { yes, refused, notAnswering };
+    virtual Stored add(const Job& job) { return insert(job) ? Stored::yes : Stored::refused; }
+    // Whether the table answers a trivial question within its deadline.
+    virtual bool answers() { return true; }
+
     static double now();
 
 protected:

@@ -29,6 +29,7 @@ struct ServerConfig {
     QString credentials; // secret: never log it; empty until start when the server makes its own
     QString databaseUrl; // PostgreSQL connection string; may hold a password: never log it
     int leaseSeconds = 60;
+    int databaseDeadlineSeconds = 5; // for each call to the job table, waiting for a connection included
     bool metricsNeedCredential = false; // by default, whenever the server listens beyond loopback
     // Limits of each conversion's own process; 0: none.
     qint64 jobMemoryMegabytes = 8192; // writable memory

@@ -193,7 +193,8 @@ int main(int argc, char** argv)
                                        "storage/s3Bucket and their keys in vellumin.conf (or VELLUMIN_S3_*)"));
         results = std::make_shared<platform::S3Store>(s3);
         QString error;
-        store = server::PostgresJobStore::connect(config.databaseUrl, config.leaseSeconds, &error);
+        store = server::PostgresJobStore::connect(config.databaseUrl, config.leaseSeconds,
+                                                  std::chrono::seconds(config.databaseDeadlineSeconds), &error);
         if (!store)
             return fail(QStringLiteral("cannot use the PostgreSQL job table: %1").arg(error));
         server::logLine(QStringLiteral("job table shared in PostgreSQL, lease %1 s").arg(config.leaseSeconds));

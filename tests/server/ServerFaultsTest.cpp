@@ -16,9 +16,11 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -405,4 +407,83 @@ TEST_F(ServerFaultsTest, StoppingWithRunningJobsEndsSoonAndRequeuesThem)
     for (const QString& id : {media, pages})
         EXPECT_TRUE(waitUntil([&] { return !conversionProcessesOf(id).isEmpty() || stateOf(restarted, id) == QStringLiteral("complete"); }, 60000))
             << id.toStdString() << ": " << stateOf(restarted, id).toStdString();
+}
+
+// A database that stands still (SIGSTOP, sockets open) costs a client the table's deadline and no
+// more: status and submit answer 503 with Retry-After, never 404; health is answered while every
+// worker waits on the table, readiness says the table is not answering; all resumes with the database.
+TEST_F(ServerFaultsTest, AStalledDatabaseIsAnsweredWithinItsDeadlineAndResumes)
+{
+    constexpr int kDeadlineSeconds = 2;
+    // No answer within this is a hang: a few deadlines, as one call may queue behind a worker's.
+    constexpr int kHangSeconds = 6 * kDeadlineSeconds;
+    ASSERT_TRUE(MediaFixture::tone(stored(QStringLiteral("short.flac")), 1, 1));
+    servers.push_back(std::make_unique<ServerProcess>(
+        scratch() + QStringLiteral("/stall"),
+        QStringList{QStringLiteral("--workers"), QStringLiteral("1"), QStringLiteral("--lease"), QStringLiteral("30"),
+                    QStringLiteral("--database-deadline"), QString::number(kDeadlineSeconds)},
+        sharedEnvironment()));
+    ServerProcess& server = *servers.back();
+    ASSERT_TRUE(server.started()) << server.errorOutput().toStdString();
+    const QString url = QUrl::fromLocalFile(stored(QStringLiteral("short.flac"))).toString();
+    const QString id = server.startJob(url, "flac", "ogg");
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return stateOf(server, id) == QStringLiteral("complete"); }, 60000))
+        << stateOf(server, id).toStdString();
+
+    auto patientClient = [&server] {
+        auto client = server.appClient();
+        client->set_read_timeout(kHangSeconds, 0);
+        return client;
+    };
+    const std::string statusPath = QStringLiteral("/api/v2/conversions/%1/").arg(id).toStdString();
+    ASSERT_TRUE(database->pause());
+
+    // More pollers than the HTTP layer has workers, all waiting on the table at once.
+    constexpr int kPollers = 40;
+    std::vector<int> statuses(kPollers, 0);
+    std::vector<std::thread> pollers;
+    for (int i = 0; i < kPollers; ++i) {
+        pollers.emplace_back([&, i] {
+            const auto reply = patientClient()->Get(statusPath);
+            statuses[i] = reply ? reply->status : -1;
+        });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const auto health = server.client()->Get("/healthz");
+    const qint64 healthMs = clock.elapsed();
+    EXPECT_TRUE(health && health->status == 200) << "health waits on nothing";
+
+    clock.restart();
+    const auto status = patientClient()->Get(statusPath);
+    const qint64 statusMs = clock.elapsed();
+    ASSERT_TRUE(status) << "a status call hung on the stalled table";
+    EXPECT_EQ(status->status, 503) << status->body;
+    EXPECT_EQ(status->get_header_value("Retry-After"), "5");
+    EXPECT_NE(status->body.find("the job table is not answering"), std::string::npos) << status->body;
+    const auto ready = patientClient()->Get("/readyz");
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->status, 503);
+    for (std::thread& poller : pollers)
+        poller.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 503), kPollers) << "never 404, never a hang";
+    int submitted = 0;
+    std::string retryAfter;
+    EXPECT_TRUE(server.startJob(url, "flac", "ogg", &submitted, &retryAfter).isEmpty());
+    EXPECT_EQ(submitted, 503);
+    EXPECT_EQ(retryAfter, "5");
+    std::printf("stalled database: /healthz in %lld ms, status 503 in %lld ms (deadline %d s)\n",
+                static_cast<long long>(healthMs), static_cast<long long>(statusMs), kDeadlineSeconds);
+
+    ASSERT_TRUE(database->resume());
+    EXPECT_TRUE(waitUntil([&] {
+        const auto readyAgain = patientClient()->Get("/readyz");
+        return readyAgain && readyAgain->status == 200;
+    }, 30000)) << "readiness comes back with the database";
+    EXPECT_EQ(stateOf(server, id), QStringLiteral("complete"));
+    const QString after = server.startJob(url, "flac", "ogg");
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return stateOf(server, after) == QStringLiteral("complete"); }, 60000))
+        << stateOf(server, after).toStdString() << server.errorOutput().toStdString();
 }

@@ -586,9 +586,9 @@ TEST_F(JobLanguageTest, PostgresTableWithoutTheColumnGetsIt)
     ASSERT_TRUE(database.query(QStringLiteral("SELECT column_name FROM information_schema.columns "
                                               "WHERE table_name = 'jobs' AND column_name = 'language'")).isEmpty());
     QString error;
-    auto store = server::PostgresJobStore::connect(database.connectionString(), 30, &error);
+    auto store = server::PostgresJobStore::connect(database.connectionString(), 30, std::chrono::seconds(5), &error);
     ASSERT_TRUE(store) << error.toStdString();
     insertAndCheck(*store);
     store.reset();
-    EXPECT_TRUE(server::PostgresJobStore::connect(database.connectionString(), 30, &error)) << error.toStdString();
+    EXPECT_TRUE(server::PostgresJobStore::connect(database.connectionString(), 30, std::chrono::seconds(5), &error)) << error.toStdString();
 }

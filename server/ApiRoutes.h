@@ -13,7 +13,7 @@ namespace server {
 // becomes part of a file's path.
 class ApiRoutes {
 public:
-    enum class Route { startConversion, status, cancel, confirm, download, health, metrics };
+    enum class Route { startConversion, status, cancel, confirm, download, health, ready, metrics };
     struct Match {
         Route route;
         // The whole path first, then the captured parts: a job's id; for a download its token and

@@ -27,6 +27,8 @@ constexpr const char* kApi = ApiRoutes::kApi;
 // A form of the client is a few hundred bytes; nothing larger is read.
 constexpr size_t kMaxRequestBody = 64 * 1024;
 constexpr int kRetryAfterSeconds = 30;
+// A stalled database is usually back sooner than a full queue empties.
+constexpr int kTableRetryAfterSeconds = 5;
 
 HttpSite::Limits limits()
 {
@@ -112,6 +114,13 @@ HttpResponse jsonError(int status, const QString& text)
     return jsonAnswer({{QStringLiteral("error"), text}}, status);
 }
 
+HttpResponse tableNotAnswering()
+{
+    HttpResponse busy = jsonError(503, QStringLiteral("the job table is not answering"));
+    busy.headers.emplace_back("Retry-After", std::to_string(kTableRetryAfterSeconds));
+    return busy;
+}
+
 HttpResponse unauthorized()
 {
     HttpResponse response;
@@ -174,6 +183,9 @@ std::optional<HttpResponse> ApiServer::screen(const HttpRequest& head) const
 {
     // Only the head has been read here: whatever is refused costs no body. (The HTTP layer has already
     // held the head to its size limits.)
+    // HTTP/1.1 asks for exactly one Host field; a request without one was not made by a client of ours.
+    if (head.version >= 11 && head.headerCount("Host") != 1)
+        return HttpResponse::refusal(400, "a request must name its host in one Host field");
     // A body of ours always comes with its length; a chunked one could only be counted while it is read.
     if (head.hasHeader("Transfer-Encoding"))
         return HttpResponse::refusal(413, "a request body must come with its Content-Length");
@@ -188,6 +200,9 @@ std::optional<HttpResponse> ApiServer::screen(const HttpRequest& head) const
     }
     // The download carries its secret in the address, health and metrics carry none. A body that
     // follows a refused credential stays unread, and the layer ends the connection after the answer.
+    // Health is answered here, from memory: workers held by a stalled database cannot delay it.
+    if (const auto match = ApiRoutes::match(head.method, head.path); match && match->route == ApiRoutes::Route::health)
+        return HttpResponse::content("ok\n", "text/plain");
     const std::string api = kApi;
     if (head.path.starts_with(api) && !head.path.starts_with(api + "files/") && !authorized(head))
         return unauthorized();
@@ -232,6 +247,10 @@ HttpResponse ApiServer::answer(const HttpRequest& request)
         return download(parts[1], parts[2], parts[3]);
     case ApiRoutes::Route::health:
         return HttpResponse::content("ok\n", "text/plain");
+    case ApiRoutes::Route::ready:
+        if (!m_store.answers())
+            return tableNotAnswering();
+        return HttpResponse::content("ready\n", "text/plain");
     case ApiRoutes::Route::metrics:
         if (m_config.metricsNeedCredential && !authorized(request))
             return unauthorized();
@@ -246,8 +265,13 @@ HttpResponse ApiServer::startConversion(const HttpRequest& request)
     const auto form = ConversionForm::parse(QByteArray::fromStdString(request.body), &refusal);
     if (!form)
         return jsonError(400, refusal);
-    std::unique_lock admission(m_admission);
-    if (m_store.count(JobStore::State::queued) >= m_config.maxQueued) {
+    std::unique_lock admission(m_admission, std::defer_lock);
+    if (!admission.try_lock_for(std::chrono::seconds(m_config.databaseDeadlineSeconds)))
+        return tableNotAnswering();
+    const std::optional<qint64> queued = m_store.countIfAnswering(JobStore::State::queued);
+    if (!queued)
+        return tableNotAnswering();
+    if (*queued >= m_config.maxQueued) {
         m_metrics.jobRefused();
         HttpResponse busy = jsonError(503, QStringLiteral("too many jobs waiting"));
         busy.headers.emplace_back("Retry-After", std::to_string(kRetryAfterSeconds));
@@ -262,9 +286,11 @@ HttpResponse ApiServer::startConversion(const HttpRequest& request)
     job.inputSize = form->inputSize;
     job.language = form->language;
     job.created = JobStore::now();
-    const bool inserted = m_store.insert(job);
+    const JobStore::Stored stored = m_store.add(job);
     admission.unlock();
-    if (!inserted)
+    if (stored == JobStore::Stored::notAnswering)
+        return tableNotAnswering();
+    if (stored != JobStore::Stored::yes)
         return jsonError(500, QStringLiteral("the job could not be stored"));
     logLine(QStringLiteral("job %1 queued %2 to %3, %4 bytes").arg(job.id, job.inputType, job.outputType).arg(job.inputSize));
     platform::MainThread::post([scheduler = &m_scheduler] { scheduler->wake(); });
@@ -273,7 +299,9 @@ HttpResponse ApiServer::startConversion(const HttpRequest& request)
 
 HttpResponse ApiServer::status(const QString& id, const HttpRequest& request) const
 {
-    const auto job = m_store.find(id);
+    const auto [job, answered] = m_store.lookUp(id);
+    if (!answered)
+        return tableNotAnswering();
     if (!job)
         return jsonError(404, QStringLiteral("no such conversion"));
     const QString url = job->state == JobStore::State::complete ? m_scheduler.downloadUrl(*job, downloadBase(request)) : QString();
@@ -282,7 +310,9 @@ HttpResponse ApiServer::status(const QString& id, const HttpRequest& request) co
 
 HttpResponse ApiServer::download(const QString& id, const QString& token, const QString& extension) const
 {
-    const auto job = m_store.find(id);
+    const auto [job, answered] = m_store.lookUp(id);
+    if (!answered)
+        return tableNotAnswering();
     const QByteArray given = token.toLatin1();
     const QByteArray expected = job ? job->token.toLatin1() : QByteArray(given.size(), '\0');
     const bool tokenMatches = given.size() == expected.size() &&

@@ -43,8 +43,9 @@ private:
     Metrics& m_metrics;
     BasicAuthorization m_authorization;
     int m_boundPort = 0;
-    // Held from the queue count to the insert, so that concurrent requests cannot all pass the limit.
-    std::mutex m_admission;
+    // Held from the queue count to the insert, so that concurrent requests cannot all pass the limit;
+    // waited for no longer than one call to the table may take.
+    std::timed_mutex m_admission;
     // Last: it stops, and its workers end, before anything its handlers use goes.
     HttpServer m_http;
 };

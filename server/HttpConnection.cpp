@@ -117,6 +117,7 @@ void HttpConnection<Stream>::onHead(beast::error_code error)
     for (const auto& field : message)
         m_request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     m_request.keepAlive = message.keep_alive();
+    m_request.version = static_cast<int>(message.version());
     m_keepAlive = m_request.keepAlive;
     m_headOnly = m_request.method == "HEAD";
     m_bodyUnread = m_head->chunked() || m_head->content_length().value_or(0) > 0;

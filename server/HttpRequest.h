@@ -17,6 +17,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool keepAlive = true;
+    int version = 11; // 10 for HTTP/1.0, 11 for HTTP/1.1
 
     // The first value of the field of that name (names compare without case); empty when none.
     std::string header(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include "platform/MainThread.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -113,6 +114,14 @@ std::pair<std::optional<QString>, qint64> copyLocal(const QUrl& source, const QS
         return {kNotAllowed, 0};
     const fs::path folder = fs::canonical(QFile::encodeName(limits.objectFolder).toStdString(), error);
     if (error)
+        return {kNotAllowed, 0};
+    // Judged on the name first: whether a path outside the folder exists is none of a client's business.
+    const QString named = QDir::cleanPath(source.toLocalFile());
+    const auto within = [&named](const QString& root) {
+        const QString cleanRoot = QDir::cleanPath(root);
+        return named.startsWith(cleanRoot + QLatin1Char('/'));
+    };
+    if (!within(limits.objectFolder) && !within(QFile::decodeName(folder.c_str())))
         return {kNotAllowed, 0};
     const fs::path file = fs::canonical(QFile::encodeName(source.toLocalFile()).toStdString(), error);
     if (error)

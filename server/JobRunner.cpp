@@ -4,14 +4,18 @@
 #include "app/engine/ResultVerifier.h"
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
+#include "platform/ProcessTemporaryFolder.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/pdf/PdfPageRenderer.h"
+#include "server/ConversionWorker.h"
 #include "server/JobTexts.h"
 #include "server/OfficeGate.h"
+#include "server/ServerLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -97,8 +101,74 @@ void JobRunner::convert() {
                  .arg(m_job.inputType.toUpper(), m_job.outputType.toUpper()));
         return;
     }
+    m_engine.reset();
+    // In a process of its own: a file that crashes the converter or runs into a limit costs only
+    // this job.
+    std::weak_ptr<JobRunner> weak = weak_from_this();
+    m_conversion = std::make_unique<ConversionProcess>(
+        m_setup.converterProgram,
+        QStringList{QString::fromLatin1(ConversionWorker::kOption),
+                    QString::fromUtf8(QJsonDocument(file.toJson()).toJson(QJsonDocument::Compact)), m_setup.folder},
+        m_setup.processLimits,
+        ConversionProcess::Handlers{[weak](double percent) {
+                                        if (const auto self = weak.lock())
+                                            self->didUpdateLocalProgress(percent);
+                                    },
+                                    [weak](const ConversionProcess::End& end) {
+                                        if (const auto self = weak.lock())
+                                            self->conversionEnded(end);
+                                    }});
     m_engineRunning = true;
-    m_engine->convert(file);
+    m_conversion->start();
+}
+
+void JobRunner::conversionEnded(const ConversionProcess::End& end) {
+    using Kind = ConversionProcess::End::Kind;
+    switch (end.kind) {
+    case Kind::converted:
+        didFinishLocalConversion(QUrl::fromLocalFile(end.text));
+        return;
+    case Kind::failed:
+        didFailLocalConversion(end.text);
+        return;
+    default:
+        conversionStopped(end);
+    }
+}
+
+void JobRunner::conversionStopped(const ConversionProcess::End& end) {
+    m_engineRunning = false;
+    if (m_done) {
+        release();
+        return;
+    }
+    using Kind = ConversionProcess::End::Kind;
+    QString reason;
+    switch (end.kind) {
+    case Kind::outOfMemory:
+        reason = translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The converter stopped on this file: it needed more than its %1 MiB of memory."))
+                     .arg(m_setup.processLimits.memoryBytes / (1024 * 1024));
+        break;
+    case Kind::outOfCpu:
+        reason = translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The converter stopped on this file: it used more than its %1 seconds of processor time."))
+                     .arg(m_setup.processLimits.cpuSeconds);
+        break;
+    case Kind::signalled:
+        reason = translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The converter stopped on this file: signal %1."))
+                     .arg(end.signal);
+        break;
+    default:
+        reason = translated(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "The converter stopped on this file without a result."));
+    }
+    logLine(QStringLiteral("job %1: %2").arg(m_job.id, reason));
+    stopWork();
+    release();
+    // A crash may have been the machine's (the kernel's memory killer): the job gets its claims. A
+    // limit is the file's own and would be reached again.
+    const bool retry = end.kind == Kind::signalled && m_job.claims < JobStore::kMaxClaims;
+    Outcome outcome{false, reason, {}, m_inputSize, 0, static_cast<double>(m_clock.elapsed()) / 1000.0, m_job.started, retry};
+    if (m_finished)
+        m_finished(m_job.id, outcome);
 }
 
 void JobRunner::inOffice(std::function<void(JobRunner&)> work) {
@@ -258,7 +328,8 @@ void JobRunner::succeed(const QString& producedFile) {
                     m_inputSize,
                     QFileInfo(result).size(),
                     static_cast<double>(m_clock.elapsed()) / 1000.0,
-                    m_job.started};
+                    m_job.started,
+                    false};
     if (m_finished)
         m_finished(m_job.id, outcome);
 }
@@ -273,7 +344,7 @@ void JobRunner::fail(const QString& message) {
     stopWork();
     // The fetcher's, the engine's and the checks' texts come as the app's English keys; those made
     // here are in the job's language already, and no key.
-    Outcome outcome{false, JobTexts::text(m_job.language, message), {}, m_inputSize, 0, static_cast<double>(m_clock.elapsed()) / 1000.0, m_job.started};
+    Outcome outcome{false, JobTexts::text(m_job.language, message), {}, m_inputSize, 0, static_cast<double>(m_clock.elapsed()) / 1000.0, m_job.started, false};
     if (m_finished)
         m_finished(m_job.id, outcome);
 }
@@ -281,7 +352,6 @@ void JobRunner::fail(const QString& message) {
 void JobRunner::cancel(std::function<void()> released) {
     m_released = std::move(released);
     stopWork();
-    // A cancelled engine still reports once it has stopped; its partial output goes then.
     if (!m_engineRunning)
         release();
 }
@@ -289,15 +359,25 @@ void JobRunner::cancel(std::function<void()> released) {
 void JobRunner::stopWork() {
     m_done = true;
     m_fetcher.reset();
-    if (m_engineRunning && m_engine && m_engine->localConversionProvider)
-        m_engine->localConversionProvider->cancel();
+    // A stopped process reports once nothing of it runs any more; its partial output goes then.
+    if (m_engineRunning && m_conversion) {
+        std::weak_ptr<JobRunner> weak = weak_from_this();
+        m_conversion->stop([weak] {
+            if (const auto self = weak.lock()) {
+                self->m_engineRunning = false;
+                self->release();
+            }
+        });
+    }
     // Ends LibreOffice with it.
     m_office.reset();
     leaveOffice();
 }
 
 void JobRunner::release() {
-    // Whatever an engine left behind under the job's name.
+    // The scratch folders of conversion processes that ended, this one's among them.
+    platform::ProcessTemporaryFolder::sweep(platform::AppPaths::home() + QStringLiteral("/tmp"));
+    // Whatever an engine of this process left behind under the job's name.
     const QDir scratch(platform::AppPaths::temporaryFolder());
     for (const QFileInfo& entry : scratch.entryInfoList({m_job.id + QStringLiteral("*")},
                                                         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/engine/LocalFileConverter.h"
+#include "server/ConversionProcess.h"
 #include "server/InputFetcher.h"
 #include "server/JobStore.h"
 
@@ -20,7 +21,8 @@ namespace server {
 class OfficeGate;
 
 // Runs one job on the main thread: fetches its input into the job's folder, converts it with the
-// engine's providers or LibreOffice, and leaves the result beside it. Reports progress and the end
+// engine's providers in a process of its own (ConversionProcess) or with LibreOffice, and leaves the
+// result beside it. Reports progress and the end
 // to the job table; calls finished once, unless cancelled first.
 class JobRunner : public vellumin::LocalFileConverterProtocol, public std::enable_shared_from_this<JobRunner> {
 public:
@@ -29,6 +31,8 @@ public:
         InputFetcher::Limits limits;
         int timeoutMs = 0;
         std::shared_ptr<platform::OfficeProcessLedger> officeLedger; // where LibreOffice runs are recorded
+        QString converterProgram; // started with ConversionWorker::kOption for each conversion
+        ConversionProcess::Limits processLimits;
     };
     struct Outcome {
         bool ok = false;
@@ -38,6 +42,9 @@ public:
         qint64 resultSize = 0;
         double seconds = 0;
         double claimed = 0; // the job's start time of this claim: names its stored result
+        // The job's own conversion process ended without a result and the job may be claimed again:
+        // it goes back to the queue, this claim counted.
+        bool retry = false;
     };
     using Finished = std::function<void(const QString& id, const Outcome& outcome)>;
 
@@ -60,6 +67,8 @@ private:
     JobRunner(JobStore::Job job, Setup setup, JobStore& store, OfficeGate& gate, Finished finished);
     void didFetch(std::optional<QString> error, qint64 size);
     void convert();
+    void conversionEnded(const ConversionProcess::End& end);
+    void conversionStopped(const ConversionProcess::End& end);
     void convertWithOffice();
     void leaveOffice();
     // Runs work once this job's turn at LibreOffice has come, unless the job ended before.
@@ -84,6 +93,7 @@ private:
     QElapsedTimer m_clock;
     std::unique_ptr<InputFetcher> m_fetcher;
     std::shared_ptr<vellumin::LocalFileConverter> m_engine;
+    std::unique_ptr<ConversionProcess> m_conversion;
     std::unique_ptr<platform::OfficeConverter> m_office;
     std::function<void()> m_released;
     bool m_inOffice = false;

@@ -75,7 +75,8 @@ QString JobScheduler::downloadUrl(const JobStore::Job& job, const QString& downl
 
 void JobScheduler::wake()
 {
-    while (!m_stopped && static_cast<int>(m_running.size()) < m_config.workers) {
+    // A stopping job holds its worker until its processes are gone.
+    while (!m_stopped && static_cast<int>(m_running.size() + m_stopping.size()) < m_config.workers) {
         auto job = m_store.claimNext();
         if (!job)
             return;
@@ -93,7 +94,9 @@ void JobScheduler::wake()
         JobRunner::Setup setup{jobFolder(id),
                                {m_config.maxInputBytes, m_config.maxRedirects, m_config.objectFolder,
                                 m_config.allowedEndpoints},
-                               m_config.jobTimeoutSeconds * 1000, m_officeLedger};
+                               m_config.jobTimeoutSeconds * 1000, m_officeLedger, m_config.converterProgram,
+                               ConversionProcess::Limits{m_config.jobMemoryMegabytes * 1024 * 1024,
+                                                         m_config.jobCpuSeconds, m_config.jobOpenFiles}};
         logLine(QStringLiteral("job %1 started %2 to %3").arg(id, job->inputType, job->outputType));
         auto runner = JobRunner::create(std::move(*job), std::move(setup), m_store, m_gate,
                                         [this](const QString& finishedId, const JobRunner::Outcome& outcome) {
@@ -117,15 +120,22 @@ void JobScheduler::finished(const QString& id, const JobRunner::Outcome& outcome
             store(id, outcome);
             return;
         }
+        const auto ended = runner->second;
         m_running.erase(runner);
         runningChanged();
         if (outcome.ok) {
             completed(id, outcome);
+        } else if (outcome.retry) {
+            hold(id, ended);
+            removeFolder(id);
+            m_store.requeue(id);
+            logLine(QStringLiteral("job %1 put back in the queue after %2 s").arg(id).arg(outcome.seconds, 0, 'f', 2));
         } else {
+            hold(id, ended);
             m_store.fail(id, outcome.error);
             removeFiles(id);
             m_metrics.jobEnded(JobStore::State::failed, outcome.seconds, outcome.inputSize, 0);
-            logLine(QStringLiteral("job %1 failed after %2 s").arg(id).arg(outcome.seconds, 0, 'f', 2));
+            logLine(QStringLiteral("job %1 failed after %2 s: %3").arg(id).arg(outcome.seconds, 0, 'f', 2).arg(outcome.error));
         }
         wake();
     }, Qt::QueuedConnection);
@@ -227,8 +237,20 @@ void JobScheduler::stopRunner(const QString& id)
         m_uploads.erase(upload);
         task->cancel();
     }
-    m_stopping[id] = stopping;
-    stopping->cancel([this, id] { m_stopping.erase(id); });
+    hold(id, stopping);
+}
+
+void JobScheduler::hold(const QString& id, const std::shared_ptr<JobRunner>& runner)
+{
+    m_stopping[id] = runner;
+    runner->cancel([this, id, held = runner.get()] {
+        // The same job may have been claimed, and stopped, again meanwhile.
+        const auto stopping = m_stopping.find(id);
+        if (stopping != m_stopping.end() && stopping->second.get() == held) {
+            m_stopping.erase(stopping);
+            wake();
+        }
+    });
 }
 
 void JobScheduler::removeFolder(const QString& id)

@@ -54,6 +54,8 @@ private:
     // The job's folder and its stored result.
     void removeFiles(const QString& id);
     void stopRunner(const QString& id);
+    // Keeps an ended or cancelled runner, counted against the workers, until its processes are gone.
+    void hold(const QString& id, const std::shared_ptr<JobRunner>& runner);
     // Keeps m_runningCount and the lease keeper's list in step with m_running.
     void runningChanged();
     void leasesRenewed(const std::vector<QString>& asked, const std::vector<QString>& held);

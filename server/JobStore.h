@@ -61,6 +61,8 @@ public:
     // given back; after a crash it counts.
     enum class Requeue { afterStop, afterCrash };
     virtual int requeueRunning(Requeue why) = 0;
+    // One running job of this store back to the queue, its claim counted (its conversion crashed).
+    virtual void requeue(const QString& id) = 0;
     // Jobs created before the time whose files may still exist: ended or not.
     virtual std::vector<QString> createdBefore(double secondsSinceEpoch) = 0;
     virtual qint64 count(State state) = 0;
@@ -74,6 +76,19 @@ public:
     // Extends the lease on those of the running jobs (ids) that this store still holds; the ids still
     // held, or nothing when the table could not be reached.
     virtual std::optional<std::vector<QString>> renewLeases(const std::vector<QString>& running) { return running; }
+
+    // The calls a waiting client's answer hangs on. A table that gave no answer within its deadline
+    // is told apart from a job that is not there, and from a row the table refused.
+    struct Found {
+        std::optional<Job> job;
+        bool answered = true;
+    };
+    virtual Found lookUp(const QString& id) { return {find(id), true}; }
+    virtual std::optional<qint64> countIfAnswering(State state) { return count(state); }
+    enum class Stored { yes, refused, notAnswering };
+    virtual Stored add(const Job& job) { return insert(job) ? Stored::yes : Stored::refused; }
+    // Whether the table answers a trivial question within its deadline.
+    virtual bool answers() { return true; }
 
     static double now();
 

@@ -25,7 +25,7 @@ struct Setting {
     bool flag;
 };
 
-constexpr std::array<Setting, 17> kSettings{{
+constexpr std::array<Setting, 21> kSettings{{
     {"listen", "server/listen", "VELLUMIN_SERVER_LISTEN", false},
     {"data", "server/data", "VELLUMIN_SERVER_DATA", false},
     {"tls-cert", "server/tlsCertificate", "VELLUMIN_SERVER_TLS_CERT", false},
@@ -42,7 +42,11 @@ constexpr std::array<Setting, 17> kSettings{{
     {"job-timeout", "server/jobTimeoutSeconds", "VELLUMIN_SERVER_JOB_TIMEOUT", false},
     {"database-url", "database/url", "VELLUMIN_SERVER_DATABASE_URL", false},
     {"lease", "database/leaseSeconds", "VELLUMIN_SERVER_LEASE", false},
+    {"database-deadline", "database/deadlineSeconds", "VELLUMIN_SERVER_DATABASE_DEADLINE", false},
     {"metrics-auth", "server/metricsNeedCredential", "VELLUMIN_SERVER_METRICS_AUTH", false},
+    {"job-memory-mb", "server/jobMemoryMegabytes", "VELLUMIN_SERVER_JOB_MEMORY_MB", false},
+    {"job-cpu-seconds", "server/jobCpuSeconds", "VELLUMIN_SERVER_JOB_CPU_SECONDS", false},
+    {"job-open-files", "server/jobOpenFiles", "VELLUMIN_SERVER_JOB_OPEN_FILES", false},
 }};
 
 // The largest input the app lets a user send, in mebibytes.
@@ -93,7 +97,13 @@ QString ServerConfig::usage()
         "                         results then go to the S3 store of storage/s3* in vellumin.conf. Better set\n"
         "                         in the environment or the settings file: a command line is visible to all\n"
         "  --lease SECONDS        how long a running job stays with a server that stopped answering (default 60)\n"
+        "  --database-deadline SECONDS\n"
+        "                         longest wait for one answer of the database; past it a client is told\n"
+        "                         to come back (default 5)\n"
         "  --metrics-auth on|off  /metrics asks for the credential (default: on unless listening on loopback only)\n"
+        "  --job-memory-mb N      writable memory of each conversion's own process (default 8192; 0: no limit)\n"
+        "  --job-cpu-seconds N    processor time of each conversion's own process (default 3600; 0: no limit)\n"
+        "  --job-open-files N     open files of each conversion's own process (default 1024; 0: no limit)\n"
         "Each option is also read from VELLUMIN_SERVER_<NAME> and from the settings file\n"
         "$VELLUMIN_SERVER_CONFIG (default vellumin-server.conf in the user's config folder).\n"
         "The credential pair is the app's: VELLUMIN_SERVER_CREDENTIALS or server/credentials in vellumin.conf.\n"
@@ -172,12 +182,17 @@ ParsedConfig ServerConfig::fromArguments(const QStringList& arguments)
     };
     config.workers = std::max(1, QThread::idealThreadCount());
     int maxInputMegabytes = static_cast<int>(kDefaultMaxInputMegabytes);
+    int jobMemoryMegabytes = static_cast<int>(config.jobMemoryMegabytes);
     for (const Number& n : {Number{"workers", &config.workers, 1}, Number{"max-queued", &config.maxQueued, 0},
                             Number{"retention", &config.retentionSeconds, 1},
                             Number{"max-input-mb", &maxInputMegabytes, 1},
                             Number{"max-redirects", &config.maxRedirects, 0},
                             Number{"job-timeout", &config.jobTimeoutSeconds, 1},
-                            Number{"lease", &config.leaseSeconds, 1}}) {
+                            Number{"lease", &config.leaseSeconds, 1},
+                            Number{"database-deadline", &config.databaseDeadlineSeconds, 1},
+                            Number{"job-memory-mb", &jobMemoryMegabytes, 0},
+                            Number{"job-cpu-seconds", &config.jobCpuSeconds, 0},
+                            Number{"job-open-files", &config.jobOpenFiles, 0}}) {
         if (const auto text = value(n.option)) {
             const auto parsed = positive(*text, n.minimum);
             if (!parsed)
@@ -187,6 +202,7 @@ ParsedConfig ServerConfig::fromArguments(const QStringList& arguments)
         }
     }
     config.maxInputBytes = qint64(maxInputMegabytes) * 1024 * 1024;
+    config.jobMemoryMegabytes = jobMemoryMegabytes;
     config.databaseUrl = value("database-url").value_or(QString());
     // The job counts are nobody's business beyond this machine unless the deployment says so.
     const auto metricsAuth = value("metrics-auth");

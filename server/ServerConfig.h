@@ -29,7 +29,13 @@ struct ServerConfig {
     QString credentials; // secret: never log it; empty until start when the server makes its own
     QString databaseUrl; // PostgreSQL connection string; may hold a password: never log it
     int leaseSeconds = 60;
+    int databaseDeadlineSeconds = 5; // for each call to the job table, waiting for a connection included
     bool metricsNeedCredential = false; // by default, whenever the server listens beyond loopback
+    // Limits of each conversion's own process; 0: none.
+    qint64 jobMemoryMegabytes = 8192; // writable memory
+    int jobCpuSeconds = 3600;
+    int jobOpenFiles = 1024;
+    QString converterProgram; // the executable that runs conversions (this one, unless a test says otherwise)
 
     static struct ParsedConfig fromArguments(const QStringList& arguments);
     static QString usage();

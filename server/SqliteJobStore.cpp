@@ -52,18 +52,44 @@ JobStore::Job jobFrom(sqlite3_stmt* s)
 
 } // namespace
 
-std::unique_ptr<SqliteJobStore> SqliteJobStore::open(const QString& path)
+std::unique_ptr<SqliteJobStore> SqliteJobStore::open(const QString& path, QString* error)
 {
+    const QString cannotOpen = QStringLiteral("cannot open the job table %1").arg(path);
+    if (error)
+        *error = cannotOpen;
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr) != SQLITE_OK) {
+        if (error && raw)
+            *error += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(raw));
         sqlite3_close(raw);
         return nullptr;
     }
     std::unique_ptr<SqliteJobStore> store(new SqliteJobStore(raw));
     sqlite3_busy_timeout(raw, 5000);
+    // A damaged file would start with some of its jobs and answer "no such conversion" for the rest.
+    const auto damaged = [&] {
+        const int code = sqlite3_errcode(raw);
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
+            return false;
+        if (error)
+            *error = QStringLiteral("jobs.sqlite is damaged; move it aside and start again (%1)").arg(path);
+        return true;
+    };
+    if (!store->exec("PRAGMA journal_mode=WAL")) {
+        if (!damaged() && error)
+            *error = cannotOpen + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(raw));
+        return nullptr;
+    }
+    if (!store->intact()) {
+        if (!damaged() && error)
+            *error = QStringLiteral("jobs.sqlite is damaged; move it aside and start again (%1)").arg(path);
+        return nullptr;
+    }
+    if (error)
+        *error = cannotOpen;
     // Ended jobs' addresses are cleared; secure_delete zeroes what they leave in the file's pages.
-    if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA secure_delete=ON") ||
+    if (!store->exec("PRAGMA secure_delete=ON") ||
         !store->exec("CREATE TABLE IF NOT EXISTS jobs (id TEXT PRIMARY KEY, token TEXT NOT NULL, state TEXT NOT NULL, "
                      "input_type TEXT NOT NULL, output_type TEXT NOT NULL, url TEXT, input_size INTEGER DEFAULT 0, "
                      "result_size INTEGER DEFAULT 0, result_extension TEXT, progress REAL, error TEXT, "
@@ -90,6 +116,14 @@ SqliteJobStore::~SqliteJobStore() = default;
 bool SqliteJobStore::exec(const char* sql)
 {
     return sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteJobStore::intact()
+{
+    // The table is small (rows go a day after their jobs ended): the whole check takes little.
+    auto s = prepare("PRAGMA integrity_check(1)");
+    return s && sqlite3_step(s.get()) == SQLITE_ROW &&
+           qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)), "ok") == 0;
 }
 
 bool SqliteJobStore::hasColumn(const char* name)
@@ -228,6 +262,15 @@ int SqliteJobStore::requeueRunning(Requeue why)
     exec((QByteArray("UPDATE jobs SET state = 'queued', progress = NULL, ") + claims + " WHERE state IN " + kRunning)
              .constData());
     return sqlite3_changes(m_db.get());
+}
+
+void SqliteJobStore::requeue(const QString& id)
+{
+    std::lock_guard lock(m_mutex);
+    auto s = prepare((QByteArray("UPDATE jobs SET state = 'queued', progress = NULL WHERE id = ? AND state IN ") + kRunning)
+                         .constData());
+    bindText(s.get(), 1, id);
+    sqlite3_step(s.get());
 }
 
 std::vector<QString> SqliteJobStore::createdBefore(double secondsSinceEpoch)

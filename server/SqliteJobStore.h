@@ -10,7 +10,8 @@ namespace server {
 // The job table of a single process, in SQLite in its data folder.
 class SqliteJobStore : public JobStore {
 public:
-    static std::unique_ptr<SqliteJobStore> open(const QString& path);
+    // Nothing when the file cannot be used, and why in error: a damaged file is refused, not half read.
+    static std::unique_ptr<SqliteJobStore> open(const QString& path, QString* error = nullptr);
     ~SqliteJobStore() override;
 
     bool insert(const Job& job) override;
@@ -23,6 +24,7 @@ public:
     void fail(const QString& id, const QString& message) override;
     bool end(const QString& id, State state) override;
     int requeueRunning(Requeue why) override;
+    void requeue(const QString& id) override;
     std::vector<QString> createdBefore(double secondsSinceEpoch) override;
     qint64 count(State state) override;
     std::map<State, qint64> countsByState() override;
@@ -32,6 +34,7 @@ private:
     explicit SqliteJobStore(sqlite3* db);
     bool exec(const char* sql);
     bool hasColumn(const char* name);
+    bool intact();
     platform::SqliteStatement prepare(const char* sql);
 
     platform::SqliteDatabase m_db;

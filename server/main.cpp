@@ -8,6 +8,7 @@
 #include "platform/office/OfficeProcessLedger.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
 #include "server/ApiServer.h"
+#include "server/ConversionWorker.h"
 #include "server/DataFolderLock.h"
 #include "server/JobScheduler.h"
 #include "server/JobStore.h"
@@ -29,6 +30,7 @@
 #include <curl/curl.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <pthread.h>
 #include <thread>
@@ -69,14 +71,32 @@ std::optional<QString> ownCredentials(const QString& path, QString* error)
             server::logLine(QStringLiteral("made a credential pair in %1, where the app on this machine finds it").arg(path));
         return pair;
     }
+    if (file.isDir()) {
+        *error = QStringLiteral("%1 is a folder, where the server keeps its credential pair in a file; move the "
+                                "folder aside to have a new pair made").arg(path);
+        return std::nullopt;
+    }
     if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) {
         *error = QStringLiteral("%1 may be read by other users; make it its owner's only (chmod 600) or remove it to "
                                 "have a new pair made").arg(path);
         return std::nullopt;
     }
     auto pair = platform::CredentialPair::readFile(path, error);
-    if (!pair)
+    if (!pair) {
         *error += QStringLiteral("; remove the file to have a new pair made");
+        return pair;
+    }
+    // Refused here as from every other source: anyone can read the published pair.
+    using platform::DeploymentSettings;
+    if (*pair == DeploymentSettings::builtInValue(DeploymentSettings::Key::ServerCredentials)) {
+        *error = QStringLiteral("%1 holds the credential pair published with the program, which anyone can read; "
+                                "remove the file to have a pair of this server's own made").arg(path);
+        return std::nullopt;
+    }
+    if (const auto weak = platform::CredentialPair::weakness(*pair)) {
+        *error = *weak + QStringLiteral(" (%1); remove the file to have a new pair made").arg(path);
+        return std::nullopt;
+    }
     return pair;
 }
 
@@ -84,6 +104,13 @@ std::optional<QString> ownCredentials(const QString& path, QString* error)
 
 int main(int argc, char** argv)
 {
+    // One job's conversion, started by the server in a process of its own.
+    if (argc == 4 && std::strcmp(argv[1], server::ConversionWorker::kOption) == 0) {
+        const auto app = makeApplication(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("vellumin-server"));
+        platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
+        return server::ConversionWorker::run(QByteArray(argv[2]), QFile::decodeName(argv[3]));
+    }
     // SIGINT and SIGTERM are taken by one thread of ours; every thread started later inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -109,6 +136,7 @@ int main(int argc, char** argv)
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vellumin-server"));
     platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
+    config.converterProgram = QCoreApplication::applicationFilePath();
     if (!QDir().mkpath(config.jobsFolder()))
         return fail(QStringLiteral("cannot create the data folder %1").arg(config.dataFolder));
     QFile::setPermissions(config.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -149,9 +177,10 @@ int main(int argc, char** argv)
     std::unique_ptr<server::JobStore> store;
     std::shared_ptr<platform::S3Store> results;
     if (config.databaseUrl.isEmpty()) {
-        store = server::SqliteJobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"));
+        QString error;
+        store = server::SqliteJobStore::open(config.dataFolder + QStringLiteral("/jobs.sqlite"), &error);
         if (!store)
-            return fail(QStringLiteral("cannot open the job table in %1").arg(config.dataFolder));
+            return fail(error);
         // A job that this table held when its last process ended starts again from its input. (A
         // shared table's jobs go back by their leases instead.)
         if (const int requeued = store->requeueRunning(server::JobStore::Requeue::afterCrash); requeued > 0)
@@ -164,7 +193,8 @@ int main(int argc, char** argv)
                                        "storage/s3Bucket and their keys in vellumin.conf (or VELLUMIN_S3_*)"));
         results = std::make_shared<platform::S3Store>(s3);
         QString error;
-        store = server::PostgresJobStore::connect(config.databaseUrl, config.leaseSeconds, &error);
+        store = server::PostgresJobStore::connect(config.databaseUrl, config.leaseSeconds,
+                                                  std::chrono::seconds(config.databaseDeadlineSeconds), &error);
         if (!store)
             return fail(QStringLiteral("cannot use the PostgreSQL job table: %1").arg(error));
         server::logLine(QStringLiteral("job table shared in PostgreSQL, lease %1 s").arg(config.leaseSeconds));

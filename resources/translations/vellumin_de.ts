@@ -832,6 +832,22 @@
         <translation>Die Umwandlung ist nach %1 Versuchen fehlgeschlagen: Die Datei hat das Umwandlungsprogramm jedes Mal beendet.</translation>
     </message>
     <message>
+        <source>The converter stopped on this file: it needed more than its %1 MiB of memory.</source>
+        <translation>Das Umwandlungsprogramm hat bei dieser Datei aufgehört: Es hätte mehr als die ihm zustehenden %1 MiB Speicher gebraucht.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: it used more than its %1 seconds of processor time.</source>
+        <translation>Das Umwandlungsprogramm hat bei dieser Datei aufgehört: Es hat mehr als die ihm zustehenden %1 Sekunden Rechenzeit verbraucht.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: signal %1.</source>
+        <translation>Das Umwandlungsprogramm hat bei dieser Datei aufgehört: Signal %1.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file without a result.</source>
+        <translation>Das Umwandlungsprogramm hat bei dieser Datei ohne Ergebnis aufgehört.</translation>
+    </message>
+    <message>
         <source>usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
                         [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
                         [--] INPUT...

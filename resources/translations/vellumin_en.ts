@@ -832,6 +832,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The converter stopped on this file: it needed more than its %1 MiB of memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: it used more than its %1 seconds of processor time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: signal %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file without a result.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
                         [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
                         [--] INPUT...

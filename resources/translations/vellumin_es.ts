@@ -832,6 +832,22 @@
         <translation>La conversión falló tras %1 intentos: el archivo detuvo el conversor cada vez.</translation>
     </message>
     <message>
+        <source>The converter stopped on this file: it needed more than its %1 MiB of memory.</source>
+        <translation>El conversor se detuvo con este archivo: necesitaba más de sus %1 MiB de memoria.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: it used more than its %1 seconds of processor time.</source>
+        <translation>El conversor se detuvo con este archivo: usó más de sus %1 segundos de tiempo de procesador.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: signal %1.</source>
+        <translation>El conversor se detuvo con este archivo: señal %1.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file without a result.</source>
+        <translation>El conversor se detuvo con este archivo sin un resultado.</translation>
+    </message>
+    <message>
         <source>usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
                         [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
                         [--] INPUT...

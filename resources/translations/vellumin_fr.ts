@@ -832,6 +832,22 @@
         <translation>La conversion a échoué après %1 tentatives : le fichier a interrompu le convertisseur à chaque fois.</translation>
     </message>
     <message>
+        <source>The converter stopped on this file: it needed more than its %1 MiB of memory.</source>
+        <translation>Le convertisseur s’est arrêté sur ce fichier : il lui fallait plus que ses %1 Mio de mémoire.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: it used more than its %1 seconds of processor time.</source>
+        <translation>Le convertisseur s’est arrêté sur ce fichier : il a utilisé plus que ses %1 secondes de temps processeur.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: signal %1.</source>
+        <translation>Le convertisseur s’est arrêté sur ce fichier : signal %1.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file without a result.</source>
+        <translation>Le convertisseur s’est arrêté sur ce fichier sans résultat.</translation>
+    </message>
+    <message>
         <source>usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
                         [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
                         [--] INPUT...

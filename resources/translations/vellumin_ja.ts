@@ -824,6 +824,22 @@
         <translation>%1回試みましたが変換できませんでした。このファイルにより毎回変換処理が停止しました。</translation>
     </message>
     <message>
+        <source>The converter stopped on this file: it needed more than its %1 MiB of memory.</source>
+        <translation>このファイルで変換処理が停止しました。割り当てられた %1 MiB を超えるメモリが必要でした。</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: it used more than its %1 seconds of processor time.</source>
+        <translation>このファイルで変換処理が停止しました。割り当てられた %1 秒を超えるプロセッサ時間を使いました。</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: signal %1.</source>
+        <translation>このファイルで変換処理が停止しました。シグナル %1。</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file without a result.</source>
+        <translation>このファイルで変換処理が結果なしで停止しました。</translation>
+    </message>
+    <message>
         <source>usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
                         [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
                         [--] INPUT...

@@ -832,6 +832,22 @@
         <translation>A conversão falhou após %1 tentativas: o arquivo interrompeu o conversor todas as vezes.</translation>
     </message>
     <message>
+        <source>The converter stopped on this file: it needed more than its %1 MiB of memory.</source>
+        <translation>O conversor parou neste arquivo: precisava de mais do que seus %1 MiB de memória.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: it used more than its %1 seconds of processor time.</source>
+        <translation>O conversor parou neste arquivo: usou mais do que seus %1 segundos de tempo de processador.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file: signal %1.</source>
+        <translation>O conversor parou neste arquivo: sinal %1.</translation>
+    </message>
+    <message>
+        <source>The converter stopped on this file without a result.</source>
+        <translation>O conversor parou neste arquivo sem um resultado.</translation>
+    </message>
+    <message>
         <source>usage: vellumin convert --to TYPE [--name BASE] [--output-dir DIR | --beside] [--jobs N]
                         [--server-jobs N] [--json] [--no-verify] [--yes] [--quiet] [--on-server]
                         [--] INPUT...

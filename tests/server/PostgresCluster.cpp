@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -73,10 +74,50 @@ PostgresCluster::PostgresCluster()
 
 PostgresCluster::~PostgresCluster()
 {
+    if (m_paused)
+        resume();
     if (m_running)
         runTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_root.filePath(QStringLiteral("data")),
                                            QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
                                            QStringLiteral("stop")});
+}
+
+bool PostgresCluster::signalAll(int signal) const
+{
+    QFile pidFile(m_root.filePath(QStringLiteral("data/postmaster.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+    if (postmaster <= 1)
+        return false;
+    // The postmaster and its children (backends, writers), found by their parent in /proc/PID/stat.
+    QList<qint64> pids{postmaster};
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == postmaster)
+            pids.append(entry.toLongLong());
+    }
+    bool all = true;
+    for (const qint64 pid : pids)
+        all = ::kill(static_cast<pid_t>(pid), signal) == 0 && all;
+    return all;
+}
+
+bool PostgresCluster::pause()
+{
+    m_paused = signalAll(SIGSTOP);
+    return m_paused;
+}
+
+bool PostgresCluster::resume()
+{
+    const bool resumed = signalAll(SIGCONT);
+    m_paused = !resumed;
+    return resumed;
 }
 
 bool PostgresCluster::runTool(const QString& tool, const QStringList& arguments)

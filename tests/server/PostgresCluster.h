@@ -25,12 +25,18 @@ public:
     // Runs sql in a session of its own in the background (to hold a lock while it sleeps); the session
     // ends when the process is killed.
     std::unique_ptr<QProcess> startSession(const QString& sql) const;
+    // SIGSTOP and SIGCONT to the server and all its processes: the database stands still with its
+    // sockets open, as a stalled host would; false when its processes were not found.
+    bool pause();
+    bool resume();
 
 private:
     bool runTool(const QString& tool, const QStringList& arguments);
+    bool signalAll(int signal) const;
 
     QTemporaryDir m_root;
     QString m_bin;
     bool m_running = false;
+    bool m_paused = false;
     QString m_error;
 };

@@ -295,3 +295,25 @@ TEST_F(ServerBoundsTest, TlsOffersOnlyForwardSecrecyWithAuthenticatedEncryption)
     }
     expectAnswering();
 }
+
+// An HTTP/1.1 request names its host in one field; HTTP/1.0 need not.
+TEST_F(ServerBoundsTest, AnHttp11RequestWithoutOneHostIsRefused)
+{
+    struct Case {
+        const char* what;
+        QByteArray head;
+        int status;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 without Host", "GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n", 400},
+        {"HTTP/1.1 with two", "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: example.org\r\nConnection: close\r\n\r\n", 400},
+        {"HTTP/1.1 with one", "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 200},
+        {"HTTP/1.0 without", "GET /healthz HTTP/1.0\r\n\r\n", 200},
+    };
+    for (const Case& c : cases) {
+        TlsConnection connection(server->port());
+        ASSERT_TRUE(connection.handshake()) << c.what;
+        ASSERT_TRUE(connection.send(c.head)) << c.what;
+        EXPECT_EQ(connection.read(kWaitMs).status, c.status) << c.what;
+    }
+}

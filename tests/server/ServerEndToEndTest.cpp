@@ -185,7 +185,9 @@ protected:
     {
         auto client = server->appClient();
         const std::string target = "/api/v2/" + apiPath.toStdString();
-        const auto result = qstrcmp(method, "DELETE") == 0 ? client->Delete(target) : client->Get(target);
+        const auto result = qstrcmp(method, "DELETE") == 0 ? client->Delete(target)
+                            : qstrcmp(method, "HEAD") == 0 ? client->Head(target)
+                                                           : client->Get(target);
         return result ? result->status : 0;
     }
 
@@ -360,6 +362,7 @@ TEST_F(ServerEndToEndTest, FetchesInputsOnlyFromWhereItMay)
         {QStringLiteral("http://127.0.0.1:%1/metrics").arg(server->port()), notAllowed},
         {QStringLiteral("http://169.254.169.254/latest/meta-data/"), notAllowed},
         {QUrl::fromLocalFile(path(QStringLiteral("song.wav"))).toString(), notAllowed}, // outside the object store
+        {QUrl::fromLocalFile(path(QStringLiteral("no-such-song.wav"))).toString(), notAllowed}, // and missing there: the same
         {QUrl::fromLocalFile(storedObject(QStringLiteral("../../../../scratch/song.wav"))).toString(), notAllowed},
         {QUrl::fromLocalFile(storedObject(QStringLiteral("link.wav"))).toString(), notAllowed}, // a link that leads out
         {QStringLiteral("ftp://127.0.0.1:%1/song.wav").arg(web.port), notAllowed},
@@ -400,6 +403,9 @@ TEST_F(ServerEndToEndTest, FetchesInputsOnlyFromWhereItMay)
     QString forged = download.path();
     forged.replace(forged.lastIndexOf(QLatin1Char('/')) - 4, 4, QStringLiteral("0000"));
     EXPECT_EQ(client->Get(forged.toStdString())->status, 404);
+    // A look at the confirmation (HEAD) changes nothing; only the confirmation itself deletes.
+    EXPECT_EQ(send("HEAD", QStringLiteral("confirm/") + id), 404);
+    EXPECT_EQ(client->Get(download.path().toStdString())->status, 200);
     EXPECT_EQ(send("GET", QStringLiteral("confirm/") + id), 200);
     EXPECT_TRUE(waitUntil([&] { return client->Get(download.path().toStdString())->status == 404; }));
 

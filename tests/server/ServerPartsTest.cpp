@@ -203,6 +203,56 @@ TEST_F(JobStoreTest, AnEndedJobsAddressLeavesNoTraceInTheFiles)
     }
 }
 
+// A damaged table is refused whole, whether its header or a page among its rows is damaged, with a
+// line that says what to do; a sound one opens with every job.
+TEST_F(JobStoreTest, ADamagedTableIsRefusedNotHalfRead)
+{
+    const QString path = scratch() + QStringLiteral("/jobs.sqlite");
+    {
+        auto store = SqliteJobStore::open(path);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 300; ++i) {
+            JobStore::Job job;
+            job.id = QStringLiteral("job%1").arg(i);
+            job.token = QStringLiteral("t");
+            job.inputType = QStringLiteral("wav");
+            job.outputType = QStringLiteral("mp3");
+            job.url = QStringLiteral("https://example.org/a-rather-long-address-of-input-%1.wav").arg(i);
+            job.created = JobStore::now();
+            ASSERT_TRUE(store->insert(job));
+        }
+    }
+    const QByteArray sound = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_GT(sound.size(), 8 * 4096) << "the rows span several pages";
+    struct Case {
+        const char* what;
+        qint64 offset; // where garbage goes; -1: none
+    };
+    const Case cases[] = {{"the header", 0}, {"a page of rows", sound.size() / 2 / 4096 * 4096}, {"nothing", -1}};
+    for (const Case& c : cases) {
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        QByteArray bytes = sound;
+        if (c.offset >= 0)
+            bytes.replace(c.offset, 512, QByteArray(512, '\x5a'));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+        file.close();
+        QString error;
+        auto store = SqliteJobStore::open(path, &error);
+        if (c.offset < 0) {
+            ASSERT_TRUE(store) << error.toStdString();
+            EXPECT_EQ(store->count(JobStore::State::queued), 300);
+            continue;
+        }
+        EXPECT_FALSE(store) << c.what;
+        EXPECT_EQ(error, QStringLiteral("jobs.sqlite is damaged; move it aside and start again (%1)").arg(path)) << c.what;
+    }
+}
+
 // Workers claim at the same instant while requests insert: every job is taken, and by one worker.
 TEST_F(JobStoreTest, WorkersClaimingAtOnceTakeEachJobOnce)
 {
@@ -536,9 +586,9 @@ TEST_F(JobLanguageTest, PostgresTableWithoutTheColumnGetsIt)
     ASSERT_TRUE(database.query(QStringLiteral("SELECT column_name FROM information_schema.columns "
                                               "WHERE table_name = 'jobs' AND column_name = 'language'")).isEmpty());
     QString error;
-    auto store = server::PostgresJobStore::connect(database.connectionString(), 30, &error);
+    auto store = server::PostgresJobStore::connect(database.connectionString(), 30, std::chrono::seconds(5), &error);
     ASSERT_TRUE(store) << error.toStdString();
     insertAndCheck(*store);
     store.reset();
-    EXPECT_TRUE(server::PostgresJobStore::connect(database.connectionString(), 30, &error)) << error.toStdString();
+    EXPECT_TRUE(server::PostgresJobStore::connect(database.connectionString(), 30, std::chrono::seconds(5), &error)) << error.toStdString();
 }

@@ -230,8 +230,9 @@ TEST_F(ServerScaleOutTest, AServerThatWakesAfterItsJobWasTakenOverStopsItAndLeav
     EXPECT_NEAR(MediaFixture::duration(scratch() + QStringLiteral("/result.ogg")), 600, 1);
 }
 
-// A database that holds a statement up costs a bounded wait: the statement gives up, the server goes
-// on answering what needs no database, and works as before once the database does.
+// A database that holds a statement up costs a bounded wait: the call gives up at its deadline and
+// says so, the server goes on answering what needs no database, and works as before once the
+// database does.
 TEST_F(ServerScaleOutTest, AStalledDatabaseCostsABoundedWait)
 {
     ServerProcess& server = startServer(30);
@@ -256,6 +257,7 @@ TEST_F(ServerScaleOutTest, AStalledDatabaseCostsABoundedWait)
     const QJsonObject stalled = server.status(before);
     EXPECT_FALSE(stalled.isEmpty()) << "no answer while the table was held";
     EXPECT_NE(stalled.value(QStringLiteral("state")).toString(), QStringLiteral("complete")) << "answered without the table?";
+    EXPECT_EQ(stalled.value(QStringLiteral("error")).toString(), QStringLiteral("the job table is not answering"));
 
     // A killed client leaves its backend sleeping with the lock; the backend itself must go.
     database->query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
@@ -265,7 +267,8 @@ TEST_F(ServerScaleOutTest, AStalledDatabaseCostsABoundedWait)
     const QString after = startJob(server, storedObject(QStringLiteral("short.wav")), "wav", "mp3");
     ASSERT_FALSE(after.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return stateOf(server, after) == QStringLiteral("complete"); }, 60000));
-    EXPECT_TRUE(server.errorOutput().contains(QStringLiteral("SQLSTATE 57014"))) << "cancelled by the statement time-out";
+    EXPECT_TRUE(server.errorOutput().contains(QStringLiteral("job table: no answer within the deadline")))
+        << server.errorOutput().toStdString();
 }
 
 TEST_F(ServerScaleOutTest, AWrongDatabasePasswordStopsTheStartWithoutShowingIt)

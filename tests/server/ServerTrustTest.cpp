@@ -158,6 +158,7 @@ TEST_F(ServerTrustTest, WeakPairsAndExposedPairFilesStopTheStart)
         {"the published pair", "zqlmrnt:#Tk7Wd2Qm9Lx4Rvp", {}, 0, "published with the program"},
         {"a file others may read", nullptr, "abcdefg:ABCDEFGHIJKLMNOP\n", 0644, "may be read by other users"},
         {"a file without a pair", nullptr, "nothing\n", 0600, "the form user:password"},
+        {"the published pair in the file", nullptr, "zqlmrnt:#Tk7Wd2Qm9Lx4Rvp\n", 0600, "published with the program"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -180,6 +181,12 @@ TEST_F(ServerTrustTest, WeakPairsAndExposedPairFilesStopTheStart)
             EXPECT_EQ(modeOf(data + QStringLiteral("/credentials")), c.fileMode) << c.what;
         }
     }
+    // A folder where the pair file belongs is said to be one.
+    const QString data = scratch() + QStringLiteral("/folder");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/credentials")));
+    ServerProcess server(data, {}, unconfigured());
+    EXPECT_FALSE(server.started());
+    EXPECT_TRUE(server.errorOutput().contains(QStringLiteral("credentials is a folder"))) << server.errorOutput().toStdString();
 }
 
 // The certificate the server makes is a leaf for the loopback names only; an authority made by an

@@ -291,6 +291,37 @@ TEST_F(CommandLineTest, CtrlCInABatchCancelsTheRunningAndRecordsTheRest)
         << "only the running inputs were taken up";
 }
 
+TEST_F(CommandLineTest, CtrlCInAJsonBatchReportsEachAsCancelledNotFailed)
+{
+    // A script reads the status to know what to retry: a file the person stopped is not one that failed.
+    QStringList inputs;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("long%1.wav").arg(i);
+        ASSERT_TRUE(MediaFixture::tone(path(name), 600));
+        inputs << name;
+    }
+    const ProcessRun run = vellumin(QStringList{QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--jobs"),
+                                                QStringLiteral("2"), QStringLiteral("--to"), QStringLiteral("mp3")} + inputs,
+                                    [&](QProcess& process) {
+                                        QByteArray seen;
+                                        waitUntil([&] {
+                                            seen += process.readAllStandardError();
+                                            return seen.count("converting on this device") >= 2;
+                                        }, 60000);
+                                        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                                    });
+    EXPECT_EQ(run.status, 130) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), inputs.size()) << run.out.toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject line = QJsonDocument::fromJson(lines[i].toUtf8()).object();
+        EXPECT_EQ(line.value(QStringLiteral("input")).toString(), inputs[i]) << lines[i].toStdString();
+        EXPECT_EQ(line.value(QStringLiteral("status")).toString(), QStringLiteral("cancelled")) << lines[i].toStdString();
+        EXPECT_TRUE(line.value(QStringLiteral("output")).isNull()) << lines[i].toStdString();
+    }
+    EXPECT_TRUE(outputFiles().isEmpty());
+}
+
 TEST_F(CommandLineTest, ResultsBesideTheOriginalsOrInAFolderAndJsonForScripts)
 {
     QDir(scratch()).mkpath(QStringLiteral("a"));

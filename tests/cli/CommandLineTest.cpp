@@ -163,7 +163,8 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     server = std::make_unique<TestConversionServer>();
     server->runningPolls = 1;
     // The server's results are checked as this machine's are: it hands back a document of the type asked.
-    ASSERT_TRUE(ZipFixture::write(path(QStringLiteral("made.docx")), {{QStringLiteral("word/document.xml"), "<w:document/>"}}));
+    ASSERT_TRUE(ZipFixture::write(path(QStringLiteral("made.docx")), {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                                                                      {QStringLiteral("word/document.xml"), "<w:document/>"}}));
     server->resultFile = path(QStringLiteral("made.docx"));
     QFile notes(path(QStringLiteral("notes.txt")));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));

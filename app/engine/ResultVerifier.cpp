@@ -202,8 +202,8 @@ struct PageFault {
 };
 
 // A page image checked by its structure (PictureStructure), as cheaply as a result of dozens of
-// pages needs it: decoding every page whole cost a fifth of the command, and inflating every PNG's data
-// without decoding it still a third of that; the chunks' checksums cover every byte the encoder wrote.
+// pages needs it: decoding every page whole cost a fifth of the command; a PNG's data is inflated,
+// which costs about a third of that, and no pixel is unfiltered.
 std::optional<PageFault> pageFault(const QString& path, const QString& type, std::optional<QSize> expected)
 {
     QFile file(path);

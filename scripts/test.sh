@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors and runs every test; then builds with the address and
 # undefined-behaviour sanitizers and runs every test again, the window on the accessibility bus among
-# them, so that a memory error fails the run even where it happens not to crash. Last, every fuzz
-# harness runs for a short while on its corpus; a crash fails the run and prints the reproducer.
+# them, so that a memory error fails the run even where it happens not to crash. Then the parts that
+# start threads (the batch, the job stores, the server's HTTP layer, the hand-over writers) are built
+# with ThreadSanitizer and their tests run; a race reported by any process, a child process among them,
+# fails the run. Last, every fuzz harness runs for a short while on its corpus; a crash fails the run
+# and prints the reproducer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,6 +19,20 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)" --timeout 900
 echo "test.sh: sanitizer build and run took $(( (SECONDS - started) / 60 )) min" >&2
+started=$SECONDS
+cmake --preset tsan
+cmake --build --preset tsan
+rm -rf build/tsan/reports
+mkdir -p build/tsan/reports
+status=0
+ctest --preset tsan -j "$(nproc)" --timeout 900 || status=$?
+if compgen -G "build/tsan/reports/race*" >/dev/null; then
+    cat build/tsan/reports/race* >&2
+    echo "test.sh: ThreadSanitizer reported a race" >&2
+    status=1
+fi
+[ "$status" -eq 0 ] || exit "$status"
+echo "test.sh: thread sanitizer build and run took $(( (SECONDS - started) / 60 )) min" >&2
 started=$SECONDS
 cmake --preset fuzz
 cmake --build --preset fuzz

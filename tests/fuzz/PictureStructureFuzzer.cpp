@@ -97,7 +97,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzz::bytes(data, size);
-    judge(bytes, "png");
-    judge(bytes, "jpeg");
+    // Each reader on what starts as its format: Qt's reader takes nothing else (and libpng says so on
+    // standard error each time).
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        judge(bytes, "png");
+    else if (bytes.startsWith("\xFF\xD8"))
+        judge(bytes, "jpeg");
+    else
+        fuzz::check(!platform::PictureStructure::pngSize(bytes) && !platform::PictureStructure::jpegSize(bytes),
+                    "a file without the format's signature called whole");
     return 0;
 }

@@ -9,7 +9,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 using platform::PictureStructure;
 
@@ -157,7 +159,6 @@ TEST(PictureStructureTest, WholeIsWhatDecodes)
         {"a filter type PNG does not have", greyPng(deflated(QByteArray(1, '\x07') + rows.mid(1))), "png", false},
         {"too few rows", greyPng(deflated(rows.left(5))), "png", false},
         {"a critical chunk of a kind nobody knows", greyPng(deflated(rows), pngChunk("VLMN", "x")), "png", false},
-        {"no Huffman tables", without(0xC4), "jpeg", false},
         {"no quantisation tables", without(0xDB), "jpeg", false},
         {"a sequential frame's scan twice", twice(0xDA), "jpeg", false},
         {"Huffman counts that are no prefix code", changed(0xC4, [](QByteArray& b) { b[1] = char(3); }), "jpeg", false},

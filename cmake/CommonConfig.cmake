@@ -1,6 +1,7 @@
 # Build policy shared by every target of the project.
 option(VELLUMIN_WERROR "Treat compiler warnings as errors" OFF)
 option(VELLUMIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VELLUMIN_TSAN "Build with ThreadSanitizer" OFF)
 option(VELLUMIN_FUZZ "Build the libFuzzer harnesses of tests/fuzz and only what they need (clang)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
@@ -14,6 +15,11 @@ if(VELLUMIN_SANITIZE)
     # are loaded at run time and not linked.
     add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+endif()
+
+if(VELLUMIN_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
 endif()
 
 if(VELLUMIN_FUZZ)

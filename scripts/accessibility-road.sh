@@ -10,6 +10,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export VELLUMIN_HOME="$work/home" VELLUMIN_GROUP_HOME="$work/group" VELLUMIN_CONFIG="$work/vellumin.conf"
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QTWEBENGINE_DISABLE_SANDBOX=1
+# Whatever the caller runs under (a test run's offscreen platform, a Wayland desktop, a bus of its own):
+# the reader needs the window on X (the offscreen platform has no accessibility bridge), the virtual
+# display below, a private session bus and the English names.
+export QT_QPA_PLATFORM=xcb LANGUAGE=en
+unset WAYLAND_DISPLAY DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS VELLUMIN_LANGUAGE VELLUMIN_PSEUDO_LANGUAGE
 files=()
 for round in $(seq 0 "$rounds"); do
     ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=$((300 + round * 20)):duration=2" "$work/take$round.wav"
@@ -22,7 +27,7 @@ done
 export BATCH_FILES="$work/Interview.wav:$work/Lecture.wav:$work/Rehearsal.wav"
 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
-    sleep 1
+    gdbus wait --session --timeout 30 org.a11y.Bus
     bin="$1"; rounds="$2"; shift 2
     "$bin" "$1" &
     app=$!

@@ -43,6 +43,7 @@ dictionary() {
         ffmpeg_lines) echo "$dicts/ffmpeg_lines.dict" ;;
         server_form) echo "$dicts/server_form.dict" ;;
         route_matching) echo "$dicts/route_matching.dict" ;;
+        picture_structure) echo "$dicts/picture_structure.dict" ;;
     esac
 }
 

@@ -10,6 +10,8 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-image-formats-plugins libxkbcommon-dev libgl-dev
     libavformat-dev libavcodec-dev libavfilter-dev libswresample-dev libswscale-dev libavutil-dev
     libzip-dev libheif-dev libsqlite3-dev libcurl4-openssl-dev
+    # zlib: the result check inflates a PNG page's image data
+    zlib1g-dev
     # the conversion server: HTTP(S) on Boost.Beast, its own certificate, PostgreSQL for a job table shared
     # by several; cpp-httplib only for the tests' clients and stand-in servers
     libboost-dev libcpp-httplib-dev libssl-dev libpq-dev

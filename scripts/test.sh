@@ -3,6 +3,7 @@
 # undefined-behaviour sanitizers and runs every test again, the window on the accessibility bus among
 # them, so that a memory error fails the run even where it happens not to crash. Last, every fuzz
 # harness runs for a short while on its corpus; a crash fails the run and prints the reproducer.
+# (scripts/tsan.sh runs the parts that start threads under ThreadSanitizer.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

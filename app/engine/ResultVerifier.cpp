@@ -6,6 +6,7 @@
 #include "platform/BackgroundWork.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/image/ImageEngine.h"
+#include "platform/image/PictureStructure.h"
 #include "platform/pdf/PdfPageRenderer.h"
 #include "platform/zip/ZipReader.h"
 
@@ -15,13 +16,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <future>
 #include <thread>
 #include <vector>
@@ -82,6 +80,17 @@ constexpr ResultVerifier::Signature kSignatures[] = {
     {"svg", nullptr, 0},
     {"json", nullptr, 0},
     {"md", nullptr, 0},
+};
+
+// An Office Open XML document is a ZIP that declares its parts' types and holds its main part.
+struct OfficeMainPart {
+    const char* type;
+    const char* part;
+};
+constexpr OfficeMainPart kOfficeMainParts[] = {
+    {"docx", "word/document.xml"},
+    {"xlsx", "xl/workbook.xml"},
+    {"pptx", "ppt/presentation.xml"},
 };
 
 const QStringList kPictureInputs = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
@@ -186,190 +195,14 @@ std::optional<QString> mediaReason(const File& file, const QString& result, cons
     return std::nullopt;
 }
 
-// CRC-32 as PNG and ZIP use it (reflected 0xEDB88320), eight bytes a step.
-class Crc32 {
-public:
-    static quint32 of(const uchar* data, size_t size)
-    {
-        static const Tables tables = makeTables();
-        quint32 crc = 0xFFFFFFFFu;
-        for (; size >= 8; data += 8, size -= 8) {
-            const quint32 low = qFromLittleEndian<quint32>(data) ^ crc;
-            const quint32 high = qFromLittleEndian<quint32>(data + 4);
-            crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^ tables[4][low >> 24] ^
-                  tables[3][high & 0xFF] ^ tables[2][(high >> 8) & 0xFF] ^ tables[1][(high >> 16) & 0xFF] ^ tables[0][high >> 24];
-        }
-        for (; size > 0; ++data, --size)
-            crc = tables[0][(crc ^ *data) & 0xFF] ^ (crc >> 8);
-        return ~crc;
-    }
-
-private:
-    using Tables = std::array<std::array<quint32, 256>, 8>;
-    static Tables makeTables()
-    {
-        Tables tables{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 crc = i;
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-            tables[0][i] = crc;
-        }
-        for (size_t i = 0; i < 256; ++i)
-            for (size_t step = 1; step < 8; ++step)
-                tables[step][i] = (tables[step - 1][i] >> 8) ^ tables[0][tables[step - 1][i] & 0xFF];
-        return tables;
-    }
-};
-
-// Whether the bit depth is one PNG allows for the colour type.
-bool pngDepthFits(uchar depth, uchar colour)
-{
-    switch (colour) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
-    }
-}
-
-// A PNG's chunks read in order, none decoded: the signature, IHDR first, every chunk's CRC, the image
-// data in one run of IDAT chunks that opens with a zlib header, IEND last and nothing after it. What a
-// full disk, a cut transfer or a changed byte leaves behind breaks one of these. Its size, or nothing.
-std::optional<QSize> pngShape(QByteArrayView bytes)
-{
-    constexpr QByteArrayView kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (!bytes.startsWith(kSignature))
-        return std::nullopt;
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype size = bytes.size();
-    std::optional<QSize> shape;
-    uchar colour = 0;
-    bool palette = false;
-    enum class Data { before, in, after } stage = Data::before;
-    QByteArray streamHead; // the zlib stream's first two bytes, which may span chunks
-    for (qsizetype at = kSignature.size();;) {
-        if (size - at < 12)
-            return std::nullopt; // a chunk cut short, or no IEND
-        const quint32 length = qFromBigEndian<quint32>(data + at);
-        if (length > 0x7FFFFFFFu || qsizetype(length) > size - at - 12)
-            return std::nullopt;
-        const uchar* type = data + at + 4;
-        const uchar* body = type + 4;
-        if (Crc32::of(type, length + 4) != qFromBigEndian<quint32>(body + length))
-            return std::nullopt;
-        const QByteArrayView name(reinterpret_cast<const char*>(type), 4);
-        at += 12 + qsizetype(length);
-        if (!shape) {
-            if (name != "IHDR" || length != 13)
-                return std::nullopt;
-            const quint32 width = qFromBigEndian<quint32>(body);
-            const quint32 height = qFromBigEndian<quint32>(body + 4);
-            colour = body[9];
-            if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu || !pngDepthFits(body[8], colour) ||
-                body[10] != 0 || body[11] != 0 || body[12] > 1)
-                return std::nullopt;
-            shape = QSize(int(width), int(height));
-        } else if (name == "IDAT") {
-            if (stage == Data::after || (colour == 3 && !palette))
-                return std::nullopt;
-            stage = Data::in;
-            if (streamHead.size() < 2)
-                streamHead.append(reinterpret_cast<const char*>(body), std::min<qsizetype>(length, 2 - streamHead.size()));
-        } else if (name == "IEND") {
-            if (stage == Data::before || length != 0 || at != size || streamHead.size() < 2)
-                return std::nullopt;
-            // Deflate, a window of at most 32 KiB, no preset dictionary, the header's own check.
-            const auto method = uchar(streamHead[0]);
-            const auto flags = uchar(streamHead[1]);
-            if ((method & 0x0F) != 8 || (method >> 4) > 7 || (flags & 0x20) || ((method << 8) | flags) % 31 != 0)
-                return std::nullopt;
-            return shape;
-        } else {
-            if (name == "IHDR" || (name == "PLTE" && stage != Data::before))
-                return std::nullopt;
-            palette = palette || name == "PLTE";
-            if (stage == Data::in)
-                stage = Data::after;
-        }
-    }
-}
-
-// A JPEG's segments read in order, none decoded: SOI, every segment within the file, one frame header
-// before the first scan, each scan's data up to the marker after it, EOI last and nothing after it.
-// A JPEG has no checksum: a changed byte inside a scan goes unseen, as it does when it is decoded
-// (libjpeg also decodes a JPEG cut short, filling in the rest). Its size, or nothing.
-std::optional<QSize> jpegShape(QByteArrayView bytes)
-{
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype size = bytes.size();
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return std::nullopt;
-    std::optional<QSize> frame;
-    bool scanned = false;
-    for (qsizetype at = 2;;) {
-        if (at >= size || data[at] != 0xFF)
-            return std::nullopt;
-        while (at < size && data[at] == 0xFF) // fill bytes
-            ++at;
-        if (at >= size)
-            return std::nullopt;
-        const uchar marker = data[at++];
-        if (marker == 0xD9)
-            return frame && scanned && at == size ? frame : std::nullopt;
-        if (marker == 0x01) // TEM: no segment
-            continue;
-        if (marker == 0x00 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || size - at < 2)
-            return std::nullopt;
-        const int length = (data[at] << 8) | data[at + 1];
-        if (length < 2 || length > size - at)
-            return std::nullopt;
-        const uchar* body = data + at + 2;
-        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frameHeader) {
-            if (frame || length < 8)
-                return std::nullopt;
-            const int height = (body[1] << 8) | body[2];
-            const int width = (body[3] << 8) | body[4];
-            if (width == 0 || height == 0)
-                return std::nullopt;
-            frame = QSize(width, height);
-        }
-        at += length;
-        if (marker != 0xDA)
-            continue;
-        if (!frame)
-            return std::nullopt;
-        scanned = true;
-        // The scan's data runs to the first 0xFF that is neither a stuffed zero nor a restart marker.
-        for (;;) {
-            const void* found = std::memchr(data + at, 0xFF, size_t(size - at));
-            if (!found)
-                return std::nullopt;
-            at = static_cast<const uchar*>(found) - data;
-            if (at + 1 >= size)
-                return std::nullopt;
-            const uchar next = data[at + 1];
-            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
-                at += 2;
-            else if (next == 0xFF)
-                ++at;
-            else
-                break;
-        }
-    }
-}
-
 // What is wrong with a page image: damaged, or of another size than the pages are made at.
 struct PageFault {
     std::optional<QSize> size; // nothing: its structure is broken
 };
 
-// A page image checked by its structure (pngShape, jpegShape), as cheaply as a result of dozens of
-// pages needs it: decoding every page whole cost a fifth of the command, and inflating every PNG's data
-// without decoding it still a third of that; the chunks' checksums cover every byte the encoder wrote.
+// A page image checked by its structure (PictureStructure), as cheaply as a result of dozens of
+// pages needs it: decoding every page whole cost a fifth of the command; a PNG's data is inflated,
+// which costs about a third of that, and no pixel is unfiltered.
 std::optional<PageFault> pageFault(const QString& path, const QString& type, std::optional<QSize> expected)
 {
     QFile file(path);
@@ -379,7 +212,7 @@ std::optional<PageFault> pageFault(const QString& path, const QString& type, std
     if (!mapped)
         return PageFault{};
     const QByteArrayView bytes(mapped, file.size());
-    const std::optional<QSize> size = pictureFormat(type) == "png" ? pngShape(bytes) : jpegShape(bytes);
+    const std::optional<QSize> size = pictureFormat(type) == "png" ? platform::PictureStructure::pngSize(bytes) : platform::PictureStructure::jpegSize(bytes);
     if (!size)
         return PageFault{};
     if (expected && *expected != *size)
@@ -519,6 +352,20 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
     return std::nullopt;
 }
 
+std::optional<QString> officeReason(const QString& result, const QString& type)
+{
+    const auto main = std::find_if(std::begin(kOfficeMainParts), std::end(kOfficeMainParts),
+                                   [&](const OfficeMainPart& entry) { return type == QLatin1String(entry.type); });
+    if (main == std::end(kOfficeMainParts))
+        return std::nullopt;
+    const auto names = platform::ZipReader::entryNames(result);
+    if (!names)
+        return vellumin::Localization::text("its archive is damaged");
+    if (!names->contains(QStringLiteral("[Content_Types].xml")) || !names->contains(QLatin1String(main->part)))
+        return vellumin::Localization::text("it is not a %1 file").arg(type.toUpper());
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> ResultVerifier::reason(const File& file, const QString& result)
@@ -541,6 +388,9 @@ std::optional<QString> ResultVerifier::reason(const File& file, const QString& r
         return pictureReason(file, result, type);
     if (type == QStringLiteral("pdf"))
         return pdfReason(file, result);
+    // Several documents arrive as a ZIP of them, which is not itself one.
+    if (info.suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) != 0)
+        return officeReason(result, type);
     return std::nullopt;
 }
 

@@ -79,6 +79,23 @@ std::optional<qint64> freeSpaceFor(const QString& target)
 
 } // namespace
 
+std::optional<QStringList> ZipReader::entryNames(const QString& archivePath)
+{
+    int openError = 0;
+    ZipArchiveHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    if (!archive)
+        return std::nullopt;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    QStringList names;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+        const char* raw = zip_get_name(archive.get(), i, ZIP_FL_ENC_GUESS);
+        if (!raw)
+            return std::nullopt;
+        names << QString::fromUtf8(raw);
+    }
+    return names;
+}
+
 std::optional<QString> ZipReader::extractAll(const QString& archivePath, const QString& target)
 {
     int openError = 0;

@@ -163,7 +163,8 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     server = std::make_unique<TestConversionServer>();
     server->runningPolls = 1;
     // The server's results are checked as this machine's are: it hands back a document of the type asked.
-    ASSERT_TRUE(ZipFixture::write(path(QStringLiteral("made.docx")), {{QStringLiteral("word/document.xml"), "<w:document/>"}}));
+    ASSERT_TRUE(ZipFixture::write(path(QStringLiteral("made.docx")), {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                                                                      {QStringLiteral("word/document.xml"), "<w:document/>"}}));
     server->resultFile = path(QStringLiteral("made.docx"));
     QFile notes(path(QStringLiteral("notes.txt")));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
@@ -289,6 +290,37 @@ TEST_F(CommandLineTest, CtrlCInABatchCancelsTheRunningAndRecordsTheRest)
     EXPECT_EQ(history.filter(QStringLiteral("WAV to MP3: Cancelled")).size(), 6) << "those never begun are recorded too";
     EXPECT_TRUE(QDir(home() + QStringLiteral("/Documents/Imported")).entryList(QDir::Files).isEmpty())
         << "inputs are read where they are, never copied into the app home";
+}
+
+TEST_F(CommandLineTest, CtrlCInAJsonBatchReportsEachAsCancelledNotFailed)
+{
+    // A script reads the status to know what to retry: a file the person stopped is not one that failed.
+    QStringList inputs;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("long%1.wav").arg(i);
+        ASSERT_TRUE(MediaFixture::tone(path(name), 600));
+        inputs << name;
+    }
+    const ProcessRun run = vellumin(QStringList{QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("--jobs"),
+                                                QStringLiteral("2"), QStringLiteral("--to"), QStringLiteral("mp3")} + inputs,
+                                    [&](QProcess& process) {
+                                        QByteArray seen;
+                                        waitUntil([&] {
+                                            seen += process.readAllStandardError();
+                                            return seen.count("converting on this device") >= 2;
+                                        }, 60000);
+                                        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                                    });
+    EXPECT_EQ(run.status, 130) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), inputs.size()) << run.out.toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject line = QJsonDocument::fromJson(lines[i].toUtf8()).object();
+        EXPECT_EQ(line.value(QStringLiteral("input")).toString(), inputs[i]) << lines[i].toStdString();
+        EXPECT_EQ(line.value(QStringLiteral("status")).toString(), QStringLiteral("cancelled")) << lines[i].toStdString();
+        EXPECT_TRUE(line.value(QStringLiteral("output")).isNull()) << lines[i].toStdString();
+    }
+    EXPECT_TRUE(outputFiles().isEmpty());
 }
 
 TEST_F(CommandLineTest, ResultsBesideTheOriginalsOrInAFolderAndJsonForScripts)

@@ -2,7 +2,8 @@
 # The file managers' menus: the Dolphin service menus parse as desktop entries, the Nemo actions carry
 # their keys, the Nautilus extension (under a stand-in for the file manager's module) offers the types
 # every selected file takes and runs the command, and a menu's command, run as the file manager runs
-# it on a private session bus, converts three files beside them and ends with one notification.
+# it on a private session bus, converts three files beside them and ends with one notification; Cancel
+# pressed in that notification stops the batch.
 # Usage: check-menus.py MENUS_DIR VELLUMIN
 import configparser
 import glob
@@ -129,46 +130,73 @@ if started != [["vellumin", "convert", "--from-menu", "--to", "mp3", "--", "/a/s
 
 # A menu's command, as Nemo runs it, on three files: results beside them, one notification at the end.
 work = tempfile.mkdtemp()
-files = []
-for n in range(3):
-    path = f"{work}/take {n}.wav"
-    subprocess.run(["ffmpeg", "-loglevel", "error", "-nostdin", "-f", "lavfi", "-i", f"sine=duration={n + 1}", path],
-                   check=True)
-    files.append(path)
 command = shlex.split(actions["vellumin-convert-mp3.nemo_action"]["Exec"])
 command = [vellumin if word == "vellumin" else word for word in command]
-index = command.index("%F")
-command[index:index + 1] = files
-log = f"{work}/notifications.jsonl"
-env = dict(os.environ, VELLUMIN_HOME=f"{work}/home", VELLUMIN_GROUP_HOME=f"{work}/group",
-           VELLUMIN_CONFIG=f"{work}/vellumin.conf", LANGUAGE="en")
-env.pop("QT_QPA_PLATFORM", None)
-# The notifications' English texts are checked, whatever the developer's language.
-env.pop("VELLUMIN_LANGUAGE", None)
-env.pop("VELLUMIN_PSEUDO_LANGUAGE", None)
-script = f"""/usr/bin/python3 {shlex.quote(str(here / 'fake-notifications.py'))} {shlex.quote(log)} &
+
+
+def run_menu(name, seconds, answer=""):
+    """Runs the menu's command on three tones of the given lengths in a fresh home of their own, with the
+    stand-in notification server, which presses Cancel when answer is "cancel"."""
+    folder = f"{work}/{name}"
+    os.makedirs(folder)
+    files = []
+    for n, duration in enumerate(seconds):
+        path = f"{folder}/take {n}.wav"
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-nostdin", "-f", "lavfi", "-i", f"sine=duration={duration}",
+                        path], check=True)
+        files.append(path)
+    words = list(command)
+    index = words.index("%F")
+    words[index:index + 1] = files
+    log = f"{folder}/notifications.jsonl"
+    env = dict(os.environ, VELLUMIN_HOME=f"{folder}/home", VELLUMIN_GROUP_HOME=f"{folder}/group",
+               VELLUMIN_CONFIG=f"{folder}/vellumin.conf", LANGUAGE="en")
+    env.pop("QT_QPA_PLATFORM", None)
+    # The notifications' English texts are checked, whatever the developer's language.
+    env.pop("VELLUMIN_LANGUAGE", None)
+    env.pop("VELLUMIN_PSEUDO_LANGUAGE", None)
+    script = f"""/usr/bin/python3 {shlex.quote(str(here / 'fake-notifications.py'))} {shlex.quote(log)} {answer} &
 server=$!
 for i in $(seq 50); do gdbus introspect --session --dest org.freedesktop.Notifications \
     --object-path /org/freedesktop/Notifications >/dev/null 2>&1 && break; sleep 0.1; done
-{' '.join(shlex.quote(word) for word in command)}
+{' '.join(shlex.quote(word) for word in words)}
 status=$?
 kill $server
 exit $status"""
+    run = subprocess.run(["dbus-run-session", "--", "bash", "-c", script], capture_output=True, text=True, env=env,
+                         timeout=240)
+    notes = [json.loads(line) for line in open(log)] if os.path.exists(log) else []
+    history = subprocess.run([vellumin, "history"], capture_output=True, text=True, env=env, timeout=60).stdout
+    return run, notes, files, history.splitlines()
+
+
 began = time.time()
-run = subprocess.run(["dbus-run-session", "--", "bash", "-c", script], capture_output=True, text=True, env=env,
-                     timeout=240)
+run, notes, files, _ = run_menu("converted", [1, 2, 3])
 if run.returncode != 0:
     problems.append(f"the menu command failed ({run.returncode}): {run.stderr.strip()[-500:]}")
-for n in range(3):
-    if not os.path.exists(f"{work}/take {n}.mp3"):
-        problems.append(f"take {n}.mp3 is not beside its original")
-notes = [json.loads(line) for line in open(log)] if os.path.exists(log) else []
+for path in files:
+    if not os.path.exists(path[:-len(".wav")] + ".mp3"):
+        problems.append(f"{os.path.basename(path)[:-len('.wav')]}.mp3 is not beside its original")
 if not notes or notes[-1]["summary"] != "3 files converted" or "open" not in notes[-1]["actions"]:
     problems.append(f"the last notification is {notes[-1] if notes else None}")
 if notes and "cancel" not in notes[0]["actions"]:
     problems.append(f"the progress notification offers no Cancel: {notes[0]}")
 if len({note["id"] for note in notes}) != 1:
     problems.append(f"the notifications replace one another: ids {[note['id'] for note in notes]}")
+
+# Cancel pressed in the progress notification stops the batch as Ctrl-C would: long files, none converted,
+# each recorded as cancelled, and the last notification says so.
+cancelled_run, cancelled_notes, long_files, history = run_menu("cancelled", [600, 600, 600], "cancel")
+if cancelled_run.returncode != 130:
+    problems.append(f"Cancel in the notification ended the command with {cancelled_run.returncode}, not 130: "
+                    f"{cancelled_run.stderr.strip()[-500:]}")
+for path in long_files:
+    if os.path.exists(path[:-len(".wav")] + ".mp3"):
+        problems.append(f"{os.path.basename(path)} was converted after Cancel")
+if len([line for line in history if line == "WAV to MP3: Cancelled"]) != 3:
+    problems.append(f"the history after Cancel is {history}")
+if not cancelled_notes or cancelled_notes[-1]["summary"] != "0 of 3 files converted":
+    problems.append(f"the last notification after Cancel is {cancelled_notes[-1] if cancelled_notes else None}")
 
 for problem in problems:
     print(problem, file=sys.stderr)

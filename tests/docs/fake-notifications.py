@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # A notification server for a private session bus: records each Notify call as a JSON line in FILE and
-# closes at once a notification that offers to open a folder, as a person dismissing it would.
-# Usage: fake-notifications.py FILE
+# closes at once a notification that offers to open a folder, as a person dismissing it would. Given
+# "cancel", it also presses Cancel on the first notification that offers it, as a person stopping the work.
+# Usage: fake-notifications.py FILE [cancel]
 import json
 import sys
 
@@ -17,6 +18,12 @@ XML = """<node><interface name="org.freedesktop.Notifications">
 </interface></node>"""
 log = open(sys.argv[1], "a", buffering=1)
 last = [0]
+press_cancel = [len(sys.argv) > 2 and sys.argv[2] == "cancel"]
+
+
+def invoke(connection, path, interface, number, action):
+    connection.emit_signal(None, path, interface, "ActionInvoked", GLib.Variant("(us)", (number, action)))
+    return False
 
 
 def call(connection, sender, path, interface, method, parameters, invocation):
@@ -29,6 +36,9 @@ def call(connection, sender, path, interface, method, parameters, invocation):
     log.write(json.dumps({"id": number, "summary": summary, "body": body, "actions": actions,
                           "value": hints.get("value")}) + "\n")
     invocation.return_value(GLib.Variant("(u)", (number,)))
+    if "cancel" in actions and press_cancel[0]:
+        press_cancel[0] = False
+        GLib.timeout_add(500, invoke, connection, path, interface, number, "cancel")
     if "open" in actions:
         GLib.timeout_add(100, lambda: connection.emit_signal(None, path, interface, "NotificationClosed",
                                                              GLib.Variant("(uu)", (number, 2))) and False)

@@ -140,6 +140,10 @@ TEST_F(ResultVerifierTest, CatchesDamagedResultsWithTheirReason)
         return QProcess::execute(QStringLiteral("ffmpeg"), args) == 0;
     };
     const auto image = [&](const QString& to, int width, int height) { return ImageFixture::marked(width, height).save(to); };
+    // The smallest Office Open XML package: its content types and its main part.
+    const auto office = [&](const QString& to, const char* mainPart) {
+        return ZipFixture::write(to, {{QStringLiteral("[Content_Types].xml"), "<Types/>"}, {QString::fromLatin1(mainPart), "<x/>"}});
+    };
 
     struct Case {
         const char* name;     // the result's file name
@@ -156,7 +160,9 @@ TEST_F(ResultVerifierTest, CatchesDamagedResultsWithTheirReason)
         {"sound.mp3", early, "mp3", [&](const QString& out) { return encode(early, out); }, ""},
         {"good.png", rotated, "png", [&](const QString& out) { return image(out, 48, 64); }, ""},
         {"good.pdf", photo, "pdf", [&](const QString& out) { return ImageFixture::writePdf(out, 1); }, ""},
-        {"good.docx", report, "docx", [&](const QString& out) { return pagesArchive(out, 1); }, ""},
+        {"good.docx", report, "docx", [&](const QString& out) { return office(out, "word/document.xml"); }, ""},
+        {"good.xlsx", report, "xlsx", [&](const QString& out) { return office(out, "xl/workbook.xml"); }, ""},
+        {"good.pptx", report, "pptx", [&](const QString& out) { return office(out, "ppt/presentation.xml"); }, ""},
         {"cut.mp3", wav, "mp3", [&](const QString& out) { return encode(wav, out) && cut(out, 0.6); },
          "it is shorter than the original (6.0 s of 10.0 s)"},
         {"cut.mp4", clip, "mp4", [&](const QString& out) { return encode(clip, out) && cut(out, 0.6); }, "it does not open as MP4"},
@@ -177,6 +183,13 @@ TEST_F(ResultVerifierTest, CatchesDamagedResultsWithTheirReason)
         {"jpeg.png", photo, "png", [&](const QString& out) { return ImageFixture::marked(64, 48).save(out, "JPEG"); },
          "it is not a PNG file"},
         {"text.docx", report, "docx", [&](const QString& out) { return writeBytes(out, "some words"); }, "it is not a DOCX file"},
+        {"pages.docx", report, "docx", [&](const QString& out) { return pagesArchive(out, 1); }, "it is not a DOCX file"},
+        {"untyped.docx", report, "docx",
+         [&](const QString& out) { return ZipFixture::write(out, {{QStringLiteral("word/document.xml"), "<w:document/>"}}); },
+         "it is not a DOCX file"},
+        {"sheet.pptx", report, "pptx", [&](const QString& out) { return office(out, "xl/workbook.xml"); }, "it is not a PPTX file"},
+        {"cut.xlsx", report, "xlsx", [&](const QString& out) { return office(out, "xl/workbook.xml") && cut(out, 0.5); },
+         "its archive is damaged"},
     };
     for (const Case& c : cases) {
         const QString result = path(QString::fromLatin1(c.name));

@@ -340,6 +340,29 @@ TEST_F(JobStoreTest, ClaimsInOrderOnceAndForgetsAddressesAtTheEnd)
     EXPECT_EQ(store->createdBefore(1002).size(), 2u);
 }
 
+namespace {
+
+// The claims rule on a store whose one job was just claimed for the first time: a crash leaves the
+// claim counted, an orderly stop gives it back, so a long job outlives any number of orderly restarts.
+void expectClaimsCountedAcrossCrashesOnly(JobStore& store, const char* which)
+{
+    struct Step {
+        JobStore::Requeue after;
+        int claimsAtNextClaim;
+    };
+    const Step steps[] = {{JobStore::Requeue::afterCrash, 2}, {JobStore::Requeue::afterStop, 2},
+                          {JobStore::Requeue::afterStop, 2}, {JobStore::Requeue::afterCrash, 3}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(store.requeueRunning(step.after), 1) << which;
+        const auto claimed = store.claimNext();
+        ASSERT_TRUE(claimed) << which;
+        EXPECT_EQ(claimed->claims, step.claimsAtNextClaim)
+            << which << (step.after == JobStore::Requeue::afterStop ? ": after a stop" : ": after a crash");
+    }
+}
+
+} // namespace
+
 // Claims are counted: a crash leaves the claim counted, an orderly stop gives it back. A table made
 // before the count existed gets the column, its jobs counted from nought.
 TEST_F(JobStoreTest, ClaimsAreCountedAcrossCrashesButNotOrderlyStops)
@@ -362,18 +385,27 @@ TEST_F(JobStoreTest, ClaimsAreCountedAcrossCrashesButNotOrderlyStops)
     ASSERT_TRUE(store) << "an existing table is taken over";
     EXPECT_EQ(store->find(QStringLiteral("old"))->claims, 0);
     EXPECT_EQ(store->requeueRunning(JobStore::Requeue::afterCrash), 1);
-
-    struct Step {
-        JobStore::Requeue after;
-        int claimsAtNextClaim;
-    };
-    const Step steps[] = {{JobStore::Requeue::afterCrash, 2}, {JobStore::Requeue::afterStop, 2},
-                          {JobStore::Requeue::afterCrash, 3}};
     ASSERT_EQ(store->claimNext()->claims, 1);
-    for (const Step& step : steps) {
-        EXPECT_EQ(store->requeueRunning(step.after), 1);
-        EXPECT_EQ(store->claimNext()->claims, step.claimsAtNextClaim);
-    }
+    expectClaimsCountedAcrossCrashesOnly(*store, "SQLite");
+}
+
+// The same rule where several servers share the table.
+TEST_F(JobStoreTest, ClaimsAreCountedAcrossCrashesButNotOrderlyStopsOnPostgres)
+{
+    const PostgresCluster database;
+    ASSERT_TRUE(database.isRunning()) << database.error().toStdString();
+    QString error;
+    auto store = server::PostgresJobStore::connect(database.connectionString(), 30, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    JobStore::Job job;
+    job.id = QStringLiteral("long");
+    job.token = QStringLiteral("t");
+    job.inputType = QStringLiteral("flac");
+    job.outputType = QStringLiteral("ogg");
+    job.created = JobStore::now();
+    ASSERT_TRUE(store->insert(job));
+    ASSERT_EQ(store->claimNext()->claims, 1);
+    expectClaimsCountedAcrossCrashesOnly(*store, "PostgreSQL");
 }
 
 class InputFetcherTest : public TempHomeTest {};

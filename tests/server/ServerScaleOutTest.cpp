@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
@@ -244,26 +245,32 @@ TEST_F(ServerScaleOutTest, AStalledDatabaseCostsABoundedWait)
 
     // Another session takes the table and keeps it far longer than any statement may wait.
     const auto holder = database->startSession(QStringLiteral("BEGIN; LOCK TABLE jobs IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(600);"));
-    ASSERT_TRUE(waitUntil([&] {
+    const auto tableHeld = [&] {
         return !database->query(QStringLiteral("SELECT 1 FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
                                                "WHERE c.relname = 'jobs' AND l.mode = 'AccessExclusiveLock' AND l.granted")).isEmpty();
-    }, 30000));
-    auto client = server.client();
-    client->set_read_timeout(120, 0);
+    };
+    ASSERT_TRUE(waitUntil(tableHeld, 30000));
+    auto client = server.appClient();
+    // However slow the machine, the client waits longer than the statements may and less than the lock
+    // lasts: what bounds the wait is that an answer comes while the table is still held, which only a
+    // statement that gave up can give.
+    client->set_read_timeout(300, 0);
     const auto health = client->Get("/healthz");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
-    // The status call's client waits 60 s for an answer, the lock 600 s: an answer means a statement gave up.
-    const QJsonObject stalled = server.status(before);
-    EXPECT_FALSE(stalled.isEmpty()) << "no answer while the table was held";
-    EXPECT_NE(stalled.value(QStringLiteral("state")).toString(), QStringLiteral("complete")) << "answered without the table?";
-    EXPECT_EQ(stalled.value(QStringLiteral("error")).toString(), QStringLiteral("the job table is not answering"));
+    const auto stalled = client->Get(QStringLiteral("/api/v2/conversions/%1/").arg(before).toStdString());
+    ASSERT_TRUE(stalled) << "no answer while the table was held";
+    EXPECT_TRUE(tableHeld()) << "the answer waited for the table";
+    const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(stalled->body)).object();
+    EXPECT_FALSE(answer.isEmpty()) << stalled->status << " " << stalled->body;
+    EXPECT_NE(answer.value(QStringLiteral("state")).toString(), QStringLiteral("complete")) << "answered without the table?";
+    EXPECT_EQ(answer.value(QStringLiteral("error")).toString(), QStringLiteral("the job table is not answering"));
 
     // A killed client leaves its backend sleeping with the lock; the backend itself must go.
     database->query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                    "WHERE query LIKE '%pg_sleep(600)%' AND pid <> pg_backend_pid()"));
     holder->waitForFinished();
-    EXPECT_TRUE(waitUntil([&] { return stateOf(server, before) == QStringLiteral("complete"); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return stateOf(server, before) == QStringLiteral("complete"); }, 120000));
     const QString after = startJob(server, storedObject(QStringLiteral("short.wav")), "wav", "mp3");
     ASSERT_FALSE(after.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return stateOf(server, after) == QStringLiteral("complete"); }, 60000));

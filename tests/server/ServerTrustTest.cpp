@@ -1,4 +1,5 @@
 #include "platform/ServerTrust.h"
+#include "platform/http/FileDownload.h"
 
 #include "tests/server/ServerProcess.h"
 #include "tests/support/TempHome.h"
@@ -18,6 +19,7 @@
 #include <openssl/x509v3.h>
 
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -291,4 +293,18 @@ TEST_F(ServerTrustTest, TheAppTrustsTheCertificateForTheServersAddressOnly)
     EXPECT_EQ(get(QStringLiteral("https://127.0.0.1:%1/healthz").arg(server.port())), std::pair(QNetworkReply::NoError, 200));
     EXPECT_EQ(get(QStringLiteral("https://127.0.0.1:%1/healthz").arg(impostor.port())).first, QNetworkReply::SslHandshakeFailedError)
         << "the same certificate elsewhere is not trusted";
+
+    // Result downloads hold to the same rule: the server's host is trusted through its certificate,
+    // another name for the machine, with that certificate shown at another port, is not.
+    const auto download = [&](const QString& url) {
+        const QString target = scratch() + QStringLiteral("/downloaded");
+        QFile::remove(target);
+        std::optional<std::optional<QString>> ended;
+        platform::FileDownload::start(QUrl(url), target, {}, [&](std::optional<QString> error, bool) { ended = error; });
+        waitUntil([&] { return ended.has_value(); }, 30000);
+        return ended.value_or(QStringLiteral("no end"));
+    };
+    EXPECT_EQ(download(QStringLiteral("https://127.0.0.1:%1/healthz").arg(server.port())), std::nullopt);
+    const std::optional<QString> refused = download(QStringLiteral("https://localhost:%1/healthz").arg(impostor.port()));
+    EXPECT_TRUE(refused.has_value()) << "the server's certificate vouched for another name";
 }

@@ -13,7 +13,8 @@ class ConvertHistoryManager {
 public:
     // Every entry, oldest first; an entry that does not decode is left out.
     static std::vector<ConvertHistory> loadHistory();
-    // At most count entries, newest first, after skipping offset of the newest: a page of the list.
+    // A page of the list, newest first: the entries of count rows after skipping offset rows (fewer
+    // where a row does not decode).
     static std::vector<ConvertHistory> newest(qint64 count, qint64 offset = 0);
     static qint64 count();
     static void saveHistory(const std::vector<ConvertHistory>& history);

@@ -39,8 +39,9 @@ TEST_F(ConvertHistoryManagerTest, AppendsInOrderAndRecoversFromDamage)
     ASSERT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept[3].status, ConvertStatus::unconvertable);
 
-    // Pages, newest first, for readers that want the end of a long list.
-    const auto page = ConvertHistoryManager::newest(2, 1);
+    // Pages of rows, newest first, for readers that want the end of a long list (the damaged row is the
+    // second newest).
+    const auto page = ConvertHistoryManager::newest(2, 2);
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0].date, 3);
     EXPECT_EQ(page[1].date, 2);

@@ -1,5 +1,6 @@
 #include "platform/ui/AlertController.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Window.h"
 
@@ -51,8 +52,12 @@ AlertController::AlertController(const QString& title, const QString& message, S
     : m_style(style)
 {
     setObjectName(style == Style::alert ? QStringLiteral("alert") : QStringLiteral("action_sheet"));
+    // A reader meets an alert as an alert and a sheet as a dialog, both modal, named by the title and
+    // described by the message.
+    Accessibility::setRole(this, style == Style::alert ? QAccessible::AlertMessage : QAccessible::Dialog);
+    Accessibility::setModal(this);
     setAccessibleName(title.isEmpty() ? message : title);
-    setAccessibleDescription(message);
+    setAccessibleDescription(title.isEmpty() ? QString() : message);
     hide();
     m_card = std::make_unique<Card>(this).release();
     m_card->setObjectName(QStringLiteral("alert_card"));
@@ -153,6 +158,13 @@ void AlertController::present(QWidget* over)
     m_card->resize(kWidth, height > 0 ? height : m_card->sizeHint().height());
     place();
     current() = this;
+    m_focusBefore = QApplication::focusWidget();
+    for (QWidget* beneath : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (beneath != this && !beneath->isWindow() && beneath->isVisible()) {
+            Accessibility::cover(beneath);
+            m_covered.emplace_back(beneath);
+        }
+    }
     show();
     raise();
     if (!m_fields.empty())
@@ -228,6 +240,13 @@ void AlertController::finish()
     hide();
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
+    for (const QPointer<QWidget>& beneath : m_covered)
+        if (beneath)
+            Accessibility::uncover(beneath);
+    m_covered.clear();
+    // The keyboard goes back where it was; an action that moves on sets it anew.
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled() && m_focusBefore->window() == window())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
     deleteLater();
 }
 

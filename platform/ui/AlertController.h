@@ -76,6 +76,9 @@ private:
     std::vector<QPushButton*> m_buttons;
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_owner;
+    // Where the keyboard was, and what the alert hides from a screen reader, until it closes.
+    QPointer<QWidget> m_focusBefore;
+    std::vector<QPointer<QWidget>> m_covered;
     bool m_chosen = false;
 };
 

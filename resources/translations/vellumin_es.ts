@@ -907,6 +907,14 @@ Prints one line per finished conversion, newest first.</source>
         <translation>uso: vellumin history
 Muestra una línea por cada conversión terminada, de la más reciente a la más antigua.</translation>
     </message>
+    <message>
+        <source>chosen</source>
+        <translation>elegido</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Cargando</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>
@@ -984,6 +992,13 @@ Muestra una línea por cada conversión terminada, de la más reciente a la más
     <message>
         <source>Step %1</source>
         <translation>Paso %1</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::ProgressOverlay</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progreso</translation>
     </message>
 </context>
 </TS>

@@ -907,6 +907,14 @@ Prints one line per finished conversion, newest first.</source>
         <translation>uso: vellumin history
 Mostra uma linha por conversão concluída, da mais recente para a mais antiga.</translation>
     </message>
+    <message>
+        <source>chosen</source>
+        <translation>escolhido</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Carregando</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>
@@ -984,6 +992,13 @@ Mostra uma linha por conversão concluída, da mais recente para a mais antiga.<
     <message>
         <source>Step %1</source>
         <translation>Etapa %1</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ui::ProgressOverlay</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progresso</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "platform/Console.h"
 #include "platform/MainThread.h"
 #include "platform/desktop/DesktopNotifications.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
@@ -36,6 +37,8 @@ bool AppDelegate::didFinishLaunching()
     platform::ui::ProgressOverlay::setDefaultMaskType(platform::ui::ProgressOverlay::MaskType::gradient);
     platform::ui::ProgressOverlay::setMaximumDismissTimeInterval(2s);
     AppLaunch::ensureFolders();
+    // Colours are read as screens are built: the appearance comes first.
+    platform::ui::Appearance::applyFromSettings();
     m_window = std::make_unique<platform::ui::Window>(platform::AppPaths::home() + QStringLiteral("/window.ini"));
     showInputScreen();
     return true;

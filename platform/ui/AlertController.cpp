@@ -1,6 +1,7 @@
 #include "platform/ui/AlertController.h"
 
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Window.h"
 
@@ -109,12 +110,14 @@ QPushButton* AlertController::addAction(Action action)
     button->setCursor(Qt::PointingHandCursor);
     QColor text = Palette::linkBlue();
     if (action.style == ActionStyle::destructive)
-        text = QColor(0xFF, 0x3B, 0x30);
+        text = Palette::destructiveText();
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; background: %1; color: %2; %3 }"
-                                         "QPushButton:focus { background: #E3E2EA; }"
-                                         "QPushButton:pressed { background: #D6D5DE; }")
+                                         "QPushButton:focus { background: %4; }"
+                                         "QPushButton:pressed { background: %5; }")
                               .arg(Palette::lightBox().name(), text.name(),
-                                   action.style == ActionStyle::cancel ? QStringLiteral("font-weight: bold;") : QString()));
+                                   action.style == ActionStyle::cancel ? QStringLiteral("font-weight: bold;") : QString())
+                              .arg(Palette::lightBox().darker(Appearance::isDark() ? 80 : 108).name(),
+                                   Palette::lightBox().darker(Appearance::isDark() ? 65 : 113).name()));
     const int index = static_cast<int>(m_actions.size());
     connect(button.get(), &QPushButton::clicked, this, [this, index] { choose(index); });
     // Enter runs the first default action; a cancel action never becomes the default.

@@ -1,6 +1,9 @@
 #include "tests/support/ScreenSweep.h"
 
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractButton>
@@ -14,6 +17,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -109,7 +114,62 @@ void save(QWidget* window, const QString& name)
     grabbed(window).save(QStringLiteral("%1/%2.png").arg(folder, name));
 }
 
+// The text's ground is the colour most of its box is painted in; its ink is the drawn colour that
+// stands out most from that ground (anti-aliased edges only lie between the two).
+std::optional<qreal> measuredContrast(const QImage& image, const QRect& box)
+{
+    const QRect inside = box.intersected(image.rect());
+    if (inside.isEmpty())
+        return std::nullopt;
+    std::map<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    qreal best = 1;
+    for (const auto& [colour, count] : counts)
+        best = std::max(best, platform::ui::Palette::contrast(QColor(ground), QColor(colour)));
+    return best;
+}
+
+bool largeText(const QFont& font)
+{
+    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    return points >= 18 || (points >= 14 && font.weight() >= QFont::Bold);
+}
+
 } // namespace
+
+QStringList ScreenSweep::lowContrastTexts(QWidget* window)
+{
+    QStringList found;
+    const QImage image = grabbed(window);
+    QWidget* root = window;
+    if (auto* alert = platform::ui::AlertController::presented(); alert && alert->window() == window)
+        root = alert;
+    const auto check = [&](const QWidget* widget, const QString& text) {
+        if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled())
+            return;
+        const QRegion shown = widget->visibleRegion();
+        if (shown.isEmpty())
+            return;
+        const QRect box(widget->mapTo(window, shown.boundingRect().topLeft()), shown.boundingRect().size());
+        const std::optional<qreal> ratio = measuredContrast(image, box);
+        const qreal needed = largeText(widget->font()) ? 3.0 : 4.5;
+        if (ratio && *ratio + 0.05 < needed)
+            found << QStringLiteral("%1 (%2:1, needs %3:1)").arg(described(widget, text)).arg(*ratio, 0, 'f', 2).arg(needed);
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull())
+            check(label, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            check(button, button->text());
+    }
+    return found;
+}
 
 bool ScreenSweep::saving()
 {
@@ -157,6 +217,11 @@ void ScreenSweep::visit(QWidget* window, const QString& screen, const QString& s
             clipped = clippedTexts(window);
         }
         EXPECT_EQ(clipped, QStringList()) << name.toStdString() << " at " << size.width() << "x" << size.height();
+        // The product's own light colours are its look; the other appearances promise readable text.
+        if (platform::ui::Appearance::isDark() || platform::ui::Appearance::highContrast())
+            EXPECT_EQ(lowContrastTexts(window), QStringList())
+                << name.toStdString() << " at " << size.width() << "x" << size.height() << " in "
+                << (platform::ui::Appearance::isDark() ? "dark" : "high contrast");
         if (size != left)
             save(window, QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height()));
     }

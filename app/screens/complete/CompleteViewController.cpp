@@ -139,7 +139,7 @@ void CompleteViewController::buildView()
     m_homeButton = new GradientButton(Localization::text("Convert Another"), body);
     m_homeButton->setObjectName(QStringLiteral("cap_complete_home"));
     m_homeButton->setFont(Fonts::bold(18));
-    m_homeButton->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::white()));
+    m_homeButton->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::onAccent()));
     m_homeButton->setIconSize(QSize(22, 22)); // the label's size, not the style's small default
     connect(m_homeButton, &QPushButton::clicked, this, &CompleteViewController::onHome);
     bodyLayout->addWidget(m_homeButton);

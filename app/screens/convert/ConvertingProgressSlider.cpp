@@ -106,7 +106,7 @@ void ConvertingProgressSlider::setLook(int n, StepLook look)
     }
     case StepLook::done:
         button->setText(QString());
-        button->setIcon(ImageAsset::icon(QStringLiteral("checkmark_icon"), Palette::white()));
+        button->setIcon(ImageAsset::icon(QStringLiteral("checkmark_icon"), Palette::onAccent()));
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid %1; border-radius: %2px; padding: 0; }")
                                   .arg(Palette::accent().name()).arg(radius));
         break;

@@ -53,8 +53,8 @@ void FileTypeSelectionCell::configure(const FileType& type, bool selected)
     m_fileTypeView->setFileType(type.type);
     m_fileNameLable->setFullText(type.name);
     m_fileNameExtensionLable->setText(QStringLiteral(".") + type.type.toUpper());
-    Palette::setTextColor(m_fileNameLable, selected ? Palette::accent() : Palette::secondaryText());
-    Palette::setTextColor(m_fileNameExtensionLable, selected ? Palette::accent() : Palette::darkText());
+    Palette::setTextColor(m_fileNameLable, selected ? Palette::accentText() : Palette::secondaryText());
+    Palette::setTextColor(m_fileNameExtensionLable, selected ? Palette::accentText() : Palette::darkText());
     if (selected)
         m_iconView->setPixmap(ImageAsset::pixmap(QStringLiteral("square_check_icon"), QSize(24, 24), devicePixelRatioF(), Palette::accent()));
     else

@@ -190,7 +190,7 @@ void OutputViewController::refreshOutput()
         if (at < 0) {
             html += escaped(shown);
         } else {
-            html += escaped(shown.left(at)) + QStringLiteral("<span style=\"color:%1\">").arg(Palette::accent().name()) +
+            html += escaped(shown.left(at)) + QStringLiteral("<span style=\"color:%1\">").arg(Palette::accentText().name()) +
                     escaped(type) + QStringLiteral("</span>") + escaped(shown.mid(at + type.size()));
         }
         return html + QStringLiteral("</span>");

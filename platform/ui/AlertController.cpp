@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -203,13 +204,26 @@ AlertController* AlertController::presented()
     return current();
 }
 
+void AlertController::closeWhen(std::function<bool()> over)
+{
+    m_over = std::move(over);
+    auto poll = std::make_unique<QTimer>(this);
+    poll->setInterval(200);
+    connect(poll.get(), &QTimer::timeout, this, [this] {
+        if (m_over && m_over())
+            dismiss();
+    });
+    poll.release()->start();
+}
+
 void AlertController::choose(int index)
 {
     if (m_chosen)
         return;
     std::function<void()> handler = m_actions[static_cast<size_t>(index)].handler;
-    // An action belongs to the screen that asked; with that screen gone it has nothing to act on.
-    const bool ownerAlive = !m_owner.isNull();
+    // An action belongs to the screen that asked; with that screen gone it has nothing to act on, and
+    // a question whose matter has ended has no answer left to carry out.
+    const bool ownerAlive = !m_owner.isNull() && !(m_over && m_over());
     // The alert is gone before its action runs, as the action may present another.
     finish();
     if (handler && ownerAlive)

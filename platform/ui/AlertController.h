@@ -45,6 +45,9 @@ public:
     void present(QWidget* over);
     // Closes the alert without running any action.
     void dismiss();
+    // For a question about something that ends by itself (a conversion): once `over` answers true the
+    // alert closes without an action, and an answer given by then runs nothing.
+    void closeWhen(std::function<bool()> over);
     // The card that holds texts, fields and buttons.
     QWidget* card() const { return m_card; }
 
@@ -80,6 +83,7 @@ private:
     QPointer<QWidget> m_focusBefore;
     std::vector<QPointer<QWidget>> m_covered;
     bool m_chosen = false;
+    std::function<bool()> m_over;
 };
 
 } // namespace platform::ui

@@ -915,6 +915,14 @@ Gibt eine Zeile pro abgeschlossener Umwandlung aus, die neueste zuerst.</transla
         <source>Loading</source>
         <translation>Wird geladen</translation>
     </message>
+    <message>
+        <source>Starting over stops it.</source>
+        <translation>Wenn Sie neu beginnen, wird sie abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Stop and Start Over</source>
+        <translation>Abbrechen und neu beginnen</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -884,6 +884,14 @@ Prints one line per finished conversion, newest first.</source>
         <source>Loading</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Starting over stops it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop and Start Over</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

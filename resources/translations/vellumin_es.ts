@@ -915,6 +915,14 @@ Muestra una línea por cada conversión terminada, de la más reciente a la más
         <source>Loading</source>
         <translation>Cargando</translation>
     </message>
+    <message>
+        <source>Starting over stops it.</source>
+        <translation>Si empieza de nuevo, se detendrá.</translation>
+    </message>
+    <message>
+        <source>Stop and Start Over</source>
+        <translation>Detener y empezar de nuevo</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -915,6 +915,14 @@ Affiche une ligne par conversion terminée, de la plus récente à la plus ancie
         <source>Loading</source>
         <translation>Chargement</translation>
     </message>
+    <message>
+        <source>Starting over stops it.</source>
+        <translation>Recommencer l’interrompra.</translation>
+    </message>
+    <message>
+        <source>Stop and Start Over</source>
+        <translation>Arrêter et recommencer</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

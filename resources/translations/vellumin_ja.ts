@@ -907,6 +907,14 @@ Prints one line per finished conversion, newest first.</source>
         <source>Loading</source>
         <translation>読み込み中</translation>
     </message>
+    <message>
+        <source>Starting over stops it.</source>
+        <translation>最初からやり直すと変換は停止します。</translation>
+    </message>
+    <message>
+        <source>Stop and Start Over</source>
+        <translation>停止してやり直す</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

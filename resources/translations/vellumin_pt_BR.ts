@@ -915,6 +915,14 @@ Mostra uma linha por conversão concluída, da mais recente para a mais antiga.<
         <source>Loading</source>
         <translation>Carregando</translation>
     </message>
+    <message>
+        <source>Starting over stops it.</source>
+        <translation>Recomeçar vai interrompê-la.</translation>
+    </message>
+    <message>
+        <source>Stop and Start Over</source>
+        <translation>Parar e recomeçar</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -216,3 +216,37 @@ TEST_F(AlertTest, ReadersMeetAModalDialogAndNothingBeneath)
         EXPECT_TRUE(before->hasFocus()) << "the keyboard is back where it was";
     }
 }
+
+// A question about something that ended meanwhile: an answer given before it closes runs nothing, and
+// it closes by itself.
+TEST_F(AlertTest, AQuestionWhoseMatterEndedClosesAndRunsNothing)
+{
+    bool over = false;
+    const auto ask = [&] {
+        auto alert = std::make_unique<AlertController>(QStringLiteral("A conversion is running"), QStringLiteral("Quitting now stops it."),
+                                                       AlertController::Style::alert);
+        alert->addAction({QStringLiteral("Stop"), AlertController::ActionStyle::destructive, QStringLiteral("stop"),
+                          [this] { chosen << QStringLiteral("stop"); }});
+        alert->closeWhen([&over] { return over; });
+        AlertController* raw = alert.release();
+        raw->present(opener);
+        return QPointer<AlertController>(raw);
+    };
+
+    QPointer<AlertController> first = ask();
+    over = true;
+    first->button(QStringLiteral("stop"))->click();
+    EXPECT_TRUE(chosen.isEmpty()) << "answered after the end: nothing runs";
+    EXPECT_EQ(AlertController::presented(), nullptr);
+
+    over = false;
+    QPointer<AlertController> second = ask();
+    QTest::qWait(300);
+    EXPECT_EQ(AlertController::presented(), second.data()) << "open while the matter lasts";
+    over = true;
+    EXPECT_TRUE(QTest::qWaitFor([] { return AlertController::presented() == nullptr; }, 2000));
+    EXPECT_TRUE(chosen.isEmpty());
+    second = ask();
+    EXPECT_TRUE(QTest::qWaitFor([] { return AlertController::presented() == nullptr; }, 2000))
+        << "asked after the end, it closes at once";
+}

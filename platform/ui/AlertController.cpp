@@ -107,17 +107,18 @@ QPushButton* AlertController::addAction(Action action)
     auto button = std::make_unique<QPushButton>(QString(action.title).replace(QLatin1Char('&'), QStringLiteral("&&")), m_card);
     button->setObjectName(action.identifier);
     button->setAccessibleName(action.title);
-    button->setMinimumHeight(40);
+    button->setMinimumHeight(44);
     button->setCursor(Qt::PointingHandCursor);
+    // The screens' own type size, not the style's small default; the cancel action in bold.
+    button->setFont(action.style == ActionStyle::cancel ? Fonts::bold(16) : Fonts::regular(16));
     QColor text = Palette::linkBlue();
     if (action.style == ActionStyle::destructive)
         text = Palette::destructiveText();
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; background: %1; color: %2; %3 }"
-                                         "QPushButton:focus { background: %4; }"
-                                         "QPushButton:pressed { background: %5; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 6px 10px; background: %1; color: %2; }"
+                                         "QPushButton:focus { background: %3; }"
+                                         "QPushButton:pressed { background: %4; }")
                               .arg(Palette::lightBox().name(), text.name(),
-                                   action.style == ActionStyle::cancel ? QStringLiteral("font-weight: bold;") : QString())
-                              .arg(Palette::lightBox().darker(Appearance::isDark() ? 80 : 108).name(),
+                                   Palette::lightBox().darker(Appearance::isDark() ? 80 : 108).name(),
                                    Palette::lightBox().darker(Appearance::isDark() ? 65 : 113).name()));
     const int index = static_cast<int>(m_actions.size());
     connect(button.get(), &QPushButton::clicked, this, [this, index] { choose(index); });
@@ -158,6 +159,11 @@ void AlertController::present(QWidget* over)
     for (QWidget* part : m_card->findChildren<QWidget*>())
         part->ensurePolished();
     m_card->ensurePolished();
+    // A long title in a long language gives a little of its size before it would be cut.
+    const QMargins margins = m_layout->contentsMargins();
+    const int room = kWidth - margins.left() - margins.right() - 24;
+    for (QPushButton* b : m_buttons)
+        b->setFont(Fonts::fitted(b->font(), b->text().remove(QLatin1Char('&')), room, 0.75));
     const int height = m_card->heightForWidth(kWidth);
     m_card->resize(kWidth, height > 0 ? height : m_card->sizeHint().height());
     place();

@@ -15,18 +15,22 @@
 #include "tests/support/ImageFixture.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/ScreenSweep.h"
+#include "tests/support/Strings.h"
 #include "tests/support/TempHome.h"
 #include "tests/ui/ScreenHarness.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
+#include <QWindow>
 
 using namespace vellumin;
 using platform::ui::ShareMenu;
@@ -252,4 +256,76 @@ TEST_F(CompleteScreenTest, OpenPreviewsImagesPdfsAndText)
         screens->navigation->popToRootViewController(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Tab walks the complete screen as it reads: the bar, the result, its options, then Convert Another.
+TEST_F(CompleteScreenTest, TabFollowsTheOrderOnScreen)
+{
+    CompleteViewController* screen = open(output(QStringLiteral("take.mp3"), "ID3"), "mp3");
+    screens->window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screens->window.get()));
+    auto* back = screens->window->findChild<QPushButton*>(QStringLiteral("cap_complete_back"));
+    ASSERT_NE(back, nullptr);
+    back->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int i = 0; i < 6; ++i) {
+        walked << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, strings({"cap_complete_back", "cap_complete_help", "cap_complete_file_name", "cap_complete_open_in",
+                               "cap_complete_share", "cap_complete_home"}));
+    Q_UNUSED(screen)
+}
+
+// The result drags out as History's rows do: its URL, and its content under its own MIME type for a
+// target that asks. A drop target in the window (the input screen's kind) receives it.
+TEST_F(CompleteScreenTest, TheResultDragsOutToADropTarget)
+{
+    const QString path = output(QStringLiteral("take.mp3"), "ID3 sound");
+    CompleteViewController* screen = open(path, "mp3");
+    screens->window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screens->window.get()));
+
+    class DropTarget : public QWidget {
+    public:
+        using QWidget::QWidget;
+        QList<QUrl> urls;
+        QStringList formats;
+        QByteArray content;
+
+    protected:
+        void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+        void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+        void dropEvent(QDropEvent* event) override
+        {
+            urls = event->mimeData()->urls();
+            formats = event->mimeData()->formats();
+            content = event->mimeData()->data(QStringLiteral("audio/mpeg"));
+            event->acceptProposedAction();
+        }
+    };
+    auto target = std::make_unique<DropTarget>(screens->window.get());
+    target->setAcceptDrops(true);
+    target->setGeometry(0, screens->window->height() - 80, screens->window->width(), 80);
+    target->show();
+    target->raise();
+
+    QPushButton* file = screen->outputFileNameButton();
+    QWindow* handle = screens->window->windowHandle();
+    const QPoint from = file->mapTo(screens->window.get(), file->rect().center());
+    const QPoint to = target->geometry().center();
+    // The drag runs its own loop: the hand moves on and lets go from inside it.
+    QTimer::singleShot(100, [&] {
+        QTest::mouseMove(handle, to);
+        QTimer::singleShot(100, [&] { QTest::mouseRelease(handle, Qt::LeftButton, {}, to); });
+    });
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, from + QPoint(QApplication::startDragDistance() + 4, 0));
+    QTest::mouseMove(handle, from + QPoint(2 * QApplication::startDragDistance() + 8, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !target->urls.isEmpty(); }, 3000)) << "the drop target received nothing";
+    EXPECT_EQ(target->urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(target->formats.contains(QStringLiteral("text/uri-list")));
+    EXPECT_TRUE(target->formats.contains(QStringLiteral("audio/mpeg")));
+    EXPECT_EQ(target->content, QByteArray("ID3 sound"));
+    EXPECT_FALSE(file->isDown()) << "a drag is no click";
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/FittedLabel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Window.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QDeadlineTimer>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include <algorithm>
@@ -58,8 +60,13 @@ const QWidget* cuttingAncestor(const QWidget* widget)
     const QWidget* child = widget;
     for (const QWidget* parent = widget->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
         rect = QRect(child->mapToParent(rect.topLeft()), rect.size());
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent)
-            return nullptr;
+        // A scroll area's viewport cuts on purpose along the way it scrolls; across a way it does not
+        // scroll, what lies past its edge (under its scroll bar) is cut.
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent) {
+            const bool across = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                                (rect.left() < -1 || rect.right() > parent->width() + 1);
+            return across ? parent : nullptr;
+        }
         if (!parent->rect().adjusted(-1, -1, 1, 1).contains(rect))
             return parent;
         if (parent->isWindow())
@@ -77,6 +84,30 @@ bool labelCut(const QLabel* label)
     // What the shown text needs, whatever a label of a finer kind would rather have.
     const QSize needed = label->QLabel::sizeHint();
     return needed.width() > label->width() + 1 || needed.height() > label->height() + 1;
+}
+
+// A text shortened with an ellipsis: only a file's name may be, keeping its extension and enough of
+// its name to be told apart.
+bool elidedPastRecognition(const QLabel* label)
+{
+    const QVariant full = label->property("fullText");
+    if (!full.isValid())
+        return false;
+    const QString whole = full.toString();
+    QString shown = label->text();
+    if (Qt::mightBeRichText(shown))
+        shown = QTextDocumentFragment::fromHtml(shown).toPlainText();
+    if (shown == whole || !shown.contains(QChar(0x2026)))
+        return false;
+    auto* fitted = qobject_cast<const platform::ui::FittedLabel*>(label);
+    if (!fitted || fitted->elision() != platform::ui::FittedLabel::Elision::keepExtension)
+        return true;
+    const qsizetype dot = whole.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? whole.mid(dot) : QString();
+    if (!shown.endsWith(extension))
+        return true;
+    const qsizetype kept = shown.size() - extension.size() - 1;
+    return kept < std::min<qsizetype>(platform::ui::FittedLabel::kKeptNameCharacters, dot > 0 ? dot : whole.size());
 }
 
 bool buttonCut(const QAbstractButton* button)
@@ -188,7 +219,7 @@ QStringList ScreenSweep::clippedTexts(QWidget* root)
             found << described(widget, text) + QStringLiteral(" beyond ") + described(ancestor, {});
     };
     for (const QLabel* label : root->findChildren<QLabel*>())
-        check(label, label->text(), labelCut(label));
+        check(label, label->text(), labelCut(label) || elidedPastRecognition(label));
     for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
         check(button, button->text(), buttonCut(button));
     return found;

@@ -92,8 +92,8 @@ void ConvertingProgressSlider::setLook(int n, StepLook look)
     case StepLook::waiting:
         button->setText(QString::number(n));
         button->setIcon(QIcon());
-        button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 2px solid %1; border-radius: %2px; color: %3; padding: 0; }")
-                                  .arg(Palette::lightBox().name()).arg(radius).arg(Palette::secondaryText().name()));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %4; border: 2px solid %1; border-radius: %2px; color: %3; padding: 0; }")
+                                  .arg(Palette::lightBox().name()).arg(radius).arg(Palette::secondaryText().name()).arg(Palette::white().name()));
         break;
     case StepLook::current: {
         QColor faint = Palette::accent();

@@ -249,10 +249,11 @@ void ScreenSweep::visit(QWidget* window, const QString& screen, const QString& s
         }
         EXPECT_EQ(clipped, QStringList()) << name.toStdString() << " at " << size.width() << "x" << size.height();
         // The product's own light colours are its look; the other appearances promise readable text.
-        if (platform::ui::Appearance::isDark() || platform::ui::Appearance::highContrast())
+        if (platform::ui::Appearance::isDark() || platform::ui::Appearance::highContrast()) {
             EXPECT_EQ(lowContrastTexts(window), QStringList())
                 << name.toStdString() << " at " << size.width() << "x" << size.height() << " in "
                 << (platform::ui::Appearance::isDark() ? "dark" : "high contrast");
+        }
         if (size != left)
             save(window, QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height()));
     }

@@ -222,6 +222,9 @@ QVBoxLayout* BaseViewController::addScrollingPart(QVBoxLayout* layout)
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #scrollingContent { background: transparent; }"));
     auto content = std::make_unique<QWidget>();
     content->setObjectName(QStringLiteral("scrollingContent"));
+    // As wide as the viewport beside the scroll bar, never wider: texts wrap there instead of running
+    // on under the bar (a width its layout would rather have does not count).
+    content->setMinimumWidth(1);
     auto inner = std::make_unique<QVBoxLayout>(content.get());
     inner->setContentsMargins(0, 0, 0, 0);
     QVBoxLayout* made = inner.release();

@@ -47,7 +47,18 @@ private:
     QString m_type;
 };
 
+std::function<void(const QMimeData&)>& startObserver()
+{
+    static std::function<void(const QMimeData&)> observer;
+    return observer;
+}
+
 } // namespace
+
+void FileDrag::setStartObserverForTesting(std::function<void(const QMimeData&)> observer)
+{
+    startObserver() = std::move(observer);
+}
 
 FileDrag::FileDrag(QWidget* source, std::function<QUrl()> file)
     : QObject(source)
@@ -95,6 +106,8 @@ bool FileDrag::eventFilter(QObject* watched, QEvent* event)
             button->setDown(false);
         auto drag = std::make_unique<QDrag>(m_source);
         drag->setMimeData(mimeData(file).release()); // the drag owns it
+        if (startObserver())
+            startObserver()(*drag->mimeData());
         drag.release()->exec(Qt::CopyAction); // deletes itself
         return true;
     }

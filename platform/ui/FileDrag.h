@@ -22,6 +22,8 @@ public:
     static void install(QWidget* source, std::function<QUrl()> file);
     // What a drag of `file` carries.
     static std::unique_ptr<QMimeData> mimeData(const QUrl& file);
+    // Tests see each drag's data as it starts (a platform without a desktop ends drags at once).
+    static void setStartObserverForTesting(std::function<void(const QMimeData&)> observer);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -57,7 +57,7 @@ QColor Palette::white()
 QColor Palette::linkBlue()
 {
     if (dark())
-        return QColor(0x4D, 0xA3, 0xFF);
+        return QColor(0x7D, 0xBD, 0xFF);
     return raised() ? QColor(0x00, 0x64, 0xC2) : QColor(0x00, 0x85, 0xFF);
 }
 

@@ -176,7 +176,15 @@ bool largeText(const QFont& font)
 QStringList ScreenSweep::lowContrastTexts(QWidget* window)
 {
     QStringList found;
-    const QImage image = grabbed(window);
+    // Each text is read in the picture of its own window: the application window with what stands
+    // over it, or a dialog of its own.
+    std::map<QWidget*, QImage> pictures;
+    const auto picture = [&](QWidget* top) -> const QImage& {
+        auto [at, made] = pictures.try_emplace(top);
+        if (made)
+            at->second = top == window ? grabbed(window) : top->grab().toImage();
+        return at->second;
+    };
     QWidget* root = window;
     if (auto* alert = platform::ui::AlertController::presented(); alert && alert->window() == window)
         root = alert;
@@ -186,13 +194,19 @@ QStringList ScreenSweep::lowContrastTexts(QWidget* window)
         const QRegion shown = widget->visibleRegion();
         if (shown.isEmpty())
             return;
-        const QRect box(widget->mapTo(window, shown.boundingRect().topLeft()), shown.boundingRect().size());
-        const std::optional<qreal> ratio = measuredContrast(image, box);
+        QWidget* top = widget->window();
+        const QRect box(widget->mapTo(top, shown.boundingRect().topLeft()), shown.boundingRect().size());
+        const std::optional<qreal> ratio = measuredContrast(picture(top), box);
         const qreal needed = largeText(widget->font()) ? 3.0 : 4.5;
         if (ratio && *ratio + 0.05 < needed)
             found << QStringLiteral("%1 (%2:1, needs %3:1)").arg(described(widget, text)).arg(*ratio, 0, 'f', 2).arg(needed);
     };
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    if (root == window) {
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != window && other->isVisible() && other->parentWidget() == window)
+                widgets << other->findChildren<QWidget*>();
+    }
     for (QWidget* widget : widgets) {
         if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull())
             check(label, label->text());

@@ -8,6 +8,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/FileDrag.h"
 #include "platform/ui/preview/FilePreview.h"
 #include "platform/ui/preview/PreviewWindow.h"
 #include "platform/ui/share/ShareMenu.h"
@@ -29,7 +30,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
-#include <QTimer>
 #include <QWindow>
 
 using namespace vellumin;
@@ -313,19 +313,30 @@ TEST_F(CompleteScreenTest, TheResultDragsOutToADropTarget)
     QPushButton* file = screen->outputFileNameButton();
     QWindow* handle = screens->window->windowHandle();
     const QPoint from = file->mapTo(screens->window.get(), file->rect().center());
-    const QPoint to = target->geometry().center();
-    // The drag runs its own loop: the hand moves on and lets go from inside it.
-    QTimer::singleShot(100, [&] {
-        QTest::mouseMove(handle, to);
-        QTimer::singleShot(100, [&] { QTest::mouseRelease(handle, Qt::LeftButton, {}, to); });
+    int clicks = 0;
+    QObject::connect(file, &QPushButton::clicked, [&] { ++clicks; });
+    // The offscreen platform ends every drag at once: the drag's data is read as it starts and handed
+    // to the target as a drop would.
+    const QPoint to = target->rect().center();
+    bool started = false;
+    platform::ui::FileDrag::setStartObserverForTesting([&](const QMimeData& data) {
+        started = true;
+        QDragEnterEvent enter(to, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target.get(), &enter);
+        if (!enter.isAccepted())
+            return;
+        QDropEvent drop(to, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target.get(), &drop);
     });
     QTest::mousePress(handle, Qt::LeftButton, {}, from);
     QTest::mouseMove(handle, from + QPoint(QApplication::startDragDistance() + 4, 0));
-    QTest::mouseMove(handle, from + QPoint(2 * QApplication::startDragDistance() + 8, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !target->urls.isEmpty(); }, 3000)) << "the drop target received nothing";
+    platform::ui::FileDrag::setStartObserverForTesting(nullptr);
+    ASSERT_TRUE(started) << "no drag started";
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(QApplication::startDragDistance() + 4, 0));
     EXPECT_EQ(target->urls, QList<QUrl>{QUrl::fromLocalFile(path)});
     EXPECT_TRUE(target->formats.contains(QStringLiteral("text/uri-list")));
     EXPECT_TRUE(target->formats.contains(QStringLiteral("audio/mpeg")));
     EXPECT_EQ(target->content, QByteArray("ID3 sound"));
+    EXPECT_EQ(clicks, 0) << "a drag is no click";
     EXPECT_FALSE(file->isDown()) << "a drag is no click";
 }

@@ -100,8 +100,8 @@ void ConvertingProgressSlider::setLook(int n, StepLook look)
         faint.setAlphaF(0.2);
         button->setText(QString::number(n));
         button->setIcon(QIcon());
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: %3px; color: %2; padding: 0; }")
-                                  .arg(faint.name(QColor::HexArgb), Palette::accent().name()).arg(radius));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: %3px; color: %4; padding: 0; }")
+                                  .arg(faint.name(QColor::HexArgb), Palette::accent().name()).arg(radius).arg(Palette::accentText().name()));
         break;
     }
     case StepLook::done:

@@ -86,7 +86,8 @@ int FittedLabel::fitInLines(QLabel* label, const QFont& base, const QString& tex
     label->setWordWrap(fit.wrapped);
     label->setText(fit.shown);
     label->setProperty(kFullTextProperty, text);
-    return fit.height;
+    // What the label needs as drawn, with whatever font stands in for the script.
+    return fit.wrapped ? std::max(fit.height, label->heightForWidth(room)) : std::max(fit.height, label->sizeHint().height());
 }
 
 void FittedLabel::setFullText(const QString& text)

@@ -144,7 +144,7 @@ void FileSelectionCell::fitTexts()
     const int room = width() - 2 * kTextMargin;
     // A long name in a long language takes a second line, and the cell grows to hold it.
     const int title = FittedLabel::fitInLines(m_titleLabel, Fonts::bold(18), m_title, room, 2, 0.75);
-    const int details = FittedLabel::fitInLines(m_detailsLabel, Fonts::regular(12), m_details, room, 2, 0.85);
+    const int details = FittedLabel::fitInLines(m_detailsLabel, Fonts::regular(12), m_details, room, 3, 0.85);
     const int needed = kTopMargin + kIconSize + 3 * kSpacing + title + details + kBottomMargin;
     if (room > 0 && std::max(cellHeight, needed) != height())
         setFixedHeight(std::max(cellHeight, needed));

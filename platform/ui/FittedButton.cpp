@@ -4,9 +4,8 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QLayout>
+#include <QScopedValueRollback>
 
-#include <algorithm>
 #include <memory>
 
 namespace platform::ui {
@@ -42,13 +41,14 @@ bool FittedButton::eventFilter(QObject* watched, QEvent* event)
 
 void FittedButton::refit()
 {
+    // A new font lays the parent out again, which may resize it: that resize is this fit's own.
+    if (m_fitting)
+        return;
+    const QScopedValueRollback<bool> fitting(m_fitting, true);
     const QWidget* parent = m_button->parentWidget();
+    const int room = parent ? parent->contentsRect().width() - 8 : m_button->width();
     QString title = m_button->text();
     title.remove(QStringLiteral("&&"));
-    // The room the parent's layout has, less what the button draws around its title.
-    const int chrome = m_button->sizeHint().width() - m_button->fontMetrics().horizontalAdvance(title);
-    const int across = parent && parent->layout() ? parent->layout()->contentsRect().width() : parent ? parent->width() : 0;
-    const int room = (across > 0 ? across : m_button->width()) - std::max(0, chrome);
     const QFont font = room > 0 ? Fonts::fitted(m_base, title, room, m_minimumScale) : m_base;
     if (font != m_button->font())
         m_button->setFont(font);

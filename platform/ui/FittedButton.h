@@ -24,6 +24,7 @@ private:
     QAbstractButton* m_button;
     QFont m_base;
     qreal m_minimumScale = 1;
+    bool m_fitting = false;
 };
 
 } // namespace platform::ui

@@ -67,6 +67,14 @@ Fit fitText(const QFont& base, const QString& text, qreal room, int maxLines, qr
         if (allowed > 1) {
             if (const auto lines = wrappedLines(metrics, text, room); lines && *lines <= allowed)
                 return {font, text, true, lineHeight(font, *lines)};
+            // A file's name has no spaces to break at: it may break between any two characters.
+            if (elision == FittedLabel::Elision::keepExtension) {
+                QString breakable;
+                for (const QChar c : text)
+                    breakable += breakable.isEmpty() ? QString(c) : QString(QChar(0x200B)) + c;
+                if (const auto lines = wrappedLines(metrics, breakable, room); lines && *lines <= allowed)
+                    return {font, breakable, true, lineHeight(font, *lines)};
+            }
         }
         if (scale <= minimumScale)
             break;

@@ -97,6 +97,7 @@ bool elidedPastRecognition(const QLabel* label)
     QString shown = label->text();
     if (Qt::mightBeRichText(shown))
         shown = QTextDocumentFragment::fromHtml(shown).toPlainText();
+    shown.remove(QChar(0x200B)); // break opportunities in a wrapped name
     if (shown == whole || !shown.contains(QChar(0x2026)))
         return false;
     auto* fitted = qobject_cast<const platform::ui::FittedLabel*>(label);

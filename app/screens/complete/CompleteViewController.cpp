@@ -138,6 +138,7 @@ void CompleteViewController::buildView()
     Palette::setTextColor(name.get(), Palette::darkText());
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name->setTextFormat(Qt::PlainText);
+    name->setMaximumLines(2);
     m_outputFileName = name.release();
     m_outputFileName->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addWidget(m_outputFileName, 1);

@@ -141,7 +141,8 @@ void FileSelectionCell::resizeEvent(QResizeEvent* event)
 
 void FileSelectionCell::fitTexts()
 {
-    const int room = width() - 2 * kTextMargin;
+    // A pixel or two short of the box, as the layout may round the labels down.
+    const int room = width() - 2 * kTextMargin - 2;
     // A long name in a long language takes a second line, and the cell grows to hold it.
     const int title = FittedLabel::fitInLines(m_titleLabel, Fonts::bold(18), m_title, room, 2, 0.75);
     const int details = FittedLabel::fitInLines(m_detailsLabel, Fonts::regular(12), m_details, room, 3, 0.85);

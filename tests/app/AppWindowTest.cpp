@@ -402,3 +402,46 @@ TEST_F(AppWindowTest, AHandOverInAnyStateLeavesNothingBehindAndLosesNoJob)
     // No job started by the screens went on unseen: nothing landed in Output.
     EXPECT_TRUE(QDir(output).isEmpty());
 }
+
+// The app's own address without a file during a conversion asks whether to leave it for a new start;
+// a hand-over question left open closes by itself once its conversion ends, single file and batch,
+// and the screen that ended stays.
+TEST_F(AppWindowTest, HandOverQuestionsFitTheMomentAndEndWithTheirConversion)
+{
+    const QString sound = scratch() + QStringLiteral("/short.wav");
+    ASSERT_TRUE(MediaFixture::tone(sound, 2));
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<platform::ui::ViewController>(AppDelegate&)> screen;
+    } cases[] = {
+        {"single file", [&](AppDelegate& d) { return ScreenRoutes::convert(d.container(), job(sound, "wav", "mp3"), ConvertingState::uploading); }},
+        {"batch", [&](AppDelegate& d) {
+             return ScreenRoutes::batchConvert(d.container(), {job(sound, "wav", "mp3"), job(sound, "wav", "flac")});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppDelegate delegate;
+        delegate.didFinishLaunching();
+        platform::ui::NavigationController* before = stack(delegate);
+        before->pushViewController(c.screen(delegate), false);
+        QPointer<QWidget> converting = before->topViewController();
+        ASSERT_TRUE(converting && running(converting));
+
+        delegate.openUrl(ShareFileManager::appAddress());
+        AlertController* asked = AlertController::presented();
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->accessibleDescription(), QStringLiteral("Starting over stops it."));
+        QPointer<QPushButton> stop = asked->button(QStringLiteral("cap_convert_handover_stop"));
+        ASSERT_FALSE(stop.isNull());
+        EXPECT_EQ(stop->text(), QStringLiteral("Stop and Start Over"));
+
+        ASSERT_TRUE(waitUntil([&] { return !converting || !running(converting); }, 60000));
+        ASSERT_TRUE(waitUntil([] { return AlertController::presented() == nullptr; }, 2000)) << "closed with its conversion";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(stop.isNull()) << "no answer is left to give";
+        EXPECT_EQ(stack(delegate), before) << "the finished conversion's screens stay";
+        const auto history = ConvertHistoryManager::loadHistory();
+        EXPECT_EQ(cancelled(history), 0);
+    }
+}

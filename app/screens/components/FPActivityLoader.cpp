@@ -1,5 +1,7 @@
 #include "app/screens/components/FPActivityLoader.h"
 
+#include "app/core/Localization.h"
+
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QPainter>
@@ -27,7 +29,7 @@ FPActivityLoader::FPActivityLoader(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(QStringLiteral("Loading"));
+    setAccessibleName(Localization::text("Loading"));
     setUpAnimations();
     // Returning to the application starts the arc afresh, as the platform drops running animations
     // of an inactive application.

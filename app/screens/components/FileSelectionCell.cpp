@@ -2,6 +2,7 @@
 
 #include "app/core/Localization.h"
 #include "app/screens/components/FileSelectionConfigurable.h"
+#include "platform/ui/FittedLabel.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Palette.h"
 
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vellumin {
 
@@ -61,17 +64,9 @@ private:
 
 constexpr int kTextMargin = 16;
 
-void fit(QLabel* label, const QFont& base, const QString& text, int room)
-{
-    if (room <= 0) {
-        label->setFont(base);
-        label->setText(text);
-        return;
-    }
-    const QFont font = Fonts::fitted(base, text, room, 0.75);
-    label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
-}
+constexpr int kTopMargin = 16;
+constexpr int kBottomMargin = 14;
+constexpr int kSpacing = 2;
 
 } // namespace
 
@@ -85,8 +80,8 @@ FileSelectionCell::FileSelectionCell(QWidget* parent)
 
     auto container = std::make_unique<TintedContainer>(this);
     auto layout = std::make_unique<QVBoxLayout>(container.get());
-    layout->setContentsMargins(kTextMargin, 16, kTextMargin, 14);
-    layout->setSpacing(2);
+    layout->setContentsMargins(kTextMargin, kTopMargin, kTextMargin, kBottomMargin);
+    layout->setSpacing(kSpacing);
 
     auto icon = std::make_unique<QLabel>(container.get());
     icon->setFixedSize(kIconSize, kIconSize);
@@ -146,9 +141,14 @@ void FileSelectionCell::resizeEvent(QResizeEvent* event)
 
 void FileSelectionCell::fitTexts()
 {
-    const int room = width() - 2 * kTextMargin;
-    fit(m_titleLabel, Fonts::bold(18), m_title, room);
-    fit(m_detailsLabel, Fonts::regular(12), m_details, room);
+    // A pixel or two short of the box, as the layout may round the labels down.
+    const int room = width() - 2 * kTextMargin - 2;
+    // A long name in a long language takes a second line, and the cell grows to hold it.
+    const int title = FittedLabel::fitInLines(m_titleLabel, Fonts::bold(18), m_title, room, 2, 0.75);
+    const int details = FittedLabel::fitInLines(m_detailsLabel, Fonts::regular(12), m_details, room, 3, 0.85);
+    const int needed = kTopMargin + kIconSize + 3 * kSpacing + title + details + kBottomMargin;
+    if (room > 0 && std::max(cellHeight, needed) != height())
+        setFixedHeight(std::max(cellHeight, needed));
 }
 
 void FileSelectionCell::focusInEvent(QFocusEvent* event)

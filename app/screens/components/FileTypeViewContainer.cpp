@@ -21,8 +21,9 @@ FileTypeViewContainer::FileTypeViewContainer(QWidget* parent)
     auto label = std::make_unique<QLabel>(this);
     label->setObjectName(QStringLiteral("fileExtensionLable"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("#fileExtensionLable { color: #FFFFFF; border-radius: 4px;"
-                                        " background: rgba(255,255,255,128); }"));
+    label->setStyleSheet(QStringLiteral("#fileExtensionLable { color: %1; border-radius: 4px;"
+                                        " background: rgba(255,255,255,128); }")
+                             .arg(Palette::onAccent().name()));
     m_fileExtensionLable = label.release();
     setFileType(QString());
 }

@@ -19,6 +19,7 @@
 #include "app/storage/LocalFileManager.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/SleepInhibitor.h"
+#include "platform/ui/FittedButton.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
@@ -321,7 +322,7 @@ void ConvertViewController::refresh()
         m_moreInfoButton->setText(fill(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "More Info about %@ files"), {m_file->inputType.type.toUpper()}));
         QFont font = Fonts::bold(16);
         font.setUnderline(true);
-        m_moreInfoButton->setFont(font);
+        FittedButton::fit(m_moreInfoButton, font, 0.7);
         m_moreInfoButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                                             .arg(Palette::linkBlue().name()));
         m_moreInfoButton->show();

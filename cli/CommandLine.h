@@ -33,6 +33,8 @@ private:
     void fail(const QString& line);
     // What to say after a server failure when nothing answers at the server's address.
     std::optional<QString> serverAwayHint() const;
+    // What a result lacks of its input's sound and subtitle tracks, said in one line; nothing when all came.
+    static std::optional<QString> tracksLeftOut(const QString& input, const QString& result);
 
     ServiceContainer& m_container;
     std::FILE* m_out;

@@ -1,6 +1,7 @@
 #include "app/engine/UIKitConversionProvider.h"
 
 #include "app/core/Localization.h"
+#include "app/engine/EncoderSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
 #include "platform/image/ImageEngine.h"
@@ -57,8 +58,15 @@ void UIKitConversionProvider::convert(const File& file)
     if (format != QStringLiteral("PNG") && format != QStringLiteral("JPG") && format != QStringLiteral("JPEG"))
         return; // never let through by canConvert
     const platform::ImageEngine* images = platform::ImageEngine::shared();
+    using Details = platform::ImageEngine::Encoding::Details;
+    const Details details = file.options.photoDetails == PhotoDetails::keep                  ? Details::keep
+                            : file.options.photoDetails == PhotoDetails::keepWithoutLocation ? Details::keepWithoutLocation
+                                                                                             : Details::remove;
+    const platform::ImageEngine::Encoding encoding{EncoderSettings::pictureQuality(file.options),
+                                                   file.options.maxSize.value_or(0), details};
     const QByteArray bytes =
-        images ? images->encoded(file.inputUrl.toLocalFile(), format == QStringLiteral("PNG") ? "PNG" : "JPEG") : QByteArray();
+        images ? images->encoded(file.inputUrl.toLocalFile(), format == QStringLiteral("PNG") ? "PNG" : "JPEG", encoding)
+               : QByteArray();
     if (bytes.isEmpty()) {
         fail(Localization::text(kNotSupported));
         return;

@@ -31,9 +31,20 @@ constexpr int kCancelled = 255;
 struct Job {
     std::string input;
     std::string output;
-    double videoQscale = -1;
-    double audioQscale = -1;
+    StreamPipeline::Settings video;
+    StreamPipeline::Settings audio;
+    bool allTracks = false; // every sound and subtitle track the container can hold
 };
+
+// Encoder options the command may give, as the ffmpeg program names them.
+bool isEncoderOption(const std::string& name)
+{
+    for (const char* option : {"crf", "preset", "deadline", "cpu-used", "row-mt"}) {
+        if (name == option)
+            return true;
+    }
+    return false;
+}
 
 std::optional<Job> parseArguments(const std::vector<std::string>& args)
 {
@@ -56,9 +67,17 @@ std::optional<Job> parseArguments(const std::vector<std::string>& args)
             if (arg == "-qscale")
                 av_log(nullptr, AV_LOG_WARNING, "Please use -q:a or -q:v, -qscale is ambiguous\n");
             if (arg != "-q:a")
-                job.videoQscale = value;
+                job.video.qscale = value;
             if (arg == "-q" || arg == "-q:a")
-                job.audioQscale = value;
+                job.audio.qscale = value;
+        } else if ((arg == "-b:a" || arg == "-b:v") && hasValue) {
+            (arg == "-b:a" ? job.audio : job.video).options.emplace_back("b", args[++i]);
+        } else if (arg.size() > 1 && isEncoderOption(arg.substr(1)) && hasValue) {
+            job.video.options.emplace_back(arg.substr(1), args[++i]);
+        } else if (arg == "-all_tracks") {
+            job.allTracks = true;
+        } else if ((arg == "-vf" || arg == "-filter:v") && hasValue) {
+            job.video.filter = args[++i];
         } else if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
             av_log(nullptr, AV_LOG_ERROR, "Unsupported option '%s'.\n", arg.c_str());
             return std::nullopt;
@@ -81,9 +100,22 @@ int interruptCallback(void* opaque)
     return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0;
 }
 
+// The subtitle codec of the container: its own default, or when asked for every track and it names
+// none (MP4 in this FFmpeg), the first text form it takes.
+AVCodecID subtitleCodecFor(const AVOutputFormat* format, bool allTracks)
+{
+    if (format->subtitle_codec != AV_CODEC_ID_NONE || !allTracks)
+        return format->subtitle_codec;
+    for (AVCodecID id : {AV_CODEC_ID_MOV_TEXT, AV_CODEC_ID_ASS, AV_CODEC_ID_SUBRIP, AV_CODEC_ID_WEBVTT}) {
+        if (avformat_query_codec(format, id, FF_COMPLIANCE_NORMAL) == 1 && avcodec_find_encoder(id))
+            return id;
+    }
+    return AV_CODEC_ID_NONE;
+}
+
 // The ffmpeg program's default choice: the video stream with the most pixels, the audio stream with
 // the most channels, each only when the container has a default codec for that type.
-std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, const std::string& path)
+std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, const std::string& path, bool allTracks)
 {
     std::vector<int> chosen;
     const AVOutputFormat* format = output->oformat;
@@ -124,10 +156,18 @@ std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, 
         }
     };
     pick(AVMEDIA_TYPE_VIDEO);
-    pick(AVMEDIA_TYPE_AUDIO);
+    if (allTracks && av_guess_codec(format, nullptr, path.c_str(), nullptr, AVMEDIA_TYPE_AUDIO) != AV_CODEC_ID_NONE) {
+        // Every sound track, in the input's order, so that the first stays first.
+        for (unsigned i = 0; i < input->nb_streams; ++i) {
+            if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+                chosen.push_back(static_cast<int>(i));
+        }
+    } else {
+        pick(AVMEDIA_TYPE_AUDIO);
+    }
 
     // Subtitles: the first stream whose kind (text or pictures) the container's encoder can write.
-    if (const AVCodec* encoder = avcodec_find_encoder(format->subtitle_codec)) {
+    if (const AVCodec* encoder = avcodec_find_encoder(subtitleCodecFor(format, allTracks))) {
         const AVCodecDescriptor* out = avcodec_descriptor_get(encoder->id);
         const int kinds = AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB;
         for (unsigned i = 0; i < input->nb_streams; ++i) {
@@ -138,7 +178,8 @@ std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, 
             const int outProps = out ? out->props & kinds : 0;
             if ((inProps & outProps) || (in && out && (!in->props || !out->props))) {
                 chosen.push_back(static_cast<int>(i));
-                break;
+                if (!allTracks)
+                    break;
             }
         }
     }
@@ -385,7 +426,7 @@ int Run::openOutput()
     m_hooks.log->registerContext(raw);
     raw->interrupt_callback = m_input->interrupt_callback;
 
-    const std::vector<int> chosen = selectStreams(m_input.get(), raw, m_job.output);
+    const std::vector<int> chosen = selectStreams(m_input.get(), raw, m_job.output, m_job.allTracks);
     m_byInputIndex.assign(m_input->nb_streams, nullptr);
     const auto sync = videoSyncFor(raw->oformat, m_input.get());
     for (int index : chosen) {
@@ -399,7 +440,7 @@ int Run::openOutput()
             continue;
         }
         const AVCodecID codecId = type == AVMEDIA_TYPE_SUBTITLE
-                                      ? raw->oformat->subtitle_codec
+                                      ? subtitleCodecFor(raw->oformat, m_job.allTracks)
                                       : av_guess_codec(raw->oformat, nullptr, m_job.output.c_str(), nullptr, type);
         const AVCodec* encoder = avcodec_find_encoder(codecId);
         if (!encoder) {
@@ -410,7 +451,7 @@ int Run::openOutput()
             return kFailure;
         }
         m_pipelines.push_back(std::make_unique<StreamPipeline>(m_input.get(), index, raw, encoder,
-                                                               type == AVMEDIA_TYPE_VIDEO ? m_job.videoQscale : m_job.audioQscale,
+                                                               type == AVMEDIA_TYPE_VIDEO ? m_job.video : m_job.audio,
                                                                sync, *m_hooks.log));
         m_byInputIndex[static_cast<size_t>(index)] = m_pipelines.back().get();
         if (!m_pipelines.back()->outputStream())

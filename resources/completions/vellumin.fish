@@ -12,4 +12,7 @@ complete -c vellumin -n "__fish_seen_subcommand_from convert" -l json -d 'one JS
 complete -c vellumin -n "__fish_seen_subcommand_from convert" -s y -l yes -d 'convert without asking'
 complete -c vellumin -n "__fish_seen_subcommand_from convert" -s q -l quiet -d 'no progress on standard error'
 complete -c vellumin -n "__fish_seen_subcommand_from convert" -l on-server -d 'convert on the server'
+complete -c vellumin -n "__fish_seen_subcommand_from convert" -l quality -x -a "small medium high best" -d 'encoder settings for the result'
+complete -c vellumin -n "__fish_seen_subcommand_from convert" -l audio-bitrate -x -d 'the sound\'s bit rate in kbit/s'
+complete -c vellumin -n "__fish_seen_subcommand_from convert" -l max-size -x -d 'the longest side of pictures and videos'
 complete -c vellumin -l help -d 'the usage'

@@ -341,10 +341,16 @@ TEST_F(CommandLineTest, ResultsBesideTheOriginalsOrInAFolderAndJsonForScripts)
     const ProcessRun both = vellumin({QStringLiteral("convert"), QStringLiteral("--beside"), QStringLiteral("--output-dir"),
                                       QStringLiteral("out"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
     EXPECT_EQ(both.status, 2);
-    const ProcessRun missing = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("nowhere"),
+    // A folder that is not there yet is made, as mkdir -p makes it, and the person is told.
+    const ProcessRun missing = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("new/deeper"),
                                          QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("is not a folder")));
+    EXPECT_EQ(missing.status, 0) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("made the folder ") + path(QStringLiteral("new/deeper")))) << missing.err.toStdString();
+    EXPECT_EQ(missing.out, path(QStringLiteral("new/deeper/take.mp3")));
+    const ProcessRun file = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("fake.wav"),
+                                      QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_TRUE(file.err.contains(QStringLiteral("is not a folder")));
 }
 
 TEST_F(CommandLineTest, BadInputGetsOneClearLine)

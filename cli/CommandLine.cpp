@@ -17,11 +17,14 @@
 #include "platform/DeploymentSettings.h"
 #include "platform/desktop/SleepInhibitor.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
+#include "platform/image/ImageEngine.h"
+#include "platform/AppPaths.h"
 #include "platform/remoteconfig/RemoteConfigClient.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QJsonObject>
 #include <QStringDecoder>
 #include <QTcpSocket>
@@ -79,6 +82,10 @@ const char* const kChoicesHelp = QT_TRANSLATE_NOOP("Localizable_Rezuvaz",
     "  --all-tracks  keep every sound and subtitle track the output type can hold (default: one of each)\n"
     "  --keep-metadata  a photo keeps its details (EXIF: date, camera, copyright, location), turned upright\n"
     "  --keep-metadata=no-location  the same without the location (GPS)");
+
+const char* const kCombineHelp = QT_TRANSLATE_NOOP("Localizable_Rezuvaz",
+    "  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs\n"
+    "                kept as they are), named after --name or the first picture");
 
 const char* const kTypesHelp =
     QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "usage: vellumin types\nLists the output types, one per line: the type and its name.");
@@ -165,6 +172,7 @@ int CommandLine::run(const QStringList& args)
                              .arg(QThread::idealThreadCount()));
             print(m_out, Localization::text(kChoicesHelp)
                              .arg(ConversionOptions::qualityNames().join(QStringLiteral(", ")), EncoderSettings::levelTable()));
+            print(m_out, Localization::text(kCombineHelp));
             return 0;
         }
         return convert(args.mid(1));
@@ -264,6 +272,8 @@ int CommandLine::convert(const QStringList& args)
             choices.photoDetails = PhotoDetails::keep;
         } else if (arg == QStringLiteral("--keep-metadata=no-location")) {
             choices.photoDetails = PhotoDetails::keepWithoutLocation;
+        } else if (arg == QStringLiteral("--combine")) {
+            choices.combine = true;
         } else if (arg == QStringLiteral("--all-tracks")) {
             choices.allTracks = true;
         } else if (arg == QStringLiteral("--quality")) {
@@ -340,6 +350,9 @@ int CommandLine::convert(const QStringList& args)
         }
         outputName = cleaned;
     }
+
+    if (choices.combine)
+        return combine(inputs, *type, outputName, beside ? std::optional<QString>(QStringLiteral("")) : outputDir);
 
     Interruption interruption;
     platform::SleepInhibitor awake(platform::SleepInhibitor::Kind::sleep, QStringLiteral("Converting files"));
@@ -433,6 +446,42 @@ int CommandLine::convert(const QStringList& args)
     if (!finished)
         return interruption.exitStatus();
     return failures == 0 ? 0 : 1;
+}
+
+int CommandLine::combine(const QStringList& inputs, const FileType& type, const std::optional<QString>& name,
+                         const std::optional<QString>& folder)
+{
+    if (type.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0) {
+        fail(Localization::text("vellumin: --combine makes one PDF of pictures; give --to pdf"));
+        return 2;
+    }
+    const platform::ImageEngine* images = platform::ImageEngine::shared();
+    QStringList paths;
+    for (const QString& input : inputs)
+        paths << QFileInfo(input).absoluteFilePath();
+    QString failed;
+    const auto pdf = images ? images->combinedPdf(paths, &failed) : std::nullopt;
+    if (!pdf) {
+        fail(Localization::text("vellumin: %1: not a picture; --combine takes pictures only").arg(failed.isEmpty() ? inputs.first() : failed));
+        return 1;
+    }
+    const QString base = name.value_or(QFileInfo(inputs.first()).completeBaseName());
+    QSaveFile made(platform::AppPaths::newWorkFolder() + QLatin1Char('/') + base + QStringLiteral(".pdf"));
+    if (!made.open(QIODevice::WriteOnly) || made.write(*pdf) != pdf->size() || !made.commit()) {
+        fail(QStringLiteral("vellumin: %1").arg(made.errorString()));
+        return 1;
+    }
+    // An empty folder means beside the first input.
+    const QString target = !folder ? LocalFileManager::outputFolder().toLocalFile()
+                           : folder->isEmpty() ? QFileInfo(paths.first()).absolutePath()
+                                               : *folder;
+    const auto placed = LocalFileManager::moveInto(QUrl::fromLocalFile(made.fileName()), target);
+    if (!placed) {
+        fail(Localization::text("%1 cannot be written to; the result is in %2").arg(target, made.fileName()));
+        return 1;
+    }
+    print(m_out, placed->toLocalFile());
+    return 0;
 }
 
 std::optional<QString> CommandLine::tracksLeftOut(const QString& input, const QString& result)

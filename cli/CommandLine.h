@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/FileType.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -23,6 +25,9 @@ public:
 
 private:
     int convert(const QStringList& args);
+    // Many pictures into one PDF; folder: where it goes (empty: beside the first picture; none: Output).
+    int combine(const QStringList& inputs, const FileType& type, const std::optional<QString>& name,
+                const std::optional<QString>& folder);
     int types();
     int history();
     int usage(int status);

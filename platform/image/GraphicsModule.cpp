@@ -81,6 +81,26 @@ public:
         return platform::PhotoDetails::embedded(bytes, format, exif);
     }
 
+    std::optional<QByteArray> combinedPdf(const QStringList& paths, QString* failedPath) const override
+    {
+        platform::ImagePdfWriter::Pages pages;
+        for (const QString& path : paths) {
+            QFile source(path);
+            const QByteArray head = source.open(QIODevice::ReadOnly) ? source.peek(3) : QByteArray();
+            if (head.startsWith("\xFF\xD8\xFF") && platform::ImageDecoder::jpegDecodes(path) &&
+                pages.addJpeg(source.readAll(), exifOrientation(path)))
+                continue;
+            const auto image = platform::ImageDecoder::decode(path);
+            if (!image) {
+                if (failedPath)
+                    *failedPath = path;
+                return std::nullopt;
+            }
+            pages.addImage(*image);
+        }
+        return pages.document();
+    }
+
     std::optional<QByteArray> pdfPage(const QString& path) const override
     {
         QFile source(path);

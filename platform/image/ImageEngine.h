@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ public:
     // A one-page PDF that shows the picture at its own size; a JPEG keeps its own bytes. Nothing when
     // the file holds no picture.
     virtual std::optional<QByteArray> pdfPage(const QString& path) const = 0;
+
+    // One PDF with a page per picture, in the given order, JPEGs keeping their own bytes; nothing when
+    // one of the files holds no picture (its path is then in failedPath).
+    virtual std::optional<QByteArray> combinedPdf(const QStringList& paths, QString* failedPath) const = 0;
 
     // The module's engine, loaded at the first call; nullptr when the module is missing or broken.
     static ImageEngine* shared();

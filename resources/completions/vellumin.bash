@@ -23,7 +23,7 @@ _vellumin()
             return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--to --name --output-dir --beside --jobs --server-jobs --json --yes --quiet --on-server --quality --audio-bitrate --max-size --help --" -- "$cur"))
+        COMPREPLY=($(compgen -W "--to --name --output-dir --beside --jobs --server-jobs --json --yes --quiet --on-server --quality --audio-bitrate --max-size --all-tracks --keep-metadata --keep-metadata=no-location --combine --help --" -- "$cur"))
         return
     fi
     compopt -o filenames 2>/dev/null

@@ -15,4 +15,7 @@ complete -c vellumin -n "__fish_seen_subcommand_from convert" -l on-server -d 'c
 complete -c vellumin -n "__fish_seen_subcommand_from convert" -l quality -x -a "small medium high best" -d 'encoder settings for the result'
 complete -c vellumin -n "__fish_seen_subcommand_from convert" -l audio-bitrate -x -d 'the sound\'s bit rate in kbit/s'
 complete -c vellumin -n "__fish_seen_subcommand_from convert" -l max-size -x -d 'the longest side of pictures and videos'
+complete -c vellumin -n "__fish_seen_subcommand_from convert" -l all-tracks -d 'keep every sound and subtitle track'
+complete -c vellumin -n "__fish_seen_subcommand_from convert" -l keep-metadata -d 'keep photo details (=no-location: without GPS)'
+complete -c vellumin -n "__fish_seen_subcommand_from convert" -l combine -d 'one PDF of all the pictures'
 complete -c vellumin -l help -d 'the usage'

@@ -489,6 +489,20 @@
         <translation>vellumin: unbekannte Option %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     mit --to pdf: ein PDF aus allen angegebenen Bildern, je eine Seite in ihrer Reihenfolge
+                (JPEGs unverändert), benannt nach --name oder dem ersten Bild</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin: --combine macht ein PDF aus Bildern; geben Sie --to pdf an</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin: %1: kein Bild; --combine nimmt nur Bilder</translation>
+    </message>
+    <message>
         <source>
 Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
   --quality LEVEL  one of: %1; what each level gives to the encoder:

@@ -489,6 +489,20 @@
         <translation>vellumin: opción desconocida %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     con --to pdf: un solo PDF de todas las imágenes dadas, una página cada una en su orden
+                (los JPEG tal cual), con el nombre de --name o de la primera imagen</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin: --combine hace un PDF de imágenes; indique --to pdf</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin: %1: no es una imagen; --combine solo admite imágenes</translation>
+    </message>
+    <message>
         <source>
 Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
   --quality LEVEL  one of: %1; what each level gives to the encoder:

@@ -489,6 +489,20 @@
         <translation>vellumin&#xa0;: option inconnue %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     avec --to pdf&#xa0;: un seul PDF de toutes les images données, une page chacune dans leur ordre
+                (JPEG gardés tels quels), nommé d&apos;après --name ou la première image</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin&#xa0;: --combine fait un PDF d&apos;images&#xa0;; indiquez --to pdf</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin&#xa0;: %1&#xa0;: pas une image&#xa0;; --combine ne prend que des images</translation>
+    </message>
+    <message>
         <source>
 Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
   --quality LEVEL  one of: %1; what each level gives to the encoder:

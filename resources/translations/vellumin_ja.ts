@@ -486,6 +486,20 @@
         <translation>vellumin: 不明なオプション %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     --to pdf と共に: 指定したすべての画像を順に 1 ページずつ 1 つの PDF にまとめる
+                （JPEG はそのまま）。名前は --name または最初の画像から</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin: --combine は画像から 1 つの PDF を作ります。--to pdf を指定してください</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin: %1: 画像ではありません。--combine は画像だけを受け付けます</translation>
+    </message>
+    <message>
         <source>
 Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
   --quality LEVEL  one of: %1; what each level gives to the encoder:

@@ -489,6 +489,20 @@
         <translation>vellumin: opção desconhecida %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     com --to pdf: um só PDF de todas as imagens dadas, uma página cada na ordem delas
+                (JPEGs como estão), com o nome de --name ou da primeira imagem</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin: --combine faz um PDF de imagens; informe --to pdf</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin: %1: não é uma imagem; --combine aceita só imagens</translation>
+    </message>
+    <message>
         <source>
 Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
   --quality LEVEL  one of: %1; what each level gives to the encoder:

@@ -313,18 +313,6 @@ int CommandLine::convert(const QStringList& args)
         fail(Localization::text("vellumin: --output-dir and --beside each say where results go; give one"));
         return 2;
     }
-    if (outputDir && !QFileInfo::exists(*outputDir)) {
-        // As mkdir -p would; said, since a mistyped name would otherwise go unnoticed.
-        if (!QDir().mkpath(*outputDir)) {
-            fail(Localization::text("vellumin: the folder %1 cannot be made").arg(*outputDir));
-            return 2;
-        }
-        fail(Localization::text("vellumin: made the folder %1").arg(*outputDir));
-    }
-    if (outputDir && !QFileInfo(*outputDir).isDir()) {
-        fail(Localization::text("vellumin: %1 is not a folder").arg(*outputDir));
-        return 2;
-    }
 
     const auto catalog = AppSetting().outputTypes();
     const auto type = std::find_if(catalog.begin(), catalog.end(),
@@ -349,6 +337,18 @@ int CommandLine::convert(const QStringList& args)
             return 2;
         }
         outputName = cleaned;
+    }
+    if (outputDir && !QFileInfo::exists(*outputDir)) {
+        // As mkdir -p would; said, since a mistyped name would otherwise go unnoticed.
+        if (!QDir().mkpath(*outputDir)) {
+            fail(Localization::text("vellumin: the folder %1 cannot be made").arg(*outputDir));
+            return 2;
+        }
+        fail(Localization::text("vellumin: made the folder %1").arg(*outputDir));
+    }
+    if (outputDir && !QFileInfo(*outputDir).isDir()) {
+        fail(Localization::text("vellumin: %1 is not a folder").arg(*outputDir));
+        return 2;
     }
 
     if (choices.combine)

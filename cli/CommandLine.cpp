@@ -410,7 +410,8 @@ int CommandLine::convert(const QStringList& args)
         } else {
             ++failures;
             fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.error));
-            if (outcome.error == APIManager::temporaryProblemText() && !serverAwayHinted) {
+            // The server's text may carry the device's own failure behind it.
+            if (outcome.error.startsWith(APIManager::temporaryProblemText()) && !serverAwayHinted) {
                 serverAwayHinted = true;
                 if (const auto hint = serverAwayHint()) {
                     fail(QStringLiteral("hint: ") + *hint);

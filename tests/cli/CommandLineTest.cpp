@@ -798,3 +798,20 @@ TEST_F(CommandLineTest, QualityLevelsAreExplainedAndChecked)
     // 320 kbit/s constant: 40 kB a second, give or take the frame rounding.
     EXPECT_NEAR(double(QFileInfo(best.out).size()) / MediaFixture::duration(best.out), 40000, 1500);
 }
+
+// A file this machine cannot convert goes to the server; with none answering, the hint says so even
+// when the failure carries the device's reason too.
+TEST_F(CommandLineTest, ADamagedFileWithoutAServerGetsTheServerHint)
+{
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=4"), path(QStringLiteral("whole.mp4")),
+                                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=4")}));
+    QFile whole(path(QStringLiteral("whole.mp4")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(path(QStringLiteral("cut.mp4")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 3));
+    cut.close();
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("cut.mp4")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("hint: no conversion server answers at"))) << run.err.toStdString();
+}

@@ -173,6 +173,8 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
                               QStringLiteral("--to"), QStringLiteral("docx"), QStringLiteral("--name"), QStringLiteral("My: notes")});
     EXPECT_EQ(run.status, 1) << "one of two failed";
     EXPECT_EQ(run.out, output() + QStringLiteral("/My notes.docx")) << run.err.toStdString();
+    // Made on the server or here, a result has the same mode: others may read it.
+    EXPECT_TRUE(QFileInfo(run.out).permissions() & QFile::ReadOther);
     EXPECT_TRUE(run.err.contains(QStringLiteral("1 of 2 converted")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("missing.txt: failed: no such file")));
     ASSERT_EQ(server->starts.size(), 1u);

@@ -106,7 +106,8 @@ QStringList EncoderSettings::ffmpegArguments(const ConversionOptions& options, c
     } else {
         args << videoArguments(*options.quality, type);
     }
-    if (options.maxSize && type != QStringLiteral("gif") && !isSound(type))
+    const bool gifPreset = options.quality && type == QStringLiteral("gif"); // sized in its own filter
+    if (options.maxSize && !gifPreset && !isSound(type))
         args << QStringLiteral("-vf") << fitWithin(*options.maxSize, true);
     if (options.audioBitrateKbps) {
         // A rate asked for replaces the level's sound setting, a VBR quality included.

@@ -7,6 +7,7 @@
 #include "app/core/RemoteConfigManager.h"
 #include "app/core/ServiceContainer.h"
 #include "app/engine/APIManager.h"
+#include "app/engine/EncoderSettings.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
 #include "cli/BatchNotifier.h"
@@ -15,10 +16,15 @@
 #include "cli/Interruption.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/desktop/SleepInhibitor.h"
+#include "platform/ffmpeg/FFmpegEngine.h"
+#include "platform/image/ImageEngine.h"
+#include "platform/AppPaths.h"
 #include "platform/remoteconfig/RemoteConfigClient.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QJsonObject>
 #include <QStringDecoder>
 #include <QTcpSocket>
@@ -65,6 +71,21 @@ const char* const kConvertHelp = QT_TRANSLATE_NOOP("Localizable_Rezuvaz",
     "  --            ends the options: what follows are file names\n"
     "\n"
     "Example: vellumin convert interview.wav --to mp3");
+
+const char* const kChoicesHelp = QT_TRANSLATE_NOOP("Localizable_Rezuvaz",
+    "\n"
+    "Choices for the result (without them the engine's default is used: -qscale 0, JPEG quality 100):\n"
+    "  --quality LEVEL  one of: %1; what each level gives to the encoder:\n"
+    "%2\n"
+    "  --audio-bitrate KBPS  the sound's bit rate in kbit/s (for example 192)\n"
+    "  --max-size PIXELS  the longest side of a picture, video or GIF; never enlarged\n"
+    "  --all-tracks  keep every sound and subtitle track the output type can hold (default: one of each)\n"
+    "  --keep-metadata  a photo keeps its details (EXIF: date, camera, copyright, location), turned upright\n"
+    "  --keep-metadata=no-location  the same without the location (GPS)");
+
+const char* const kCombineHelp = QT_TRANSLATE_NOOP("Localizable_Rezuvaz",
+    "  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs\n"
+    "                kept as they are), named after --name or the first picture");
 
 const char* const kTypesHelp =
     QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "usage: vellumin types\nLists the output types, one per line: the type and its name.");
@@ -149,6 +170,9 @@ int CommandLine::run(const QStringList& args)
             print(m_out, Localization::text(kConvertHelp)
                              .arg(LocalFileManager::outputFolder().toLocalFile(), types.join(QStringLiteral(", ")))
                              .arg(QThread::idealThreadCount()));
+            print(m_out, Localization::text(kChoicesHelp)
+                             .arg(ConversionOptions::qualityNames().join(QStringLiteral(", ")), EncoderSettings::levelTable()));
+            print(m_out, Localization::text(kCombineHelp));
             return 0;
         }
         return convert(args.mid(1));
@@ -203,6 +227,19 @@ int CommandLine::convert(const QStringList& args)
     std::optional<QString> outputDir;
     bool verify = true;
     ConversionBatch::Limits limits{QThread::idealThreadCount(), 4};
+    ConversionOptions choices;
+    // A whole number of at least 1 that follows an option, or nothing.
+    const auto numberAfter = [&](qsizetype& i) -> std::optional<int> {
+        bool number = false;
+        QString text = i + 1 < args.size() ? args[i + 1] : QString();
+        if (text.endsWith(QLatin1Char('k'), Qt::CaseInsensitive))
+            text.chop(1);
+        const int value = text.toInt(&number);
+        if (!number || value < 1)
+            return std::nullopt;
+        ++i;
+        return value;
+    };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (optionsEnded) {
@@ -231,6 +268,29 @@ int CommandLine::convert(const QStringList& args)
             outputDir = QFileInfo(args[++i]).absoluteFilePath();
         } else if (arg == QStringLiteral("--no-verify")) {
             verify = false;
+        } else if (arg == QStringLiteral("--keep-metadata") || arg == QStringLiteral("--keep-metadata=all")) {
+            choices.photoDetails = PhotoDetails::keep;
+        } else if (arg == QStringLiteral("--keep-metadata=no-location")) {
+            choices.photoDetails = PhotoDetails::keepWithoutLocation;
+        } else if (arg == QStringLiteral("--combine")) {
+            choices.combine = true;
+        } else if (arg == QStringLiteral("--all-tracks")) {
+            choices.allTracks = true;
+        } else if (arg == QStringLiteral("--quality")) {
+            const auto level = i + 1 < args.size() ? ConversionOptions::qualityNamed(args[i + 1]) : std::nullopt;
+            if (!level) {
+                fail(Localization::text("vellumin: --quality takes one of: %1").arg(ConversionOptions::qualityNames().join(QStringLiteral(", "))));
+                return usage(2);
+            }
+            choices.quality = level;
+            ++i;
+        } else if (arg == QStringLiteral("--audio-bitrate") || arg == QStringLiteral("--max-size")) {
+            const auto value = numberAfter(i);
+            if (!value) {
+                fail(Localization::text("vellumin: %1 takes a number of at least 1").arg(arg));
+                return usage(2);
+            }
+            (arg == QStringLiteral("--max-size") ? choices.maxSize : choices.audioBitrateKbps) = value;
         } else if (arg == QStringLiteral("--jobs") || arg == QStringLiteral("-j") || arg == QStringLiteral("--server-jobs")) {
             bool number = false;
             const int count = i + 1 < args.size() ? args[i + 1].toInt(&number) : 0;
@@ -251,10 +311,6 @@ int CommandLine::convert(const QStringList& args)
         return usage(2);
     if (outputDir && beside) {
         fail(Localization::text("vellumin: --output-dir and --beside each say where results go; give one"));
-        return 2;
-    }
-    if (outputDir && !QFileInfo(*outputDir).isDir()) {
-        fail(Localization::text("vellumin: %1 is not a folder").arg(*outputDir));
         return 2;
     }
 
@@ -282,6 +338,21 @@ int CommandLine::convert(const QStringList& args)
         }
         outputName = cleaned;
     }
+    if (outputDir && !QFileInfo::exists(*outputDir)) {
+        // As mkdir -p would; said, since a mistyped name would otherwise go unnoticed.
+        if (!QDir().mkpath(*outputDir)) {
+            fail(Localization::text("vellumin: the folder %1 cannot be made").arg(*outputDir));
+            return 2;
+        }
+        fail(Localization::text("vellumin: made the folder %1").arg(*outputDir));
+    }
+    if (outputDir && !QFileInfo(*outputDir).isDir()) {
+        fail(Localization::text("vellumin: %1 is not a folder").arg(*outputDir));
+        return 2;
+    }
+
+    if (choices.combine)
+        return combine(inputs, *type, outputName, beside ? std::optional<QString>(QStringLiteral("")) : outputDir);
 
     Interruption interruption;
     platform::SleepInhibitor awake(platform::SleepInhibitor::Kind::sleep, QStringLiteral("Converting files"));
@@ -296,6 +367,7 @@ int CommandLine::convert(const QStringList& args)
     const auto typeChangeAnswer = std::make_shared<std::optional<bool>>();
     const auto optionsFor = [&](qsizetype n) {
         ConversionJob::Options options{*type, outputName, yes, quiet, std::nullopt, onServer, typeChangeAnswer, outputDir, beside, verify};
+        options.conversion = choices;
         if (const auto raw = rawInputs.find(n); raw != rawInputs.end())
             options.rawInput = raw->second;
         return options;
@@ -310,6 +382,12 @@ int CommandLine::convert(const QStringList& args)
         }
         if (outcome.ok && resultFolder.isEmpty())
             resultFolder = QFileInfo(outcome.result).absolutePath();
+        if (outcome.ok && !choices.allTracks) {
+            if (const auto left = tracksLeftOut(input, outcome.result)) {
+                fail(QStringLiteral("vellumin: %1: %2").arg(input, *left));
+                problems << QStringLiteral("%1: %2").arg(QFileInfo(input).fileName(), *left);
+            }
+        }
         if (json) {
             // For scripts: one object a line, whatever the outcome; the messages stay on standard error.
             QJsonObject line{{QStringLiteral("input"), input},
@@ -332,7 +410,8 @@ int CommandLine::convert(const QStringList& args)
         } else {
             ++failures;
             fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.error));
-            if (outcome.error == APIManager::temporaryProblemText() && !serverAwayHinted) {
+            // The server's text may carry the device's own failure behind it.
+            if (outcome.error.startsWith(APIManager::temporaryProblemText()) && !serverAwayHinted) {
                 serverAwayHinted = true;
                 if (const auto hint = serverAwayHint()) {
                     fail(QStringLiteral("hint: ") + *hint);
@@ -368,6 +447,63 @@ int CommandLine::convert(const QStringList& args)
     if (!finished)
         return interruption.exitStatus();
     return failures == 0 ? 0 : 1;
+}
+
+int CommandLine::combine(const QStringList& inputs, const FileType& type, const std::optional<QString>& name,
+                         const std::optional<QString>& folder)
+{
+    if (type.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0) {
+        fail(Localization::text("vellumin: --combine makes one PDF of pictures; give --to pdf"));
+        return 2;
+    }
+    const platform::ImageEngine* images = platform::ImageEngine::shared();
+    QStringList paths;
+    for (const QString& input : inputs)
+        paths << QFileInfo(input).absoluteFilePath();
+    QString failed;
+    const auto pdf = images ? images->combinedPdf(paths, &failed) : std::nullopt;
+    if (!pdf) {
+        fail(Localization::text("vellumin: %1: not a picture; --combine takes pictures only").arg(failed.isEmpty() ? inputs.first() : failed));
+        return 1;
+    }
+    const QString base = name.value_or(QFileInfo(inputs.first()).completeBaseName());
+    QSaveFile made(platform::AppPaths::newWorkFolder() + QLatin1Char('/') + base + QStringLiteral(".pdf"));
+    if (!made.open(QIODevice::WriteOnly) || made.write(*pdf) != pdf->size() || !made.commit()) {
+        fail(QStringLiteral("vellumin: %1").arg(made.errorString()));
+        return 1;
+    }
+    // An empty folder means beside the first input.
+    const QString target = !folder ? LocalFileManager::outputFolder().toLocalFile()
+                           : folder->isEmpty() ? QFileInfo(paths.first()).absolutePath()
+                                               : *folder;
+    const auto placed = LocalFileManager::moveInto(QUrl::fromLocalFile(made.fileName()), target);
+    if (!placed) {
+        fail(Localization::text("%1 cannot be written to; the result is in %2").arg(target, made.fileName()));
+        return 1;
+    }
+    print(m_out, placed->toLocalFile());
+    return 0;
+}
+
+std::optional<QString> CommandLine::tracksLeftOut(const QString& input, const QString& result)
+{
+    // Only a run of this machine's media engine chooses tracks; it is loaded by then.
+    platform::FFmpegEngine* engine = platform::FFmpegEngine::ifLoaded();
+    if (!engine || result.isEmpty() || !QFileInfo(input).isFile())
+        return std::nullopt;
+    const platform::MediaFacts in = engine->inspect(QFileInfo(input).absoluteFilePath(), QString(), false);
+    const platform::MediaFacts out = engine->inspect(result, QString(), false);
+    // A song made of a film never had room for its other tracks: only a result that holds sound (and
+    // for subtitles, pictures) could have kept more.
+    const bool soundLeft = out.audioTracks > 0 && in.audioTracks > out.audioTracks;
+    const bool subtitlesLeft = out.video && in.subtitleTracks > out.subtitleTracks;
+    if (!in.opens || !out.opens || (!soundLeft && !subtitlesLeft))
+        return std::nullopt;
+    return Localization::text("audio tracks: %1 in, %2 kept; subtitle tracks: %3 in, %4 kept; add --all-tracks to keep all")
+        .arg(in.audioTracks)
+        .arg(out.audioTracks)
+        .arg(in.subtitleTracks)
+        .arg(out.subtitleTracks);
 }
 
 bool CommandLine::offeredFromNextStart(const QString& type) const

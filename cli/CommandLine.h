@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/FileType.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -23,6 +25,9 @@ public:
 
 private:
     int convert(const QStringList& args);
+    // Many pictures into one PDF; folder: where it goes (empty: beside the first picture; none: Output).
+    int combine(const QStringList& inputs, const FileType& type, const std::optional<QString>& name,
+                const std::optional<QString>& folder);
     int types();
     int history();
     int usage(int status);
@@ -33,6 +38,8 @@ private:
     void fail(const QString& line);
     // What to say after a server failure when nothing answers at the server's address.
     std::optional<QString> serverAwayHint() const;
+    // What a result lacks of its input's sound and subtitle tracks, said in one line; nothing when all came.
+    static std::optional<QString> tracksLeftOut(const QString& input, const QString& result);
 
     ServiceContainer& m_container;
     std::FILE* m_out;

@@ -174,6 +174,7 @@ std::optional<ConversionJob::Outcome> ConversionJob::prepare(const QString& inpu
     m_file->outputType = options.outputType;
     // Named after the file the person gave, not after its copy in Imported (which may carry "-1").
     m_file->outputName = options.outputName ? options.outputName : m_inputBaseName;
+    m_file->options = options.conversion;
     if (!validate({ConverValidatorType::prohibited, ConverValidatorType::typeCombinationLimit,
                    ConverValidatorType::typeDistinctionLimit}))
         return Outcome::failed(m_refusal.value_or(QStringLiteral("refused")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ConversionOptions.h"
 #include "app/core/ConvertStatus.h"
 #include "app/core/File.h"
 #include "app/engine/ConverValidator.h"
@@ -36,6 +37,7 @@ public:
         std::optional<QString> outputFolder;
         bool beside = false;
         bool verify = true; // results are checked before they count (the deployment may turn that off too)
+        ConversionOptions conversion{};
     };
     struct Outcome {
         bool ok = false;

@@ -49,7 +49,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcurl is loaded at the first download rather than linked, so the libraries do not name it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-writer-nogui, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libreoffice-writer-nogui, libreoffice-calc-nogui, libreoffice-impress-nogui, xdg-utils")
 set(CPACK_GENERATOR DEB)
 include(CPack)
 

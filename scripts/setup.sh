@@ -15,8 +15,11 @@ packages=(
     # the conversion server: HTTP(S) on Boost.Beast, its own certificate, PostgreSQL for a job table shared
     # by several; cpp-httplib only for the tests' clients and stand-in servers
     libboost-dev libcpp-httplib-dev libssl-dev libpq-dev
-    # DOC to PDF, and fonts for rendered documents
-    libreoffice-writer-nogui fonts-dejavu-core
+    # office documents to PDF (Writer: DOC, DOCX, ODT, RTF; Calc: XLSX, ODS, CSV; Impress: PPTX, ODP),
+    # and fonts for rendered documents
+    libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui fonts-dejavu-core
+    # photo details (EXIF) read, cleaned of the location and written into JPEG, PNG and WEBP results
+    libexif-dev
     # Qt's own texts (dialog buttons) in the user's language, and glyphs for Japanese
     qt6-translations-l10n fonts-noto-cjk
     # tests and comparisons

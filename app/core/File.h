@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ConversionOptions.h"
 #include "app/core/FileType.h"
 
 #include <QUrl>
@@ -16,6 +17,8 @@ struct File {
     std::optional<FileType> outputType;
     std::optional<QString> outputName;
     bool isLocalFile = true;
+    // The person's choices for this job; not part of the stored form.
+    ConversionOptions options{};
 
     // outputName when set, else the input file's name without its extension.
     QString outputBaseName() const;

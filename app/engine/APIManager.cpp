@@ -212,6 +212,8 @@ void APIManager::downloadConvertedFile(const File& file, const QString& download
         });
         return;
     }
+    // A reserved file is private (0600); a result gets the mode every other result gets.
+    reserved.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString target = reserved.fileName();
     reserved.close();
     std::weak_ptr<APIManagerProtocol> receiver = delegate;

@@ -2,6 +2,7 @@
 
 #include "app/core/Localization.h"
 #include "app/engine/DurationWatch.h"
+#include "app/engine/EncoderSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
@@ -46,12 +47,13 @@ void FFmpegConversionProvider::convert(const File& file)
     const QUrl outputUrl = QUrl::fromLocalFile(folder + QLatin1Char('/') + file.outputDisplayName());
     const QString outputPath = outputUrl.toLocalFile();
 
-    // The command text is kept for the log only: the runner gets the five arguments as a list, so a
-    // quote or a space in a file name cannot change the command.
-    const QString command = QStringLiteral("-i \"%1\" -qscale 0 \"%2\"").arg(inputPath, outputPath);
+    // The command text is kept for the log only: the runner gets the arguments as a list, so a quote
+    // or a space in a file name cannot change the command. Without a choice they are the five of
+    // "-i IN -qscale 0 OUT".
+    const QStringList settings = EncoderSettings::ffmpegArguments(file.options, file.outputType ? file.outputType->type : QString());
+    const QString command = QStringLiteral("-i \"%1\" %2 \"%3\"").arg(inputPath, settings.join(QLatin1Char(' ')), outputPath);
     platform::Console::line(QStringLiteral("FFmpeg command: ") + command);
-    const QStringList arguments = {QStringLiteral("-i"), inputPath, QStringLiteral("-qscale"), QStringLiteral("0"),
-                                   outputPath};
+    const QStringList arguments = QStringList{QStringLiteral("-i"), inputPath} + settings + QStringList{outputPath};
 
     // The runner refuses an existing output; a file that was there before is not ours to remove.
     const bool existedBefore = QFileInfo::exists(outputPath);

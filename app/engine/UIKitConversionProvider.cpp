@@ -1,6 +1,7 @@
 #include "app/engine/UIKitConversionProvider.h"
 
 #include "app/core/Localization.h"
+#include "app/engine/EncoderSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Console.h"
@@ -59,12 +60,18 @@ void UIKitConversionProvider::convert(const File& file)
         return; // never let through by canConvert
     const platform::ImageEngine* images = platform::ImageEngine::shared();
     const QString input = file.inputUrl.toLocalFile();
-    const char* encoding = format == QStringLiteral("PNG") ? "PNG" : "JPEG";
+    const char* codec = format == QStringLiteral("PNG") ? "PNG" : "JPEG";
+    using Details = platform::ImageEngine::Encoding::Details;
+    const Details details = file.options.photoDetails == PhotoDetails::keep                  ? Details::keep
+                            : file.options.photoDetails == PhotoDetails::keepWithoutLocation ? Details::keepWithoutLocation
+                                                                                             : Details::remove;
+    const platform::ImageEngine::Encoding encoding{EncoderSettings::pictureQuality(file.options),
+                                                   file.options.maxSize.value_or(0), details};
     // Decoding and encoding a large photo takes seconds: it runs on a worker, and the outcome comes
     // back to the main thread after convert has returned.
     m_stop = platform::BackgroundWork::start(
-        [images, input, encoding, outputUrl, receiver = delegate](const std::atomic<bool>& stop) -> platform::BackgroundWork::Outcome {
-            const QByteArray bytes = images ? images->encoded(input, encoding) : QByteArray();
+        [images, input, codec, encoding, outputUrl, receiver = delegate](const std::atomic<bool>& stop) -> platform::BackgroundWork::Outcome {
+            const QByteArray bytes = images ? images->encoded(input, codec, encoding) : QByteArray();
             if (stop)
                 return {};
             if (bytes.isEmpty())
@@ -90,6 +97,5 @@ void UIKitConversionProvider::failTo(const std::weak_ptr<LocalConversionDelegate
     if (const auto r = receiver.lock())
         r->didFailLocalConversion(message);
 }
-
 
 } // namespace vellumin

@@ -151,6 +151,8 @@ MediaFacts ResultCheck::inspect(const std::string& path, const std::string& type
         const bool picture = isPicture(stream);
         facts.audio = facts.audio || audio;
         facts.video = facts.video || picture;
+        facts.audioTracks += audio ? 1 : 0;
+        facts.subtitleTracks += stream->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE ? 1 : 0;
         if ((!audio && !picture) || stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
             continue;
         const double seconds = double(stream->duration) * av_q2d(stream->time_base);

@@ -11,6 +11,8 @@ struct MediaFacts {
     std::string error; // why it does not open
     bool audio = false;
     bool video = false; // a moving picture: a cover picture does not count
+    int audioTracks = 0;
+    int subtitleTracks = 0;
     std::optional<double> durationSeconds;
     // The longest sound stream's and moving picture's own lengths, where the container tells them: a
     // video whose sound stops early is shorter as sound alone.

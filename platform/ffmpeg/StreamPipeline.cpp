@@ -46,13 +46,13 @@ double displayRotation(const int32_t* matrix)
 } // namespace
 
 StreamPipeline::StreamPipeline(AVFormatContext* input, int inputIndex, AVFormatContext* output,
-                               const AVCodec* encoder, double qscale, VideoSync videoSync, LogRoute& log)
+                               const AVCodec* encoder, Settings settings, VideoSync videoSync, LogRoute& log)
     : m_input(input)
     , m_inStream(input->streams[inputIndex])
     , m_inputIndex(inputIndex)
     , m_output(output)
     , m_encoderCodec(encoder)
-    , m_qscale(qscale)
+    , m_settings(std::move(settings))
     , m_videoSync(videoSync)
     , m_log(log)
     , m_type(m_inStream->codecpar->codec_type)
@@ -228,6 +228,18 @@ int StreamPipeline::send(AVPacket* packet, const PacketSink& sink)
     ret = av_buffersrc_close(m_source, AV_NOPTS_VALUE, AV_BUFFERSRC_FLAG_PUSH);
     if (ret < 0)
         return ret;
+    // Filters that hold frames back until the end (a palette made from the whole clip) give them up
+    // only when asked, as the program asks at the end of its input.
+    while (true) {
+        ret = pullFiltered(sink);
+        if (ret < 0)
+            return ret;
+        const int requested = avfilter_graph_request_oldest(m_graph.get());
+        if (requested == AVERROR_EOF || requested == AVERROR(EAGAIN))
+            break;
+        if (requested < 0)
+            return requested;
+    }
     ret = pullFiltered(sink);
     if (ret < 0)
         return ret;
@@ -316,6 +328,8 @@ int StreamPipeline::configureGraph(const AVFrame* frame)
         if (frameRate.num && frameRate.den)
             sourceArgs += ":frame_rate=" + rationalText(frameRate);
         chain = rotationFilters();
+        if (!m_settings.filter.empty())
+            chain += (chain.empty() ? "" : ",") + m_settings.filter;
         if (const AVPixelFormat* formats = m_encoderCodec->pix_fmts) {
             std::string list;
             for (; *formats != AV_PIX_FMT_NONE; ++formats)
@@ -392,9 +406,9 @@ int StreamPipeline::configureGraph(const AVFrame* frame)
 int StreamPipeline::openEncoder(const AVFrame* firstFrame)
 {
     AVCodecContext* enc = m_encoder.get();
-    if (m_qscale >= 0) {
+    if (m_settings.qscale >= 0) {
         enc->flags |= AV_CODEC_FLAG_QSCALE;
-        enc->global_quality = static_cast<int>(FF_QP2LAMBDA * m_qscale);
+        enc->global_quality = static_cast<int>(FF_QP2LAMBDA * m_settings.qscale);
     }
     if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -439,6 +453,8 @@ int StreamPipeline::openEncoder(const AVFrame* firstFrame)
 
     libav::Dictionary options;
     options.set("threads", "auto");
+    for (const auto& [key, value] : m_settings.options)
+        options.set(key.c_str(), value.c_str());
     int ret = avcodec_open2(enc, m_encoderCodec, options.address());
     if (ret < 0) {
         av_log(nullptr, AV_LOG_ERROR,

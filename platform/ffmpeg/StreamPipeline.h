@@ -3,6 +3,9 @@
 #include "platform/ffmpeg/LibavHandles.h"
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -14,10 +17,16 @@ class LogRoute;
 class StreamPipeline {
 public:
     enum class VideoSync { passthrough, cfr, vscfr, vfr };
+    // What the command asks of this stream's encoder.
+    struct Settings {
+        double qscale = -1; // none when negative
+        std::vector<std::pair<std::string, std::string>> options; // encoder options ("b", "crf", ...)
+        std::string filter;                                       // a video filter graph, one in, one out
+    };
     using PacketSink = std::function<int(StreamPipeline&, AVPacket*)>;
 
     StreamPipeline(AVFormatContext* input, int inputIndex, AVFormatContext* output, const AVCodec* encoder,
-                   double qscale, VideoSync videoSync, LogRoute& log);
+                   Settings settings, VideoSync videoSync, LogRoute& log);
     ~StreamPipeline();
     StreamPipeline(const StreamPipeline&) = delete;
     StreamPipeline& operator=(const StreamPipeline&) = delete;
@@ -53,7 +62,7 @@ private:
     AVFormatContext* m_output;
     AVStream* m_outStream = nullptr;
     const AVCodec* m_encoderCodec;
-    double m_qscale;
+    Settings m_settings;
     VideoSync m_videoSync;
     LogRoute& m_log;
     AVMediaType m_type;

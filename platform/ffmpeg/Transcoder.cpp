@@ -6,9 +6,16 @@
 #include "platform/ffmpeg/ResultCheck.h"
 #include "platform/ffmpeg/StreamPipeline.h"
 
+extern "C" {
+#include <libavutil/avstring.h>
+#include <libavutil/base64.h>
+#include <libavutil/intreadwrite.h>
+}
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <thread>
@@ -24,9 +31,20 @@ constexpr int kCancelled = 255;
 struct Job {
     std::string input;
     std::string output;
-    double videoQscale = -1;
-    double audioQscale = -1;
+    StreamPipeline::Settings video;
+    StreamPipeline::Settings audio;
+    bool allTracks = false; // every sound and subtitle track the container can hold
 };
+
+// Encoder options the command may give, as the ffmpeg program names them.
+bool isEncoderOption(const std::string& name)
+{
+    for (const char* option : {"crf", "preset", "deadline", "cpu-used", "row-mt"}) {
+        if (name == option)
+            return true;
+    }
+    return false;
+}
 
 std::optional<Job> parseArguments(const std::vector<std::string>& args)
 {
@@ -49,9 +67,17 @@ std::optional<Job> parseArguments(const std::vector<std::string>& args)
             if (arg == "-qscale")
                 av_log(nullptr, AV_LOG_WARNING, "Please use -q:a or -q:v, -qscale is ambiguous\n");
             if (arg != "-q:a")
-                job.videoQscale = value;
+                job.video.qscale = value;
             if (arg == "-q" || arg == "-q:a")
-                job.audioQscale = value;
+                job.audio.qscale = value;
+        } else if ((arg == "-b:a" || arg == "-b:v") && hasValue) {
+            (arg == "-b:a" ? job.audio : job.video).options.emplace_back("b", args[++i]);
+        } else if (arg.size() > 1 && isEncoderOption(arg.substr(1)) && hasValue) {
+            job.video.options.emplace_back(arg.substr(1), args[++i]);
+        } else if (arg == "-all_tracks") {
+            job.allTracks = true;
+        } else if ((arg == "-vf" || arg == "-filter:v") && hasValue) {
+            job.video.filter = args[++i];
         } else if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
             av_log(nullptr, AV_LOG_ERROR, "Unsupported option '%s'.\n", arg.c_str());
             return std::nullopt;
@@ -74,9 +100,22 @@ int interruptCallback(void* opaque)
     return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0;
 }
 
+// The subtitle codec of the container: its own default, or when asked for every track and it names
+// none (MP4 in this FFmpeg), the first text form it takes.
+AVCodecID subtitleCodecFor(const AVOutputFormat* format, bool allTracks)
+{
+    if (format->subtitle_codec != AV_CODEC_ID_NONE || !allTracks)
+        return format->subtitle_codec;
+    for (AVCodecID id : {AV_CODEC_ID_MOV_TEXT, AV_CODEC_ID_ASS, AV_CODEC_ID_SUBRIP, AV_CODEC_ID_WEBVTT}) {
+        if (avformat_query_codec(format, id, FF_COMPLIANCE_NORMAL) == 1 && avcodec_find_encoder(id))
+            return id;
+    }
+    return AV_CODEC_ID_NONE;
+}
+
 // The ffmpeg program's default choice: the video stream with the most pixels, the audio stream with
 // the most channels, each only when the container has a default codec for that type.
-std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, const std::string& path)
+std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, const std::string& path, bool allTracks)
 {
     std::vector<int> chosen;
     const AVOutputFormat* format = output->oformat;
@@ -117,10 +156,18 @@ std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, 
         }
     };
     pick(AVMEDIA_TYPE_VIDEO);
-    pick(AVMEDIA_TYPE_AUDIO);
+    if (allTracks && av_guess_codec(format, nullptr, path.c_str(), nullptr, AVMEDIA_TYPE_AUDIO) != AV_CODEC_ID_NONE) {
+        // Every sound track, in the input's order, so that the first stays first.
+        for (unsigned i = 0; i < input->nb_streams; ++i) {
+            if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+                chosen.push_back(static_cast<int>(i));
+        }
+    } else {
+        pick(AVMEDIA_TYPE_AUDIO);
+    }
 
     // Subtitles: the first stream whose kind (text or pictures) the container's encoder can write.
-    if (const AVCodec* encoder = avcodec_find_encoder(format->subtitle_codec)) {
+    if (const AVCodec* encoder = avcodec_find_encoder(subtitleCodecFor(format, allTracks))) {
         const AVCodecDescriptor* out = avcodec_descriptor_get(encoder->id);
         const int kinds = AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB;
         for (unsigned i = 0; i < input->nb_streams; ++i) {
@@ -131,7 +178,8 @@ std::vector<int> selectStreams(AVFormatContext* input, AVFormatContext* output, 
             const int outProps = out ? out->props & kinds : 0;
             if ((inProps & outProps) || (in && out && (!in->props || !out->props))) {
                 chosen.push_back(static_cast<int>(i));
-                break;
+                if (!allTracks)
+                    break;
             }
         }
     }
@@ -146,6 +194,85 @@ StreamPipeline::VideoSync videoSyncFor(const AVOutputFormat* format, const AVFor
     if (format->flags & AVFMT_VARIABLE_FPS)
         return (format->flags & AVFMT_NOTIMESTAMPS) ? Sync::passthrough : Sync::vfr;
     return input->nb_streams == 1 ? Sync::vscfr : Sync::cfr;
+}
+
+bool isCover(const AVStream* stream)
+{
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+// Where a container keeps album art: a picture of its own (MP4 covr, ID3 APIC, FLAC PICTURE), a
+// METADATA_BLOCK_PICTURE comment (Ogg), or nowhere. Only JPEG and PNG travel: every reader knows them.
+enum class CoverPlace { none, picture, comment };
+
+CoverPlace coverPlace(const AVOutputFormat* format, AVCodecID codec)
+{
+    if (codec != AV_CODEC_ID_MJPEG && codec != AV_CODEC_ID_PNG)
+        return CoverPlace::none;
+    const std::string name = format->name;
+    for (const char* holder : {"mp3", "ipod", "mp4", "mov", "flac"}) {
+        if (name == holder)
+            return CoverPlace::picture;
+    }
+    for (const char* ogg : {"ogg", "oga", "ogv", "opus", "spx"}) {
+        if (name == ogg)
+            return CoverPlace::comment;
+    }
+    return CoverPlace::none;
+}
+
+// The picture as a FLAC PICTURE block in base64, the form Vorbis comments carry it in.
+std::string pictureComment(const AVStream* cover)
+{
+    const AVPacket& picture = cover->attached_pic;
+    const std::string mime = cover->codecpar->codec_id == AV_CODEC_ID_PNG ? "image/png" : "image/jpeg";
+    std::vector<uint8_t> block(32 + mime.size() + static_cast<size_t>(picture.size));
+    uint8_t* at = block.data();
+    auto put = [&at](uint32_t value) {
+        AV_WB32(at, value);
+        at += 4;
+    };
+    put(3); // front cover
+    put(static_cast<uint32_t>(mime.size()));
+    memcpy(at, mime.data(), mime.size());
+    at += mime.size();
+    put(0); // no description
+    put(static_cast<uint32_t>(cover->codecpar->width));
+    put(static_cast<uint32_t>(cover->codecpar->height));
+    put(24);
+    put(0);
+    put(static_cast<uint32_t>(picture.size));
+    memcpy(at, picture.data, static_cast<size_t>(picture.size));
+    std::string text(AV_BASE64_SIZE(block.size()), '\0');
+    if (!av_base64_encode(text.data(), static_cast<int>(text.size()), block.data(), static_cast<int>(block.size())))
+        return {};
+    text.resize(strlen(text.c_str()));
+    return text;
+}
+
+bool hasMovingPictures(const AVFormatContext* input)
+{
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !isCover(stream))
+            return true;
+    }
+    return false;
+}
+
+// Ogg and some other files keep a song's tags on its audio stream; the container's own tags (ID3, MP4
+// atoms, FLAC comments) are written from the file's, so a sound file's stream tags move up.
+void liftStreamTags(const AVStream* audio, AVFormatContext* output)
+{
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(audio->metadata, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+        bool technical = false;
+        for (const char* key : {"encoder", "language", "handler_name", "vendor_id", "duration",
+                                "METADATA_BLOCK_PICTURE"})
+            technical = technical || av_strcasecmp(entry->key, key) == 0;
+        if (!technical)
+            av_dict_set(&output->metadata, entry->key, entry->value, AV_DICT_DONT_OVERWRITE);
+    }
 }
 
 void copyMetadata(AVFormatContext* input, AVFormatContext* output)
@@ -217,6 +344,7 @@ public:
 private:
     int openInput();
     int openOutput();
+    void takeCover(int index);
     int transcode();
     int mux(StreamPipeline& pipeline, AVPacket* packet);
     int writeHeaderWhenReady();
@@ -232,6 +360,10 @@ private:
     std::vector<StreamPipeline*> m_byInputIndex;
     std::vector<int64_t> m_lastDts;
     std::vector<std::pair<StreamPipeline*, libav::Packet>> m_queued;
+    // The input's cover, copied as it is, and its output stream; or its Ogg comment.
+    int m_coverInput = -1;
+    AVStream* m_coverOutput = nullptr;
+    std::string m_coverComment;
     libav::Packet m_packet;
     int64_t m_tsOffset = 0;
     int64_t m_outputTimeMs = 0;
@@ -294,13 +426,21 @@ int Run::openOutput()
     m_hooks.log->registerContext(raw);
     raw->interrupt_callback = m_input->interrupt_callback;
 
-    const std::vector<int> chosen = selectStreams(m_input.get(), raw, m_job.output);
+    const std::vector<int> chosen = selectStreams(m_input.get(), raw, m_job.output, m_job.allTracks);
     m_byInputIndex.assign(m_input->nb_streams, nullptr);
     const auto sync = videoSyncFor(raw->oformat, m_input.get());
     for (int index : chosen) {
         const AVMediaType type = m_input->streams[index]->codecpar->codec_type;
+        // Album art is copied where the container holds it and left out elsewhere, never made a
+        // video; containers that hold pictures only (GIF) still draw it.
+        if (isCover(m_input->streams[index]) && raw->oformat->audio_codec != AV_CODEC_ID_NONE) {
+            takeCover(index);
+            if (m_coverOutput == nullptr && m_coverInput >= 0)
+                return kFailure;
+            continue;
+        }
         const AVCodecID codecId = type == AVMEDIA_TYPE_SUBTITLE
-                                      ? raw->oformat->subtitle_codec
+                                      ? subtitleCodecFor(raw->oformat, m_job.allTracks)
                                       : av_guess_codec(raw->oformat, nullptr, m_job.output.c_str(), nullptr, type);
         const AVCodec* encoder = avcodec_find_encoder(codecId);
         if (!encoder) {
@@ -311,7 +451,7 @@ int Run::openOutput()
             return kFailure;
         }
         m_pipelines.push_back(std::make_unique<StreamPipeline>(m_input.get(), index, raw, encoder,
-                                                               type == AVMEDIA_TYPE_VIDEO ? m_job.videoQscale : m_job.audioQscale,
+                                                               type == AVMEDIA_TYPE_VIDEO ? m_job.video : m_job.audio,
                                                                sync, *m_hooks.log));
         m_byInputIndex[static_cast<size_t>(index)] = m_pipelines.back().get();
         if (!m_pipelines.back()->outputStream())
@@ -320,12 +460,22 @@ int Run::openOutput()
                      AV_DICT_DONT_OVERWRITE);
         av_dict_set(&m_pipelines.back()->outputStream()->metadata, "encoder", nullptr, 0);
     }
-    m_lastDts.assign(m_pipelines.size(), AV_NOPTS_VALUE);
+    m_lastDts.assign(raw->nb_streams, AV_NOPTS_VALUE);
     if (m_pipelines.empty()) {
         av_log(nullptr, AV_LOG_ERROR, "Output file #0 does not contain any stream\n");
         return kFailure;
     }
     copyMetadata(m_input.get(), raw);
+    if (!hasMovingPictures(m_input.get())) {
+        for (const auto& pipeline : m_pipelines) {
+            if (pipeline->type() == AVMEDIA_TYPE_AUDIO) {
+                liftStreamTags(m_input->streams[pipeline->inputIndex()], raw);
+                if (!m_coverComment.empty())
+                    av_dict_set(&pipeline->outputStream()->metadata, "METADATA_BLOCK_PICTURE", m_coverComment.c_str(), 0);
+                break;
+            }
+        }
+    }
     if (copyChapters(m_input.get(), raw) < 0)
         return kFailure;
 
@@ -353,6 +503,33 @@ int Run::openOutput()
             m_input->streams[i]->discard = AVDISCARD_ALL;
     }
     return 0;
+}
+
+void Run::takeCover(int index)
+{
+    AVStream* cover = m_input->streams[index];
+    if (cover->attached_pic.size <= 0)
+        return;
+    switch (coverPlace(m_output->oformat, cover->codecpar->codec_id)) {
+    case CoverPlace::none:
+        av_log(nullptr, AV_LOG_INFO, "The cover of stream #0:%d is left out: %s keeps none\n", index,
+               m_output->oformat->name);
+        return;
+    case CoverPlace::comment:
+        m_coverComment = pictureComment(cover);
+        return;
+    case CoverPlace::picture:
+        break;
+    }
+    m_coverInput = index;
+    AVStream* out = avformat_new_stream(m_output.get(), nullptr);
+    if (!out || avcodec_parameters_copy(out->codecpar, cover->codecpar) < 0)
+        return;
+    out->codecpar->codec_tag = 0;
+    out->time_base = cover->time_base;
+    out->disposition = AV_DISPOSITION_ATTACHED_PIC;
+    av_dict_copy(&out->metadata, cover->metadata, 0);
+    m_coverOutput = out;
 }
 
 int Run::transcode()
@@ -435,6 +612,21 @@ int Run::writeHeaderWhenReady()
     }
     m_headerWritten = true;
     av_dump_format(m_output.get(), 0, m_job.output.c_str(), 1);
+    if (m_coverOutput) {
+        // Muxers hold the sound back until their pictures have come, so the cover goes first.
+        libav::Packet cover(av_packet_clone(&m_input->streams[m_coverInput]->attached_pic));
+        if (!cover)
+            return AVERROR(ENOMEM);
+        cover->stream_index = m_coverOutput->index;
+        cover->pts = cover->dts = 0;
+        cover->duration = 0;
+        cover->flags |= AV_PKT_FLAG_KEY;
+        const int r = av_interleaved_write_frame(m_output.get(), cover.get());
+        if (r < 0) {
+            av_log(nullptr, AV_LOG_ERROR, "Error muxing the cover: %s\n", libav::errorText(r).c_str());
+            return r;
+        }
+    }
     auto queued = std::move(m_queued);
     for (auto& [pipeline, packet] : queued) {
         const int r = write(*pipeline, packet.get());

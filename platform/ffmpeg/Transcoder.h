@@ -10,7 +10,9 @@ namespace platform {
 
 class LogRoute;
 
-// Runs one `-i IN [-qscale Q] OUT` job in process, the way the ffmpeg program runs it: container and
+// Runs one `-i IN [-qscale Q] [encoder options] OUT` job in process (options: -q:a, -q:v, -b:a, -b:v,
+// -crf, -preset, -deadline, -cpu-used, -row-mt, -vf, and our own -all_tracks: every sound and subtitle
+// track the container holds instead of the program's one of each), the way the ffmpeg program runs it: container and
 // encoders guessed from OUT, the program's default stream selection, metadata and chapters carried
 // over, formats negotiated by libavfilter. Unlike the program it opens IN as one media file only
 // (GuardedInput) and fails a run whose result holds no media (ResultCheck). Returns the program's exit

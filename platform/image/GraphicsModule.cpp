@@ -3,12 +3,15 @@
 // Chromium's printing needs.
 #include "platform/image/ImageDecoder.h"
 #include "platform/image/ImageEngine.h"
+#include "platform/image/PhotoDetails.h"
 #include "platform/pdf/ImagePdfWriter.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,17 +61,44 @@ public:
         return size;
     }
 
-    QByteArray encoded(const QString& path, const char* format) const override
+    QByteArray encoded(const QString& path, const char* format, const Encoding& encoding) const override
     {
-        const auto image = platform::ImageDecoder::decode(path);
+        auto image = platform::ImageDecoder::decode(path);
         if (!image)
             return {};
+        if (encoding.maxSide > 0 && std::max(image->width(), image->height()) > encoding.maxSide)
+            image = image->scaled(encoding.maxSide, encoding.maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!image->save(&buffer, format, qstrcmp(format, "JPEG") == 0 ? 100 : -1))
+        const bool lossy = qstrcmp(format, "JPEG") == 0 || qstrcmp(format, "WEBP") == 0;
+        if (!image->save(&buffer, format, lossy ? encoding.quality : -1))
             return {};
-        return bytes;
+        if (encoding.details == Encoding::Details::remove)
+            return bytes;
+        const QByteArray exif = platform::PhotoDetails::cleaned(platform::PhotoDetails::read(path),
+                                                                encoding.details == Encoding::Details::keepWithoutLocation);
+        return platform::PhotoDetails::embedded(bytes, format, exif);
+    }
+
+    std::optional<QByteArray> combinedPdf(const QStringList& paths, QString* failedPath) const override
+    {
+        platform::ImagePdfWriter::Pages pages;
+        for (const QString& path : paths) {
+            QFile source(path);
+            const QByteArray head = source.open(QIODevice::ReadOnly) ? source.peek(3) : QByteArray();
+            if (head.startsWith("\xFF\xD8\xFF") && platform::ImageDecoder::jpegDecodes(path) &&
+                pages.addJpeg(source.readAll(), exifOrientation(path)))
+                continue;
+            const auto image = platform::ImageDecoder::decode(path);
+            if (!image) {
+                if (failedPath)
+                    *failedPath = path;
+                return std::nullopt;
+            }
+            pages.addImage(*image);
+        }
+        return pages.document();
     }
 
     std::optional<QByteArray> pdfPage(const QString& path) const override

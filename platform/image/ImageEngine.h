@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -32,11 +33,21 @@ public:
     virtual std::optional<QSize> decodedSize(const QString& path, const QByteArray& format) const = 0;
     // The size the header claims once the file's orientation is applied, as decoding applies it.
     virtual std::optional<QSize> uprightSize(const QString& path) const = 0;
-    // The picture, upright, as "PNG" or "JPEG" (at full quality); empty when it does not decode.
-    virtual QByteArray encoded(const QString& path, const char* format) const = 0;
+    struct Encoding {
+        int quality = 100; // JPEG and WEBP, 0-100
+        int maxSide = 0;   // the longest side at most this, never enlarged; 0: as it is
+        // The photo's EXIF details: left out, kept (orientation made upright), or kept without GPS.
+        enum class Details { remove, keep, keepWithoutLocation } details = Details::remove;
+    };
+    // The picture, upright, as "PNG", "JPEG", "WEBP" or "TIFF"; empty when it does not decode.
+    virtual QByteArray encoded(const QString& path, const char* format, const Encoding& encoding) const = 0;
     // A one-page PDF that shows the picture at its own size; a JPEG keeps its own bytes. Nothing when
     // the file holds no picture.
     virtual std::optional<QByteArray> pdfPage(const QString& path) const = 0;
+
+    // One PDF with a page per picture, in the given order, JPEGs keeping their own bytes; nothing when
+    // one of the files holds no picture (its path is then in failedPath).
+    virtual std::optional<QByteArray> combinedPdf(const QStringList& paths, QString* failedPath) const = 0;
 
     // The module's engine, loaded at the first call; nullptr when the module is missing or broken.
     static ImageEngine* shared();

@@ -126,10 +126,10 @@ namespace {
 const QStringList kOfficeInputs = {QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("odt"),
                                    QStringLiteral("rtf"),  QStringLiteral("txt"),  QStringLiteral("xls"),
                                    QStringLiteral("xlsx"), QStringLiteral("ods"),  QStringLiteral("ppt"),
-                                   QStringLiteral("pptx"), QStringLiteral("odp")};
+                                   QStringLiteral("pptx"), QStringLiteral("odp"),  QStringLiteral("csv")};
 const QStringList kWordProcessing = {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
                                      QStringLiteral("rtf"), QStringLiteral("txt")};
-const QStringList kSpreadsheets = {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")};
+const QStringList kSpreadsheets = {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods"), QStringLiteral("csv")};
 
 // LibreOffice's name for the export; plain text is written as UTF-8, a sheet as comma-separated UTF-8.
 QString exportFilter(const QString& format) {

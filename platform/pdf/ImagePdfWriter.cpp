@@ -2,6 +2,7 @@
 
 #include <QTransform>
 
+#include <array>
 #include <vector>
 
 namespace platform {
@@ -124,40 +125,51 @@ private:
     std::vector<qsizetype> m_offsets;
 };
 
-QByteArray onePage(int width, int height, int orientation, const QByteArray& imageDictionary, const QByteArray& imageData,
-                   const QByteArray* maskData)
+using PageImage = ImagePdfWriter::Page;
+
+// One page per picture, each the picture's own size, in the given order.
+QByteArray document(const std::vector<PageImage>& images)
 {
     PdfBuilder pdf;
     const int catalog = pdf.reserve();
     const int pages = pdf.reserve();
-    const int page = pdf.reserve();
-    const int image = pdf.reserve();
-    const int contents = pdf.reserve();
-    const int mask = maskData ? pdf.reserve() : 0;
-
-    double pageWidth = 0;
-    double pageHeight = 0;
-    const QTransform m = placement(width, height, orientation, pageWidth, pageHeight);
-    const QByteArray drawing = "q " + num(m.m11()) + ' ' + num(m.m12()) + ' ' + num(m.m21()) + ' ' + num(m.m22()) + ' ' +
-                               num(m.dx()) + ' ' + num(m.dy()) + " cm /Im0 Do Q";
-
+    QByteArray kids;
+    std::vector<std::array<int, 4>> numbers; // page, image, contents, mask
+    for (const PageImage& picture : images) {
+        const int page = pdf.reserve();
+        const int image = pdf.reserve();
+        const int contents = pdf.reserve();
+        const int mask = picture.maskData ? pdf.reserve() : 0;
+        numbers.push_back({page, image, contents, mask});
+        kids += (kids.isEmpty() ? "" : " ") + QByteArray::number(page) + " 0 R";
+    }
     pdf.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
-    pdf.object(pages, "<< /Type /Pages /Kids [" + QByteArray::number(page) + " 0 R] /Count 1 >>");
-    pdf.object(page, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /MediaBox [0 0 " + num(pageWidth) +
-                         ' ' + num(pageHeight) + "] /Resources << /XObject << /Im0 " + QByteArray::number(image) +
-                         " 0 R >> >> /Contents " + QByteArray::number(contents) + " 0 R >>");
-    QByteArray dictionary = "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(width) + " /Height " +
-                            QByteArray::number(height) + ' ' + imageDictionary;
-    if (maskData)
-        dictionary += " /SMask " + QByteArray::number(mask) + " 0 R";
-    dictionary += " /Length " + QByteArray::number(imageData.size()) + " >>";
-    pdf.object(image, dictionary, &imageData);
-    pdf.object(contents, "<< /Length " + QByteArray::number(drawing.size()) + " >>", &drawing);
-    if (maskData) {
-        pdf.object(mask, "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(width) + " /Height " +
-                             QByteArray::number(height) + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " +
-                             QByteArray::number(maskData->size()) + " >>",
-                   maskData);
+    pdf.object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(images.size()) + " >>");
+    for (size_t i = 0; i < images.size(); ++i) {
+        const PageImage& picture = images[i];
+        const auto [page, image, contents, mask] = numbers[i];
+        double pageWidth = 0;
+        double pageHeight = 0;
+        const QTransform m = placement(picture.width, picture.height, picture.orientation, pageWidth, pageHeight);
+        const QByteArray drawing = "q " + num(m.m11()) + ' ' + num(m.m12()) + ' ' + num(m.m21()) + ' ' + num(m.m22()) + ' ' +
+                                   num(m.dx()) + ' ' + num(m.dy()) + " cm /Im0 Do Q";
+        pdf.object(page, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /MediaBox [0 0 " + num(pageWidth) +
+                             ' ' + num(pageHeight) + "] /Resources << /XObject << /Im0 " + QByteArray::number(image) +
+                             " 0 R >> >> /Contents " + QByteArray::number(contents) + " 0 R >>");
+        QByteArray dictionary = "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width) + " /Height " +
+                                QByteArray::number(picture.height) + ' ' + picture.imageDictionary;
+        if (picture.maskData)
+            dictionary += " /SMask " + QByteArray::number(mask) + " 0 R";
+        dictionary += " /Length " + QByteArray::number(picture.imageData.size()) + " >>";
+        pdf.object(image, dictionary, &picture.imageData);
+        pdf.object(contents, "<< /Length " + QByteArray::number(drawing.size()) + " >>", &drawing);
+        if (picture.maskData) {
+            pdf.object(mask, "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width) + " /Height " +
+                                 QByteArray::number(picture.height) +
+                                 " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+                                 QByteArray::number(picture.maskData->size()) + " >>",
+                       &*picture.maskData);
+        }
     }
     return pdf.finish(catalog);
 }
@@ -168,9 +180,7 @@ QByteArray flate(const QByteArray& raw)
     return qCompress(raw).mid(4);
 }
 
-} // namespace
-
-std::optional<QByteArray> ImagePdfWriter::fromJpeg(const QByteArray& jpeg, int exifOrientation)
+std::optional<PageImage> jpegPage(const QByteArray& jpeg, int exifOrientation)
 {
     const auto info = readJpegInfo(jpeg);
     if (!info)
@@ -182,27 +192,60 @@ std::optional<QByteArray> ImagePdfWriter::fromJpeg(const QByteArray& jpeg, int e
         dictionary += "/DeviceRGB";
     else
         dictionary += info->adobe ? "/DeviceCMYK /Decode [1 0 1 0 1 0 1 0]" : "/DeviceCMYK";
-    return onePage(info->width, info->height, exifOrientation, dictionary, jpeg, nullptr);
+    return PageImage{info->width, info->height, exifOrientation, dictionary, jpeg, std::nullopt};
 }
 
-QByteArray ImagePdfWriter::fromImage(const QImage& image)
+PageImage imagePage(const QImage& image)
 {
-    const bool alpha = image.hasAlphaChannel();
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     QByteArray pixels;
     pixels.reserve(static_cast<qsizetype>(rgb.width()) * rgb.height() * 3);
     for (int y = 0; y < rgb.height(); ++y)
         pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<qsizetype>(rgb.width()) * 3);
-    const QByteArray data = flate(pixels);
-    if (!alpha)
-        return onePage(rgb.width(), rgb.height(), 1, "/BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /FlateDecode", data, nullptr);
-    const QImage alphaChannel = image.convertToFormat(QImage::Format_Alpha8);
-    QByteArray maskPixels;
-    maskPixels.reserve(static_cast<qsizetype>(rgb.width()) * rgb.height());
-    for (int y = 0; y < alphaChannel.height(); ++y)
-        maskPixels.append(reinterpret_cast<const char*>(alphaChannel.constScanLine(y)), alphaChannel.width());
-    const QByteArray mask = flate(maskPixels);
-    return onePage(rgb.width(), rgb.height(), 1, "/BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /FlateDecode", data, &mask);
+    PageImage page{rgb.width(), rgb.height(), 1, "/BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /FlateDecode", flate(pixels),
+                   std::nullopt};
+    if (image.hasAlphaChannel()) {
+        const QImage alphaChannel = image.convertToFormat(QImage::Format_Alpha8);
+        QByteArray maskPixels;
+        maskPixels.reserve(static_cast<qsizetype>(rgb.width()) * rgb.height());
+        for (int y = 0; y < alphaChannel.height(); ++y)
+            maskPixels.append(reinterpret_cast<const char*>(alphaChannel.constScanLine(y)), alphaChannel.width());
+        page.maskData = flate(maskPixels);
+    }
+    return page;
+}
+
+} // namespace
+
+std::optional<QByteArray> ImagePdfWriter::fromJpeg(const QByteArray& jpeg, int exifOrientation)
+{
+    const auto page = jpegPage(jpeg, exifOrientation);
+    if (!page)
+        return std::nullopt;
+    return document({*page});
+}
+
+QByteArray ImagePdfWriter::fromImage(const QImage& image)
+{
+    return document({imagePage(image)});
+}
+
+void ImagePdfWriter::Pages::addImage(const QImage& image)
+{
+    m_pages.push_back(imagePage(image));
+}
+
+bool ImagePdfWriter::Pages::addJpeg(const QByteArray& jpeg, int exifOrientation)
+{
+    auto page = jpegPage(jpeg, exifOrientation);
+    if (page)
+        m_pages.push_back(std::move(*page));
+    return page.has_value();
+}
+
+QByteArray ImagePdfWriter::Pages::document() const
+{
+    return platform::document(m_pages);
 }
 
 } // namespace platform

@@ -16,11 +16,14 @@ _vellumin()
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
-        --name | --jobs | -j | --server-jobs)
+        --quality)
+            COMPREPLY=($(compgen -W "small medium high best" -- "$cur"))
+            return ;;
+        --name | --jobs | -j | --server-jobs | --audio-bitrate | --max-size)
             return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--to --name --output-dir --beside --jobs --server-jobs --json --yes --quiet --on-server --help --" -- "$cur"))
+        COMPREPLY=($(compgen -W "--to --name --output-dir --beside --jobs --server-jobs --json --yes --quiet --on-server --quality --audio-bitrate --max-size --all-tracks --keep-metadata --keep-metadata=no-location --combine --help --" -- "$cur"))
         return
     fi
     compopt -o filenames 2>/dev/null

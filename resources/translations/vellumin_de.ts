@@ -489,6 +489,56 @@
         <translation>vellumin: unbekannte Option %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     mit --to pdf: ein PDF aus allen angegebenen Bildern, je eine Seite in ihrer Reihenfolge
+                (JPEGs unverändert), benannt nach --name oder dem ersten Bild</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin: --combine macht ein PDF aus Bildern; geben Sie --to pdf an</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin: %1: kein Bild; --combine nimmt nur Bilder</translation>
+    </message>
+    <message>
+        <source>
+Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
+  --quality LEVEL  one of: %1; what each level gives to the encoder:
+%2
+  --audio-bitrate KBPS  the sound&apos;s bit rate in kbit/s (for example 192)
+  --max-size PIXELS  the longest side of a picture, video or GIF; never enlarged
+  --all-tracks  keep every sound and subtitle track the output type can hold (default: one of each)
+  --keep-metadata  a photo keeps its details (EXIF: date, camera, copyright, location), turned upright
+  --keep-metadata=no-location  the same without the location (GPS)</source>
+        <translation>
+Einstellungen für das Ergebnis (ohne sie gilt die Vorgabe der Engine: -qscale 0, JPEG-Qualität 100):
+  --quality STUFE  eine von: %1; was jede Stufe dem Encoder übergibt:
+%2
+  --audio-bitrate KBPS  die Bitrate des Tons in kbit/s (zum Beispiel 192)
+  --max-size PIXEL  die längste Seite eines Bildes, Videos oder GIFs; nie vergrößert
+  --all-tracks  jede Ton- und Untertitelspur behalten, die der Ausgabetyp aufnehmen kann (Vorgabe: je eine)
+  --keep-metadata  ein Foto behält seine Angaben (EXIF: Datum, Kamera, Urheberrecht, Ort), aufrecht gedreht
+  --keep-metadata=no-location  ebenso, aber ohne den Ort (GPS)</translation>
+    </message>
+    <message>
+        <source>vellumin: --quality takes one of: %1</source>
+        <translation>vellumin: --quality erwartet eine von: %1</translation>
+    </message>
+    <message>
+        <source>audio tracks: %1 in, %2 kept; subtitle tracks: %3 in, %4 kept; add --all-tracks to keep all</source>
+        <translation>Tonspuren: %1 vorhanden, %2 behalten; Untertitelspuren: %3 vorhanden, %4 behalten; mit --all-tracks bleiben alle</translation>
+    </message>
+    <message>
+        <source>vellumin: the folder %1 cannot be made</source>
+        <translation>vellumin: der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>vellumin: made the folder %1</source>
+        <translation>vellumin: Ordner %1 angelegt</translation>
+    </message>
+    <message>
         <source>vellumin: --output-dir and --beside each say where results go; give one</source>
         <translation>vellumin: --output-dir und --beside legen beide fest, wohin die Ergebnisse kommen; geben Sie nur eine an</translation>
     </message>

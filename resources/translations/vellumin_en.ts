@@ -489,6 +489,47 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
+  --quality LEVEL  one of: %1; what each level gives to the encoder:
+%2
+  --audio-bitrate KBPS  the sound&apos;s bit rate in kbit/s (for example 192)
+  --max-size PIXELS  the longest side of a picture, video or GIF; never enlarged
+  --all-tracks  keep every sound and subtitle track the output type can hold (default: one of each)
+  --keep-metadata  a photo keeps its details (EXIF: date, camera, copyright, location), turned upright
+  --keep-metadata=no-location  the same without the location (GPS)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: --quality takes one of: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>audio tracks: %1 in, %2 kept; subtitle tracks: %3 in, %4 kept; add --all-tracks to keep all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: the folder %1 cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vellumin: made the folder %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>vellumin: --output-dir and --beside each say where results go; give one</source>
         <translation type="unfinished"></translation>
     </message>

@@ -489,6 +489,56 @@
         <translation>vellumin: opción desconocida %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     con --to pdf: un solo PDF de todas las imágenes dadas, una página cada una en su orden
+                (los JPEG tal cual), con el nombre de --name o de la primera imagen</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin: --combine hace un PDF de imágenes; indique --to pdf</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin: %1: no es una imagen; --combine solo admite imágenes</translation>
+    </message>
+    <message>
+        <source>
+Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
+  --quality LEVEL  one of: %1; what each level gives to the encoder:
+%2
+  --audio-bitrate KBPS  the sound&apos;s bit rate in kbit/s (for example 192)
+  --max-size PIXELS  the longest side of a picture, video or GIF; never enlarged
+  --all-tracks  keep every sound and subtitle track the output type can hold (default: one of each)
+  --keep-metadata  a photo keeps its details (EXIF: date, camera, copyright, location), turned upright
+  --keep-metadata=no-location  the same without the location (GPS)</source>
+        <translation>
+Opciones para el resultado (sin ellas se usa el valor predeterminado del motor: -qscale 0, calidad JPEG 100):
+  --quality NIVEL  uno de: %1; lo que cada nivel da al codificador:
+%2
+  --audio-bitrate KBPS  la tasa de bits del sonido en kbit/s (por ejemplo 192)
+  --max-size PÍXELES  el lado más largo de una imagen, un vídeo o un GIF; nunca se amplía
+  --all-tracks  conservar cada pista de audio y de subtítulos que admita el tipo de salida (por defecto: una de cada)
+  --keep-metadata  una foto conserva sus datos (EXIF: fecha, cámara, copyright, ubicación), enderezada
+  --keep-metadata=no-location  lo mismo sin la ubicación (GPS)</translation>
+    </message>
+    <message>
+        <source>vellumin: --quality takes one of: %1</source>
+        <translation>vellumin: --quality admite uno de: %1</translation>
+    </message>
+    <message>
+        <source>audio tracks: %1 in, %2 kept; subtitle tracks: %3 in, %4 kept; add --all-tracks to keep all</source>
+        <translation>pistas de audio: %1 de entrada, %2 conservadas; pistas de subtítulos: %3 de entrada, %4 conservadas; añada --all-tracks para conservarlas todas</translation>
+    </message>
+    <message>
+        <source>vellumin: the folder %1 cannot be made</source>
+        <translation>vellumin: no se puede crear la carpeta %1</translation>
+    </message>
+    <message>
+        <source>vellumin: made the folder %1</source>
+        <translation>vellumin: carpeta %1 creada</translation>
+    </message>
+    <message>
         <source>vellumin: --output-dir and --beside each say where results go; give one</source>
         <translation>vellumin: --output-dir y --beside indican dónde van los resultados; use solo una</translation>
     </message>

@@ -489,6 +489,56 @@
         <translation>vellumin&#xa0;: option inconnue %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     avec --to pdf&#xa0;: un seul PDF de toutes les images données, une page chacune dans leur ordre
+                (JPEG gardés tels quels), nommé d&apos;après --name ou la première image</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin&#xa0;: --combine fait un PDF d&apos;images&#xa0;; indiquez --to pdf</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin&#xa0;: %1&#xa0;: pas une image&#xa0;; --combine ne prend que des images</translation>
+    </message>
+    <message>
+        <source>
+Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
+  --quality LEVEL  one of: %1; what each level gives to the encoder:
+%2
+  --audio-bitrate KBPS  the sound&apos;s bit rate in kbit/s (for example 192)
+  --max-size PIXELS  the longest side of a picture, video or GIF; never enlarged
+  --all-tracks  keep every sound and subtitle track the output type can hold (default: one of each)
+  --keep-metadata  a photo keeps its details (EXIF: date, camera, copyright, location), turned upright
+  --keep-metadata=no-location  the same without the location (GPS)</source>
+        <translation>
+Choix pour le résultat (sans eux, le réglage par défaut du moteur s&apos;applique&#xa0;: -qscale 0, qualité JPEG 100)&#xa0;:
+  --quality NIVEAU  l&apos;un de&#xa0;: %1&#xa0;; ce que chaque niveau donne à l&apos;encodeur&#xa0;:
+%2
+  --audio-bitrate KBPS  le débit du son en kbit/s (par exemple 192)
+  --max-size PIXELS  le plus grand côté d&apos;une image, d&apos;une vidéo ou d&apos;un GIF&#xa0;; jamais agrandi
+  --all-tracks  garder chaque piste audio et de sous-titres que le type de sortie peut contenir (par défaut&#xa0;: une de chaque)
+  --keep-metadata  une photo garde ses détails (EXIF&#xa0;: date, appareil, copyright, lieu), redressée
+  --keep-metadata=no-location  de même, sans le lieu (GPS)</translation>
+    </message>
+    <message>
+        <source>vellumin: --quality takes one of: %1</source>
+        <translation>vellumin&#xa0;: --quality prend l&apos;une des valeurs&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>audio tracks: %1 in, %2 kept; subtitle tracks: %3 in, %4 kept; add --all-tracks to keep all</source>
+        <translation>pistes audio&#xa0;: %1 en entrée, %2 gardées&#xa0;; pistes de sous-titres&#xa0;: %3 en entrée, %4 gardées&#xa0;; ajoutez --all-tracks pour tout garder</translation>
+    </message>
+    <message>
+        <source>vellumin: the folder %1 cannot be made</source>
+        <translation>vellumin&#xa0;: le dossier %1 ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>vellumin: made the folder %1</source>
+        <translation>vellumin&#xa0;: dossier %1 créé</translation>
+    </message>
+    <message>
         <source>vellumin: --output-dir and --beside each say where results go; give one</source>
         <translation>vellumin&#xa0;: --output-dir et --beside indiquent chacune où placer les résultats&#xa0;; n’en donnez qu’une</translation>
     </message>

@@ -486,6 +486,56 @@
         <translation>vellumin: 不明なオプション %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     --to pdf と共に: 指定したすべての画像を順に 1 ページずつ 1 つの PDF にまとめる
+                （JPEG はそのまま）。名前は --name または最初の画像から</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin: --combine は画像から 1 つの PDF を作ります。--to pdf を指定してください</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin: %1: 画像ではありません。--combine は画像だけを受け付けます</translation>
+    </message>
+    <message>
+        <source>
+Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
+  --quality LEVEL  one of: %1; what each level gives to the encoder:
+%2
+  --audio-bitrate KBPS  the sound&apos;s bit rate in kbit/s (for example 192)
+  --max-size PIXELS  the longest side of a picture, video or GIF; never enlarged
+  --all-tracks  keep every sound and subtitle track the output type can hold (default: one of each)
+  --keep-metadata  a photo keeps its details (EXIF: date, camera, copyright, location), turned upright
+  --keep-metadata=no-location  the same without the location (GPS)</source>
+        <translation>
+結果の設定（指定しない場合はエンジンの既定値: -qscale 0、JPEG 品質 100）:
+  --quality LEVEL  次のいずれか: %1。各レベルがエンコーダーに渡す設定:
+%2
+  --audio-bitrate KBPS  音声のビットレート（kbit/s、例: 192）
+  --max-size PIXELS  画像・動画・GIF の長辺のピクセル数。拡大はしない
+  --all-tracks  出力形式が保持できるすべての音声・字幕トラックを残す（既定: 各 1 つ）
+  --keep-metadata  写真の情報（EXIF: 日時、カメラ、著作権、位置）を残し、向きを正す
+  --keep-metadata=no-location  同上、ただし位置情報（GPS）を除く</translation>
+    </message>
+    <message>
+        <source>vellumin: --quality takes one of: %1</source>
+        <translation>vellumin: --quality には次のいずれかを指定します: %1</translation>
+    </message>
+    <message>
+        <source>audio tracks: %1 in, %2 kept; subtitle tracks: %3 in, %4 kept; add --all-tracks to keep all</source>
+        <translation>音声トラック: 入力 %1、保持 %2。字幕トラック: 入力 %3、保持 %4。すべて残すには --all-tracks を付けてください</translation>
+    </message>
+    <message>
+        <source>vellumin: the folder %1 cannot be made</source>
+        <translation>vellumin: フォルダー %1 を作成できません</translation>
+    </message>
+    <message>
+        <source>vellumin: made the folder %1</source>
+        <translation>vellumin: フォルダー %1 を作成しました</translation>
+    </message>
+    <message>
         <source>vellumin: --output-dir and --beside each say where results go; give one</source>
         <translation>vellumin: --output-dir と --beside はどちらも結果の保存先を指定します。どちらか一方だけを指定してください</translation>
     </message>

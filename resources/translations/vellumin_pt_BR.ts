@@ -489,6 +489,56 @@
         <translation>vellumin: opção desconhecida %1</translation>
     </message>
     <message>
+        <source>  --combine     with --to pdf: one PDF of all the pictures given, a page each in their order (JPEGs
+                kept as they are), named after --name or the first picture</source>
+        <translation>  --combine     com --to pdf: um só PDF de todas as imagens dadas, uma página cada na ordem delas
+                (JPEGs como estão), com o nome de --name ou da primeira imagem</translation>
+    </message>
+    <message>
+        <source>vellumin: --combine makes one PDF of pictures; give --to pdf</source>
+        <translation>vellumin: --combine faz um PDF de imagens; informe --to pdf</translation>
+    </message>
+    <message>
+        <source>vellumin: %1: not a picture; --combine takes pictures only</source>
+        <translation>vellumin: %1: não é uma imagem; --combine aceita só imagens</translation>
+    </message>
+    <message>
+        <source>
+Choices for the result (without them the engine&apos;s default is used: -qscale 0, JPEG quality 100):
+  --quality LEVEL  one of: %1; what each level gives to the encoder:
+%2
+  --audio-bitrate KBPS  the sound&apos;s bit rate in kbit/s (for example 192)
+  --max-size PIXELS  the longest side of a picture, video or GIF; never enlarged
+  --all-tracks  keep every sound and subtitle track the output type can hold (default: one of each)
+  --keep-metadata  a photo keeps its details (EXIF: date, camera, copyright, location), turned upright
+  --keep-metadata=no-location  the same without the location (GPS)</source>
+        <translation>
+Escolhas para o resultado (sem elas vale o padrão do mecanismo: -qscale 0, qualidade JPEG 100):
+  --quality NÍVEL  um de: %1; o que cada nível passa ao codificador:
+%2
+  --audio-bitrate KBPS  a taxa de bits do som em kbit/s (por exemplo 192)
+  --max-size PIXELS  o lado maior de uma imagem, vídeo ou GIF; nunca ampliado
+  --all-tracks  manter cada faixa de áudio e de legenda que o tipo de saída comporta (padrão: uma de cada)
+  --keep-metadata  uma foto mantém seus dados (EXIF: data, câmera, direitos autorais, local), endireitada
+  --keep-metadata=no-location  o mesmo sem o local (GPS)</translation>
+    </message>
+    <message>
+        <source>vellumin: --quality takes one of: %1</source>
+        <translation>vellumin: --quality aceita um de: %1</translation>
+    </message>
+    <message>
+        <source>audio tracks: %1 in, %2 kept; subtitle tracks: %3 in, %4 kept; add --all-tracks to keep all</source>
+        <translation>faixas de áudio: %1 na entrada, %2 mantidas; faixas de legenda: %3 na entrada, %4 mantidas; use --all-tracks para manter todas</translation>
+    </message>
+    <message>
+        <source>vellumin: the folder %1 cannot be made</source>
+        <translation>vellumin: não é possível criar a pasta %1</translation>
+    </message>
+    <message>
+        <source>vellumin: made the folder %1</source>
+        <translation>vellumin: pasta %1 criada</translation>
+    </message>
+    <message>
         <source>vellumin: --output-dir and --beside each say where results go; give one</source>
         <translation>vellumin: --output-dir e --beside indicam onde ficam os resultados; use só uma</translation>
     </message>

@@ -174,6 +174,8 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
                               QStringLiteral("--to"), QStringLiteral("docx"), QStringLiteral("--name"), QStringLiteral("My: notes")});
     EXPECT_EQ(run.status, 1) << "one of two failed";
     EXPECT_EQ(run.out, output() + QStringLiteral("/My notes.docx")) << run.err.toStdString();
+    // Made on the server or here, a result has the same mode: others may read it.
+    EXPECT_TRUE(QFileInfo(run.out).permissions() & QFile::ReadOther);
     EXPECT_TRUE(run.err.contains(QStringLiteral("1 of 2 converted")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("missing.txt: failed: no such file")));
     ASSERT_EQ(server->starts.size(), 1u);
@@ -373,10 +375,16 @@ TEST_F(CommandLineTest, ResultsBesideTheOriginalsOrInAFolderAndJsonForScripts)
     const ProcessRun both = vellumin({QStringLiteral("convert"), QStringLiteral("--beside"), QStringLiteral("--output-dir"),
                                       QStringLiteral("out"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
     EXPECT_EQ(both.status, 2);
-    const ProcessRun missing = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("nowhere"),
+    // A folder that is not there yet is made, as mkdir -p makes it, and the person is told.
+    const ProcessRun missing = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("new/deeper"),
                                          QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("is not a folder")));
+    EXPECT_EQ(missing.status, 0) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("made the folder ") + path(QStringLiteral("new/deeper")))) << missing.err.toStdString();
+    EXPECT_EQ(missing.out, path(QStringLiteral("new/deeper/take.mp3")));
+    const ProcessRun file = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("fake.wav"),
+                                      QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_TRUE(file.err.contains(QStringLiteral("is not a folder")));
 }
 
 TEST_F(CommandLineTest, BadInputGetsOneClearLine)
@@ -763,4 +771,81 @@ TEST_F(CommandLineTest, ServerResultsThatFailTheirCheckAreFailures)
                                            QStringLiteral("mp3"), QStringLiteral("--on-server"), QStringLiteral("--no-verify")});
     EXPECT_EQ(unchecked.status, 0) << unchecked.err.toStdString();
     EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("talk.mp3")});
+}
+
+// Pictures into one PDF: a page each, in the order given, at each picture's size; a JPEG's bytes are
+// embedded as they are; a taken name gets a number in the folder the PDF goes to.
+TEST_F(CommandLineTest, CombineMakesOnePdfOfThePicturesInOrder)
+{
+    ASSERT_TRUE(ImageFixture::marked(320, 240).save(path(QStringLiteral("a.jpg")), "JPEG"));
+    ASSERT_TRUE(ImageFixture::marked(200, 300).save(path(QStringLiteral("b.png")), "PNG"));
+    ASSERT_TRUE(ImageFixture::marked(100, 100).save(path(QStringLiteral("c.jpg")), "JPEG"));
+    const QStringList args = {QStringLiteral("convert"), QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("c.jpg"),
+                              QStringLiteral("--to"), QStringLiteral("pdf"), QStringLiteral("--combine"), QStringLiteral("--name"),
+                              QStringLiteral("album"), QStringLiteral("--output-dir"), QStringLiteral("out")};
+    const ProcessRun first = vellumin(args);
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, path(QStringLiteral("out/album.pdf")));
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(first.out), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.pageCount(), 3);
+    EXPECT_EQ(pdf.pagePointSize(0).toSize(), QSize(320, 240));
+    EXPECT_EQ(pdf.pagePointSize(1).toSize(), QSize(200, 300));
+    EXPECT_EQ(pdf.pagePointSize(2).toSize(), QSize(100, 100));
+    QFile jpeg(path(QStringLiteral("a.jpg")));
+    QFile made(first.out);
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly) && made.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(made.readAll().contains(jpeg.readAll())) << "the JPEG is embedded without a second compression";
+    EXPECT_EQ(QFileInfo(first.out).permissions() & QFile::WriteOther, 0);
+
+    const ProcessRun again = vellumin(args);
+    EXPECT_EQ(again.out, path(QStringLiteral("out/album-1.pdf")));
+
+    QFile words(path(QStringLiteral("words.png")));
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+    words.write("no picture");
+    words.close();
+    const ProcessRun mixed = vellumin({QStringLiteral("convert"), QStringLiteral("a.jpg"), QStringLiteral("words.png"),
+                                       QStringLiteral("--to"), QStringLiteral("pdf"), QStringLiteral("--combine")});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_TRUE(mixed.err.contains(QStringLiteral("words.png: not a picture"))) << mixed.err.toStdString();
+    const ProcessRun notPdf = vellumin({QStringLiteral("convert"), QStringLiteral("a.jpg"), QStringLiteral("--to"),
+                                        QStringLiteral("png"), QStringLiteral("--combine")});
+    EXPECT_EQ(notPdf.status, 2);
+}
+
+// The help says what each quality level gives the encoder, from the table the engine uses.
+TEST_F(CommandLineTest, QualityLevelsAreExplainedAndChecked)
+{
+    const ProcessRun help = vellumin({QStringLiteral("convert"), QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QStringLiteral("mp3           high   -q:a 0"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--keep-metadata=no-location")));
+    const ProcessRun wrong = vellumin({QStringLiteral("convert"), QStringLiteral("--quality"), QStringLiteral("huge"),
+                                       QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("x.wav")});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("--quality takes one of: small, medium, high, best")));
+
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("take.wav")), 2));
+    const ProcessRun best = vellumin({QStringLiteral("convert"), QStringLiteral("--quality"), QStringLiteral("best"),
+                                      QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("take.wav")});
+    ASSERT_EQ(best.status, 0) << best.err.toStdString();
+    // 320 kbit/s constant: 40 kB a second, give or take the frame rounding.
+    EXPECT_NEAR(double(QFileInfo(best.out).size()) / MediaFixture::duration(best.out), 40000, 1500);
+}
+
+// A file this machine cannot convert goes to the server; with none answering, the hint says so even
+// when the failure carries the device's reason too.
+TEST_F(CommandLineTest, ADamagedFileWithoutAServerGetsTheServerHint)
+{
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=4"), path(QStringLiteral("whole.mp4")),
+                                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=4")}));
+    QFile whole(path(QStringLiteral("whole.mp4")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(path(QStringLiteral("cut.mp4")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 3));
+    cut.close();
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("cut.mp4")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("hint: no conversion server answers at"))) << run.err.toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <thread>
 
@@ -122,7 +123,7 @@ TEST_F(FFmpegRunnerRunTest, RefusesAsTheProgramDoes)
          scratch() + QStringLiteral("/a.mp3")},
         {"no container for the extension", job(in, scratch() + QStringLiteral("/x.web")), scratch() + QStringLiteral("/x.web")},
         {"encoder rejects odd dimensions", job(odd, scratch() + QStringLiteral("/odd.mp4")), scratch() + QStringLiteral("/odd.mp4")},
-        {"unimplemented option", {QStringLiteral("-i"), in, QStringLiteral("-vf"), QStringLiteral("scale=2:2"), scratch() + QStringLiteral("/b.mp3")},
+        {"unimplemented option", {QStringLiteral("-i"), in, QStringLiteral("-af"), QStringLiteral("volume=2"), scratch() + QStringLiteral("/b.mp3")},
          scratch() + QStringLiteral("/b.mp3")},
     };
     for (const Case& c : cases) {
@@ -337,5 +338,65 @@ TEST_F(FFmpegRunnerRunTest, EveryInputTypeOfTheEngineConverts)
         ASSERT_TRUE(finishes(session)) << name;
         EXPECT_EQ(session->returnCode(), 0) << name << ": " << recorder.joinedLog().toStdString();
         EXPECT_FALSE(MediaFixture::describe(output).isEmpty()) << name;
+    }
+}
+
+// A film with two languages, a subtitle and chapters: by default one track of each kind, as the
+// program picks them; with -all_tracks every sound and subtitle track, the chapters with them.
+TEST_F(FFmpegRunnerRunTest, AllTracksKeepsEverySoundAndSubtitleTrack)
+{
+    QFile srt(scratch() + QStringLiteral("/subs.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:00,500 --> 00:00:01,500\nHello there\n");
+    srt.close();
+    QFile chapters(scratch() + QStringLiteral("/chapters.txt"));
+    ASSERT_TRUE(chapters.open(QIODevice::WriteOnly));
+    chapters.write(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
+                   "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
+    chapters.close();
+    const QString film = scratch() + QStringLiteral("/film.mkv");
+    ASSERT_TRUE(MediaFixture::make(
+        QStringLiteral("testsrc=size=64x48:rate=25:duration=2"), film,
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
+         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=600:duration=2"),
+         QStringLiteral("-i"), srt.fileName(), QStringLiteral("-i"), chapters.fileName(),
+         QStringLiteral("-map"), QStringLiteral("0"), QStringLiteral("-map"), QStringLiteral("1"), QStringLiteral("-map"),
+         QStringLiteral("2"), QStringLiteral("-map"), QStringLiteral("3"), QStringLiteral("-map_chapters"), QStringLiteral("4"),
+         QStringLiteral("-c:v"), QStringLiteral("ffv1"), QStringLiteral("-ac:a:0"), QStringLiteral("2"),
+         QStringLiteral("-ac:a:1"), QStringLiteral("6"), QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+         QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=ger"), QStringLiteral("-c:s"), QStringLiteral("srt")}));
+    auto count = [](const QString& path, const QString& entry) {
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"), entry,
+                                                QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+        probe.waitForFinished(30000);
+        return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    struct Case {
+        bool allTracks;
+        QStringList streams;
+    };
+    const Case cases[] = {
+        // MP4 names no subtitle codec of its own, so the program's choice leaves the subtitle out.
+        {false, {QStringLiteral("h264,video"), QStringLiteral("aac,audio,2")}}, // the default-flagged track
+        {true, {QStringLiteral("h264,video"), QStringLiteral("aac,audio,2"), QStringLiteral("aac,audio,6"), QStringLiteral("mov_text,subtitle")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allTracks);
+        const QString out = scratch() + (c.allTracks ? QStringLiteral("/all.mp4") : QStringLiteral("/one.mp4"));
+        QStringList args = job(film, out);
+        if (c.allTracks)
+            args.insert(2 + 2, QStringLiteral("-all_tracks"));
+        Recorder recorder;
+        auto session = recorder.start(args);
+        ASSERT_TRUE(finishes(session));
+        ASSERT_EQ(session->returnCode(), 0);
+        QStringList streams = count(out, QStringLiteral("stream=codec_name,codec_type,channels"));
+        for (QString& stream : streams)
+            stream = stream.section(QLatin1Char(','), 0, 2).remove(QRegularExpression(QStringLiteral(",$")));
+        // MP4 keeps chapters in a text track of its own.
+        streams.removeIf([](const QString& stream) { return stream.contains(QStringLiteral(",data")); });
+        EXPECT_EQ(streams, c.streams);
+        EXPECT_EQ(count(out, QStringLiteral("chapter=start_time")).size(), 2);
     }
 }

@@ -145,19 +145,42 @@ void HttpServer::onAccept(boost::system::error_code error, tcp::socket socket)
         });
         return;
     }
+    boost::system::error_code ignored;
+    const std::string address = socket.remote_endpoint(ignored).address().to_string();
     if (m_site.connections.load() >= m_site.limits.connections) {
-        boost::system::error_code ignored;
         socket.close(ignored);
+    } else if (!m_site.admit(address)) {
+        refuse(std::move(socket));
     } else {
-        boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
         if (m_tls)
-            std::make_shared<TlsConnection>(boost::beast::ssl_stream<boost::beast::tcp_stream>(std::move(socket), *m_tls), m_site)
+            std::make_shared<TlsConnection>(boost::beast::ssl_stream<boost::beast::tcp_stream>(std::move(socket), *m_tls),
+                                            m_site, address)
                 ->start();
         else
-            std::make_shared<PlainConnection>(boost::beast::tcp_stream(std::move(socket)), m_site)->start();
+            std::make_shared<PlainConnection>(boost::beast::tcp_stream(std::move(socket)), m_site, address)->start();
     }
     accept();
+}
+
+void HttpServer::refuse(tcp::socket socket)
+{
+    // Plain HTTP gets a line that says why; a TLS client could read nothing before a handshake, which
+    // would cost what the limit saves, and is only closed.
+    if (m_tls) {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    static const std::string kRefusal = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
+                                        "Connection: close\r\nContent-Length: 39\r\n\r\n"
+                                        "too many connections from your address\n";
+    auto held = std::make_shared<tcp::socket>(std::move(socket));
+    net::async_write(*held, net::buffer(kRefusal), [held](boost::system::error_code, std::size_t) {
+        boost::system::error_code ignored;
+        held->shutdown(tcp::socket::shutdown_send, ignored);
+        held->close(ignored);
+    });
 }
 
 void HttpServer::stop()

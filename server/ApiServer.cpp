@@ -30,9 +30,10 @@ constexpr int kRetryAfterSeconds = 30;
 // A stalled database is usually back sooner than a full queue empties.
 constexpr int kTableRetryAfterSeconds = 5;
 
-HttpSite::Limits limits()
+HttpSite::Limits limits(const ServerConfig& config)
 {
     HttpSite::Limits limits;
+    limits.connectionsPerAddress = config.connectionsPerAddress;
     // The head of any request of ours is a few hundred bytes; a client never sends more than a few dozen fields.
     limits.headBytes = 16 * 1024;
     limits.headerCount = 100;
@@ -146,7 +147,7 @@ ApiServer::ApiServer(const ServerConfig& config, JobStore& store, JobScheduler& 
     , m_authorization(config.credentials)
     , m_http(HttpSite::Handlers{[this](const HttpRequest& head) { return screen(head); },
                                 [this](const HttpRequest& request) { return answer(request); }},
-             limits())
+             limits(config))
 {
 }
 

@@ -46,9 +46,10 @@ bool bodyless(int status)
 } // namespace
 
 template <class Stream>
-HttpConnection<Stream>::HttpConnection(Stream stream, HttpSite& site)
+HttpConnection<Stream>::HttpConnection(Stream stream, HttpSite& site, std::string address)
     : m_stream(std::move(stream))
     , m_site(site)
+    , m_address(std::move(address))
     , m_buffer(2 * site.limits.headBytes)
     , m_delay(m_stream.get_executor())
 {
@@ -59,6 +60,7 @@ template <class Stream>
 HttpConnection<Stream>::~HttpConnection()
 {
     --m_site.connections;
+    m_site.letGo(m_address);
 }
 
 template <class Stream>

@@ -23,7 +23,8 @@ namespace server {
 template <class Stream>
 class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream>> {
 public:
-    HttpConnection(Stream stream, HttpSite& site);
+    // address: the client's, admitted by the site; let go when the connection ends.
+    HttpConnection(Stream stream, HttpSite& site, std::string address);
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
@@ -55,6 +56,7 @@ private:
 
     Stream m_stream;
     HttpSite& m_site;
+    const std::string m_address;
     boost::beast::flat_buffer m_buffer;
     std::optional<Head> m_head;
     std::optional<Body> m_body;

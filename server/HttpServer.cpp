@@ -145,19 +145,71 @@ void HttpServer::onAccept(boost::system::error_code error, tcp::socket socket)
         });
         return;
     }
+    boost::system::error_code ignored;
+    const std::string address = socket.remote_endpoint(ignored).address().to_string();
     if (m_site.connections.load() >= m_site.limits.connections) {
-        boost::system::error_code ignored;
         socket.close(ignored);
+    } else if (!m_site.admit(address)) {
+        refuse(std::move(socket));
     } else {
-        boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
         if (m_tls)
-            std::make_shared<TlsConnection>(boost::beast::ssl_stream<boost::beast::tcp_stream>(std::move(socket), *m_tls), m_site)
-                ->start();
+            awaitHello(std::move(socket), address);
         else
-            std::make_shared<PlainConnection>(boost::beast::tcp_stream(std::move(socket)), m_site)->start();
+            std::make_shared<PlainConnection>(boost::beast::tcp_stream(std::move(socket)), m_site, address)->start();
     }
     accept();
+}
+
+void HttpServer::awaitHello(tcp::socket socket, const std::string& address)
+{
+    // TLS state is some 70 KiB a connection (the session and its record buffers): it is made once the
+    // client has sent something, so that a connection that sends nothing costs only its socket.
+    ++m_site.connections;
+    auto waiting = std::make_shared<tcp::socket>(std::move(socket));
+    auto deadline = std::make_shared<net::steady_timer>(waiting->get_executor(), m_site.limits.headDeadline);
+    deadline->async_wait([waiting](boost::system::error_code error) {
+        boost::system::error_code ignored;
+        if (!error)
+            waiting->cancel(ignored);
+    });
+    waiting->async_wait(tcp::socket::wait_read, [this, waiting, deadline, address](boost::system::error_code error) {
+        deadline->cancel();
+        --m_site.connections;
+        // A client that closed without a word (readable at its end) is let go without TLS state too.
+        char first = 0;
+        if (!error && waiting->receive(net::buffer(&first, 1), tcp::socket::message_peek, error) == 0 && !error)
+            error = net::error::eof;
+        if (error) {
+            boost::system::error_code ignored;
+            waiting->close(ignored);
+            m_site.letGo(address);
+            return;
+        }
+        std::make_shared<TlsConnection>(boost::beast::ssl_stream<boost::beast::tcp_stream>(std::move(*waiting), *m_tls),
+                                        m_site, address)
+            ->start();
+    });
+}
+
+void HttpServer::refuse(tcp::socket socket)
+{
+    // Plain HTTP gets a line that says why; a TLS client could read nothing before a handshake, which
+    // would cost what the limit saves, and is only closed.
+    if (m_tls) {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    static const std::string kRefusal = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
+                                        "Connection: close\r\nContent-Length: 39\r\n\r\n"
+                                        "too many connections from your address\n";
+    auto held = std::make_shared<tcp::socket>(std::move(socket));
+    net::async_write(*held, net::buffer(kRefusal), [held](boost::system::error_code, std::size_t) {
+        boost::system::error_code ignored;
+        held->shutdown(tcp::socket::shutdown_send, ignored);
+        held->close(ignored);
+    });
 }
 
 void HttpServer::stop()

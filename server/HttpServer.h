@@ -42,6 +42,10 @@ private:
     std::optional<std::string> useTls(const Tls& tls);
     void accept();
     void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
+    // Starts TLS on the connection once its first bytes are in; closes it if none come in time.
+    void awaitHello(boost::asio::ip::tcp::socket socket, const std::string& address);
+    // Answers a connection over its address's limit, and closes it.
+    void refuse(boost::asio::ip::tcp::socket socket);
 
     HttpSite m_site;
     std::optional<boost::asio::ssl::context> m_tls;

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 
 namespace boost::asio {
 class thread_pool;
@@ -35,6 +38,7 @@ struct HttpSite {
         int workers = 32;
         int pendingRequests = 1024; // waiting for a worker; beyond that, 503
         int connections = 16384;    // open at once; lowered to what the descriptor limit allows
+        int connectionsPerAddress = 512; // open at once from one client address
         // After each refused credential on a connection, its next refusal waits twice as long.
         std::chrono::milliseconds firstFailureDelay{200};
         std::chrono::milliseconds longestFailureDelay{5000};
@@ -61,6 +65,14 @@ struct HttpSite {
 
     // The handler's answer; a failure inside it is a 500, never an exception out of a worker.
     HttpResponse answer(const HttpRequest& request) const;
+    // Counts a connection from the address; false when that address holds its limit already.
+    // Each admitted connection is let go once.
+    bool admit(const std::string& address);
+    void letGo(const std::string& address);
+
+private:
+    std::mutex m_addressesMutex;
+    std::map<std::string, int> m_openByAddress; // only addresses with a connection open
 };
 
 } // namespace server

@@ -25,7 +25,7 @@ struct Setting {
     bool flag;
 };
 
-constexpr std::array<Setting, 21> kSettings{{
+constexpr std::array<Setting, 22> kSettings{{
     {"listen", "server/listen", "VELLUMIN_SERVER_LISTEN", false},
     {"data", "server/data", "VELLUMIN_SERVER_DATA", false},
     {"tls-cert", "server/tlsCertificate", "VELLUMIN_SERVER_TLS_CERT", false},
@@ -36,6 +36,7 @@ constexpr std::array<Setting, 21> kSettings{{
     {"allow", "server/allow", "VELLUMIN_SERVER_ALLOW", false},
     {"workers", "server/workers", "VELLUMIN_SERVER_WORKERS", false},
     {"max-queued", "server/maxQueued", "VELLUMIN_SERVER_MAX_QUEUED", false},
+    {"connections-per-address", "server/connectionsPerAddress", "VELLUMIN_SERVER_CONNECTIONS_PER_ADDRESS", false},
     {"retention", "server/retentionSeconds", "VELLUMIN_SERVER_RETENTION", false},
     {"max-input-mb", "server/maxInputMegabytes", "VELLUMIN_SERVER_MAX_INPUT_MB", false},
     {"max-redirects", "server/maxRedirects", "VELLUMIN_SERVER_MAX_REDIRECTS", false},
@@ -89,6 +90,8 @@ QString ServerConfig::usage()
         "  --allow HOST:PORT,...  private addresses that inputs may still be fetched from\n"
         "  --workers N            conversions at once (default: one per core)\n"
         "  --max-queued N         jobs waiting beyond which new ones get 503 (default 64)\n"
+        "  --connections-per-address N\n"
+        "                         connections open at once from one client address (default 512)\n"
         "  --retention SECONDS    files of a job are deleted after this in any case (default 3600)\n"
         "  --max-input-mb N       largest input fetched (default 20000)\n"
         "  --max-redirects N      redirects followed when fetching an input (default 5)\n"
@@ -184,6 +187,7 @@ ParsedConfig ServerConfig::fromArguments(const QStringList& arguments)
     int maxInputMegabytes = static_cast<int>(kDefaultMaxInputMegabytes);
     int jobMemoryMegabytes = static_cast<int>(config.jobMemoryMegabytes);
     for (const Number& n : {Number{"workers", &config.workers, 1}, Number{"max-queued", &config.maxQueued, 0},
+                            Number{"connections-per-address", &config.connectionsPerAddress, 1},
                             Number{"retention", &config.retentionSeconds, 1},
                             Number{"max-input-mb", &maxInputMegabytes, 1},
                             Number{"max-redirects", &config.maxRedirects, 0},

@@ -22,6 +22,7 @@ struct ServerConfig {
     QStringList allowedEndpoints; // "host:port" that input may come from though private
     int workers = 1;
     int maxQueued = 64;
+    int connectionsPerAddress = 512; // open at once from one client address
     int retentionSeconds = 3600;
     qint64 maxInputBytes = 0;
     int maxRedirects = 5;

@@ -317,3 +317,34 @@ TEST_F(ServerBoundsTest, AnHttp11RequestWithoutOneHostIsRefused)
         EXPECT_EQ(connection.read(kWaitMs).status, c.status) << c.what;
     }
 }
+
+// Connections that send nothing cost little while they are open, and their memory comes back once
+// they have closed, round after round.
+TEST_F(ServerBoundsTest, RoundsOfIdleConnectionsGiveTheirMemoryBack)
+{
+    constexpr int kRounds = 3;
+    constexpr int kEach = 500; // under the limit of one address
+    expectAnswering();
+    const qint64 idle = server->residentBytes();
+    ASSERT_GT(idle, 0);
+    for (int round = 1; round <= kRounds; ++round) {
+        std::vector<std::unique_ptr<TlsConnection>> held;
+        for (int i = 0; i < kEach; ++i) {
+            held.push_back(std::make_unique<TlsConnection>(server->port()));
+            ASSERT_TRUE(held.back()->connected()) << "connection " << i << " of round " << round;
+        }
+        expectAnswering(); // all accepted by now
+        const qint64 open = server->residentBytes();
+        held.clear();
+        // Back near idle once the server has seen them go; no answer there means it did not come back.
+        qint64 after = 0;
+        const bool back = waitUntil([&] {
+            after = server->residentBytes();
+            return after <= idle + idle / 10;
+        }, 10000);
+        std::printf("round %d: idle %lld KiB, %d idle connections %lld KiB (%lld bytes each), after close %lld KiB\n",
+                    round, static_cast<long long>(idle / 1024), kEach, static_cast<long long>(open / 1024),
+                    static_cast<long long>((open - idle) / kEach), static_cast<long long>(after / 1024));
+        EXPECT_TRUE(back) << "round " << round << ": " << after / 1024 << " KiB after close, idle " << idle / 1024 << " KiB";
+    }
+}

@@ -2,6 +2,7 @@
 #include "server/ApiRoutes.h"
 #include "server/BasicAuthorization.h"
 #include "server/ConversionForm.h"
+#include "server/HttpServer.h"
 #include "server/InputFetcher.h"
 #include "server/JobStore.h"
 #include "server/PostgresJobStore.h"
@@ -623,4 +624,50 @@ TEST_F(JobLanguageTest, PostgresTableWithoutTheColumnGetsIt)
     insertAndCheck(*store);
     store.reset();
     EXPECT_TRUE(server::PostgresJobStore::connect(database.connectionString(), 30, std::chrono::seconds(5), &error)) << error.toStdString();
+}
+
+// One address holds at most its limit of open connections: the next is told why and closed, and a
+// place comes free when one of its connections ends.
+TEST(HttpServerTest, OneAddressGetsItsLimitOfConnectionsAndAClearRefusalBeyond)
+{
+    constexpr int kLimit = 3;
+    server::HttpSite::Limits limits;
+    limits.connectionsPerAddress = kLimit;
+    server::HttpServer http(server::HttpSite::Handlers{[](const server::HttpRequest&) { return std::optional<server::HttpResponse>(); },
+                                                       [](const server::HttpRequest&) { return server::HttpResponse::content("ok\n", "text/plain"); }},
+                            limits);
+    int port = 0;
+    ASSERT_FALSE(http.start("127.0.0.1", 0, std::nullopt, &port));
+    auto connect = [port] {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        EXPECT_TRUE(socket->waitForConnected(10000));
+        return socket;
+    };
+    auto reply = [](QTcpSocket& socket) {
+        QByteArray text;
+        while (socket.waitForReadyRead(10000))
+            text += socket.readAll();
+        return text;
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < kLimit; ++i)
+        held.push_back(connect());
+    // The refusal arriving shows that the held ones were counted; each one sent nothing yet.
+    auto over = connect();
+    const QByteArray refused = reply(*over);
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503")) << refused.constData();
+    EXPECT_TRUE(refused.endsWith("too many connections from your address\n")) << refused.constData();
+
+    // A held connection is served as usual, and its end frees a place.
+    held.front()->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(reply(*held.front()).endsWith("ok\n"));
+    held.erase(held.begin());
+    // The server lets the place go a moment after the client sees the end: asked again until then.
+    EXPECT_TRUE(waitUntil([&] {
+        auto another = connect();
+        another->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        return reply(*another).endsWith("ok\n");
+    }, 30000));
+    http.stop();
 }

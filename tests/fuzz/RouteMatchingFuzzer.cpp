@@ -37,6 +37,7 @@ QString pathOf(Route route, const QStringList& parts)
                parts.value(3);
     case Route::health: return QStringLiteral("/healthz");
     case Route::metrics: return QStringLiteral("/metrics");
+    case Route::ready: return QStringLiteral("/readyz");
     }
     return {};
 }

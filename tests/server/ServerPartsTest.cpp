@@ -396,7 +396,7 @@ TEST_F(JobStoreTest, ClaimsAreCountedAcrossCrashesButNotOrderlyStopsOnPostgres)
     const PostgresCluster database;
     ASSERT_TRUE(database.isRunning()) << database.error().toStdString();
     QString error;
-    auto store = server::PostgresJobStore::connect(database.connectionString(), 30, &error);
+    auto store = server::PostgresJobStore::connect(database.connectionString(), 30, std::chrono::seconds(5), &error);
     ASSERT_TRUE(store) << error.toStdString();
     JobStore::Job job;
     job.id = QStringLiteral("long");

@@ -22,8 +22,9 @@ namespace {
 
 struct Outcome : LocalConversionDelegate {
     std::optional<QUrl> finished;
-    void didFinishLocalConversion(const QUrl& url) override { finished = url; }
-    void didFailLocalConversion(const QString&) override {}
+    bool ended = false;
+    void didFinishLocalConversion(const QUrl& url) override { finished = url; ended = true; }
+    void didFailLocalConversion(const QString&) override { ended = true; }
     void didUpdateLocalProgress(double) override {}
 };
 
@@ -144,6 +145,8 @@ protected:
         auto outcome = std::make_shared<Outcome>();
         provider.delegate = outcome;
         provider.convert(file);
+        // Pictures are encoded on a worker; the outcome comes back to this thread's event loop.
+        EXPECT_TRUE(waitUntil([&] { return outcome->ended; }));
         return outcome->finished ? outcome->finished->toLocalFile() : QString();
     }
     int m_runs = 0;

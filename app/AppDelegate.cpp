@@ -12,8 +12,6 @@
 #include "platform/Console.h"
 #include "platform/MainThread.h"
 #include "platform/desktop/DesktopNotifications.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
@@ -38,8 +36,6 @@ bool AppDelegate::didFinishLaunching()
     platform::ui::ProgressOverlay::setDefaultMaskType(platform::ui::ProgressOverlay::MaskType::gradient);
     platform::ui::ProgressOverlay::setMaximumDismissTimeInterval(2s);
     AppLaunch::ensureFolders();
-    // Colours are read as screens are built: the appearance comes first.
-    platform::ui::Appearance::applyFromSettings();
     m_window = std::make_unique<platform::ui::Window>(platform::AppPaths::home() + QStringLiteral("/window.ini"));
     showInputScreen();
     return true;
@@ -146,17 +142,14 @@ void AppDelegate::handOver()
     }
     m_window->makeKeyAndVisible();
     QPointer<BaseViewController> screen = converting;
-    // The app's own address alone brings no file: the question is then whether to leave the
-    // conversion for a new start.
-    const bool file = ShareFileManager::loadSharedObject().has_value();
     Alert alert;
     alert.title = Localization::text("A conversion is running");
-    alert.message = file ? Localization::text("Opening another file stops it.") : Localization::text("Starting over stops it.");
+    alert.message = Localization::text("Opening another file stops it.");
     // Kept: the record stays, and the input screen takes the file when it next appears.
     alert.actions.push_back({Localization::text("Keep Converting"), AlertAction::Style::cancel,
                              QStringLiteral("cap_convert_handover_keep"), {}});
-    alert.actions.push_back({file ? Localization::text("Stop and Open") : Localization::text("Stop and Start Over"),
-                             AlertAction::Style::destructive, QStringLiteral("cap_convert_handover_stop"), [this, screen] {
+    alert.actions.push_back({Localization::text("Stop and Open"), AlertAction::Style::destructive,
+                             QStringLiteral("cap_convert_handover_stop"), [this, screen] {
                                  if (auto* one = qobject_cast<ConvertViewController*>(screen.data()))
                                      one->stopConversion();
                                  else if (auto* many = qobject_cast<BatchConvertViewController*>(screen.data()))
@@ -164,9 +157,6 @@ void AppDelegate::handOver()
                                  showInputScreen();
                              }});
     converting->present(alert);
-    // Once the conversion ends the question is moot: it closes, and a late answer leaves the result be.
-    if (platform::ui::AlertController* asked = platform::ui::AlertController::presented())
-        asked->closeWhen([this, screen] { return !screen || runningConversion() != screen.data(); });
 }
 
 BaseViewController* AppDelegate::runningConversion() const

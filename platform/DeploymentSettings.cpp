@@ -38,8 +38,6 @@ KeyInfo info(DeploymentSettings::Key key)
     case K::NetworkTimeoutSeconds: return {"server/timeoutSeconds", "VELLUMIN_NETWORK_TIMEOUT"};
     case K::MenuResults: return {"menus/results", "VELLUMIN_MENU_RESULTS"};
     case K::VerifyResults: return {"conversion/verifyResults", "VELLUMIN_VERIFY_RESULTS"};
-    case K::ColorScheme: return {"appearance/colorScheme", "VELLUMIN_COLOR_SCHEME"};
-    case K::HighContrast: return {"appearance/highContrast", "VELLUMIN_HIGH_CONTRAST"};
     }
     Q_UNREACHABLE();
 }

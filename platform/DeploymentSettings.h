@@ -30,8 +30,6 @@ public:
         NetworkTimeoutSeconds, // how long a server request or a download may go without progress
         MenuResults, // where the file managers' "Convert to" puts results: beside (the originals) or output
         VerifyResults, // "false" turns off the checks of converted files
-        ColorScheme, // the window's appearance: light, dark, or empty to follow the desktop
-        HighContrast, // "true" raises the light appearance's faint texts to a readable contrast
     };
 
     static QString value(Key key);

@@ -3,12 +3,7 @@
 # name, then walks as a reader's user would: History, a folder row opened by its default action,
 # back, Settings, "Delete all files", and the overlay's message read as an alert. Exits 1 when a
 # control has no name, a name has lost a character, the window is not a titled frame or a step
-# does not come; 2 when the window never reaches the bus. Every kind of sheet and alert (a sheet, a
-# confirmation sheet, the help sheet, an alert with a text field) must be read as a modal dialog or
-# alert named by its title, with nothing of the screen beneath showing.
-# Usage: accessibility.py TIMEOUT [VELLUMIN FILE]: with a program and a file, the file is handed over
-# for the output screen's sheets and alert.
-import subprocess
+# does not come; 2 when the window never reaches the bus.
 import sys
 import time
 
@@ -72,31 +67,6 @@ def wait_for(app, role, name, timeout=90):
     sys.exit(1)
 
 
-def showing_controls(found):
-    return {(r, n) for r, n, shown, _ in found if shown and (r in CONTROLS or r == "label")}
-
-
-def open_dialog(app, opener, role, name):
-    """Presses the push button `opener`; the sheet or alert must come as one modal `role` named `name`
-    with none of the controls and texts that showed before it still showing beneath."""
-    before = showing_controls(tree(app))
-    act(app, "push button", opener)
-    node = wait_for(app, role, name)
-    if not node.getState().contains(pyatspi.STATE_MODAL):
-        problems.append(f"{role} {name!r} is not modal")
-    inside = []
-    walk(node, 0, inside, False)
-    found = tree(app)
-    for r, n in sorted((showing_controls(found) & before) - showing_controls(inside)):
-        problems.append(f"{r} {n!r} beneath the {role} {name!r} is showing")
-    dialogs = [(r, n) for r, n, shown, _ in found if shown and r in ("dialog", "alert")]
-    if dialogs != [(role, name)]:
-        problems.append(f"with {name!r} open the reader finds these dialogs: {dialogs}")
-    check_names(found, f"{role} {name!r}")
-    print(f"read as a modal {role}: {name!r}, described as {node.description!r}")
-    return node
-
-
 def act(app, role, name):
     node = wait_for(app, role, name)
     node.queryAction().doAction(0)  # the default action, as a reader's "activate" calls it
@@ -121,33 +91,10 @@ wait_for(app, "list item", "Imported")
 act(app, "push button", "Back")
 act(app, "push button", "Settings")
 check_names(tree(app), "settings")
-open_dialog(app, "Delete all files", "dialog", "Are you sure you want to delete all existing input and output files?")
+act(app, "push button", "Delete all files")
 act(app, "push button", "Yes, delete")
 wait_for(app, "alert", "All existing input and output files deleted.")
 print("the overlay's message is read as an alert")
-act(app, "push button", "Back")
-act(app, "push button", "History")
-open_dialog(app, "Sort", "dialog", "Sort")
-act(app, "push button", "Cancel")
-wait_for(app, "push button", "Sort")
-act(app, "push button", "Back")
-
-if len(sys.argv) > 3:
-    subprocess.run([sys.argv[2], sys.argv[3]], check=True, timeout=60)
-    wait_for(app, "push button", "Output type")
-    open_dialog(app, "Rename", "alert", "Enter file name")
-    renames = [n for r, n, shown, _ in tree(app) if shown and r == "push button" and n == "Rename"]
-    if len(renames) != 1:
-        problems.append(f"with the rename alert open {len(renames)} Rename buttons are showing")
-    act(app, "push button", "Cancel")
-    wait_for(app, "push button", "Output type")
-    act(app, "push button", "Output type")
-    act(app, "push button", "MP3 Audio (.MP3)")
-    act(app, "push button", "Convert File")
-    wait_for(app, "push button", "Help", timeout=120)
-    open_dialog(app, "Help", "dialog", "Help")
-    act(app, "push button", "Cancel")
-    wait_for(app, "push button", "Help")
 
 for problem in problems:
     print(problem, file=sys.stderr)

@@ -10,8 +10,6 @@ trap 'rm -rf "$home"' EXIT
 export VELLUMIN_HOME="$home/home" VELLUMIN_GROUP_HOME="$home/group" VELLUMIN_CONFIG="$home/vellumin.conf"
 mkdir -p "$home/home/Documents/Output"
 ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=440:duration=1" "$home/home/Documents/Output/song.mp3"
-# Handed over later, for the output screen's sheets and alert.
-ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=330:duration=1" "$home/take.wav"
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QTWEBENGINE_DISABLE_SANDBOX=1
 # Whatever the caller runs under (a test run's offscreen platform, a Wayland desktop, a bus of its own):
 # the reader needs the window on X (the offscreen platform has no accessibility bridge), the virtual
@@ -24,7 +22,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
     "$0" &
     app=$!
     status=0
-    /usr/bin/python3 scripts/accessibility.py 90 "$0" "$1" || status=$?
+    /usr/bin/python3 scripts/accessibility.py 90 || status=$?
     kill $app
     exit $status
-' "$bin" "$home/take.wav"
+' "$bin"

@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# scripts/screenshots.sh DIR [LANGUAGE [APPEARANCE]]: builds the UI tests and runs them so that they
-# leave a PNG of every screen and state they reach in DIR ("<screen>-<state>.png"), drawn at twice the
-# pixel density. LANGUAGE is a shipped table (de, fr, es, pt_BR, ja) or "pseudo" for the lengthened
-# layout check; the screens are English without it (or with "en"). APPEARANCE is light (the default),
-# dark or contrast (light with high contrast). Tests that look for English texts fail in another
-# language; the pictures are taken all the same. GTEST_FILTER narrows the tests that run.
+# scripts/screenshots.sh DIR [LANGUAGE]: builds the UI tests and runs them so that they leave a PNG of
+# every screen and state they reach in DIR ("<screen>-<state>.png"), drawn at twice the pixel density.
+# LANGUAGE is a shipped table (de, fr, es, pt_BR, ja) or "pseudo" for the lengthened layout check; the
+# screens are English without it. Tests that look for English texts fail in another language; the
+# pictures are taken all the same.
 set -euo pipefail
-if [ $# -lt 1 ] || [ $# -gt 3 ]; then
-    echo "usage: $0 DIR [LANGUAGE [APPEARANCE]]" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    echo "usage: $0 DIR [LANGUAGE]" >&2
     exit 2
 fi
 language="${2:-}"
-appearance="${3:-light}"
 mkdir -p "$1"
 out="$(cd "$1" && pwd)"
 cd "$(dirname "$0")/.."
@@ -21,15 +19,9 @@ cmake --build --preset ci --target ui_tests app_tests vellumin
 export VELLUMIN_SCREENSHOTS="$out" QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 QTWEBENGINE_DISABLE_SANDBOX=1
 if [ "$language" = pseudo ]; then
     export VELLUMIN_PSEUDO_LANGUAGE=1
-elif [ -n "$language" ] && [ "$language" != en ]; then
+elif [ -n "$language" ]; then
     export VELLUMIN_LANGUAGE="$language"
 fi
-case "$appearance" in
-    light) export VELLUMIN_COLOR_SCHEME=light VELLUMIN_HIGH_CONTRAST=false ;;
-    contrast) export VELLUMIN_COLOR_SCHEME=light VELLUMIN_HIGH_CONTRAST=true ;;
-    dark) export VELLUMIN_COLOR_SCHEME=dark VELLUMIN_HIGH_CONTRAST=false ;;
-    *) echo "appearance: light, dark or contrast" >&2; exit 2 ;;
-esac
 status=0
 for tests in build/ci/tests/ui/ui_tests build/ci/tests/app/app_tests; do
     "$tests" --gtest_brief=1 || status=1

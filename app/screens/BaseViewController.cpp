@@ -36,8 +36,8 @@ void BaseViewController::viewDidLoad()
         return;
     NavigationBarAppearance look;
     look.titleFont = Fonts::bold(24);
-    look.titleColor = Palette::onAccent();
-    look.tintColor = Palette::onAccent();
+    look.titleColor = Palette::white();
+    look.tintColor = Palette::white();
     look.drawsBackground = false;
     look.drawsSeparator = false;
     navigation->navigationBar()->setAppearance(look);
@@ -49,7 +49,7 @@ QPushButton* BaseViewController::makeBarButton(const QString& image, const QStri
     button->setObjectName(identifier);
     button->setAccessibleName(spokenName);
     button->setToolTip(spokenName);
-    button->setIcon(ImageAsset::icon(image, Palette::onAccent()));
+    button->setIcon(ImageAsset::icon(image, Palette::white()));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(44, 44);
     button->setFlat(true);
@@ -159,10 +159,8 @@ QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, cons
             label->setAlignment(page ? Qt::AlignLeft : Qt::AlignHCenter);
             if (page)
                 label->setContentsMargins(24, 0, 24, 0);
-            QColor color = Palette::onAccent();
-            // Faded white stays the light look; a dark title on the accent is read at full strength.
-            if (color == QColor(Qt::white))
-                color.setAlphaF(float(opacity));
+            QColor color = Palette::white();
+            color.setAlphaF(float(opacity));
             Palette::setTextColor(label.get(), color);
             QLabel* made = label.get();
             headerLayout->addWidget(label.release());
@@ -176,7 +174,7 @@ QVBoxLayout* BaseViewController::buildContentPanel(const QMargins& margins, cons
     panel->setObjectName(QStringLiteral("containerView"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(QStringLiteral(
-        "#containerView { background: %1; border-top-left-radius: 28px; border-top-right-radius: 28px; }").arg(Palette::white().name()));
+        "#containerView { background: white; border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
     auto panelLayout = std::make_unique<QVBoxLayout>(panel.get());
     panelLayout->setContentsMargins(margins);
     m_panelLayout = panelLayout.get();
@@ -222,9 +220,6 @@ QVBoxLayout* BaseViewController::addScrollingPart(QVBoxLayout* layout)
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #scrollingContent { background: transparent; }"));
     auto content = std::make_unique<QWidget>();
     content->setObjectName(QStringLiteral("scrollingContent"));
-    // As wide as the viewport beside the scroll bar, never wider: texts wrap there instead of running
-    // on under the bar (a width its layout would rather have does not count).
-    content->setMinimumWidth(1);
     auto inner = std::make_unique<QVBoxLayout>(content.get());
     inner->setContentsMargins(0, 0, 0, 0);
     QVBoxLayout* made = inner.release();
@@ -242,7 +237,7 @@ LinkLabel* BaseViewController::addPrivacyDisclaimer(QVBoxLayout* layout, qreal p
     disclaimer->setAlignment(Qt::AlignHCenter);
     disclaimer->setShrinkToFit(pointSize * 0.75);
     Palette::setTextColor(disclaimer.get(), Palette::secondaryText());
-    disclaimer->setLinkColor(Palette::accentText());
+    disclaimer->setLinkColor(Palette::accent());
     disclaimer->setLinkedText(
         Localization::text("Files are uploaded over an encrypted connection, and immediately deleted from the server after "
                            "conversion. No identifiable records are kept of the conversion. Privacy Policy"),

@@ -11,54 +11,12 @@ namespace platform::ui {
 namespace {
 
 const char* const kRoleProperty = "vellumin_accessible_role";
-const char* const kModalProperty = "vellumin_accessible_modal";
-const char* const kCoversProperty = "vellumin_accessible_covers";
-
-bool covered(const QWidget* widget)
-{
-    return widget->property(kCoversProperty).toInt() > 0;
-}
 
 // A widget shown with the role it was given; Qt keeps the widget's own name, state and children.
-// Under a modal widget it is neither showing nor a way to what lies beneath, as a reader must not
-// wander behind a dialog.
 class RoleAccessible : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        if (covered(widget())) {
-            state.invisible = true;
-            state.focusable = false;
-        }
-        if (widget()->property(kModalProperty).toBool())
-            state.modal = true;
-        return state;
-    }
-    int childCount() const override { return covered(widget()) ? 0 : QAccessibleWidget::childCount(); }
-    QAccessibleInterface* child(int index) const override
-    {
-        return covered(widget()) ? nullptr : QAccessibleWidget::child(index);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return covered(widget()) ? -1 : QAccessibleWidget::indexOfChild(child);
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        return covered(widget()) ? nullptr : QAccessibleWidget::childAt(x, y);
-    }
 };
-
-void announce(QWidget* widget, QAccessible::Event what)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent shown(widget, what);
-    QAccessible::updateAccessibility(&shown);
-}
 
 QAccessibleInterface* roleFactory(const QString&, QObject* object)
 {
@@ -86,36 +44,6 @@ void Accessibility::setRole(QWidget* widget, QAccessible::Role role)
     }();
     Q_UNUSED(installed)
     widget->setProperty(kRoleProperty, int(role));
-}
-
-void Accessibility::setModal(QWidget* widget)
-{
-    widget->setProperty(kModalProperty, true);
-}
-
-void Accessibility::cover(QWidget* widget)
-{
-    const int covers = widget->property(kCoversProperty).toInt();
-    widget->setProperty(kCoversProperty, covers + 1);
-    if (covers == 0 && widget->isVisible())
-        announce(widget, QAccessible::ObjectHide);
-}
-
-void Accessibility::uncover(QWidget* widget)
-{
-    const int covers = widget->property(kCoversProperty).toInt();
-    if (covers <= 0)
-        return;
-    widget->setProperty(kCoversProperty, covers - 1);
-    if (covers == 1 && widget->isVisible()) {
-        announce(widget, QAccessible::ObjectShow);
-        announce(widget, QAccessible::ObjectReorder);
-    }
-}
-
-bool Accessibility::isCovered(QWidget* widget)
-{
-    return covered(widget);
 }
 
 QString Accessibility::name(QWidget* widget)

@@ -17,13 +17,6 @@ public:
     // window as a frame, an overlay's message as an alert, a panel as a dialog. Set it before the
     // widget is first shown.
     static void setRole(QWidget* widget, QAccessible::Role role);
-    // A widget given a role that is modal: assistive technology reads it as a modal dialog.
-    static void setModal(QWidget* widget);
-    // A widget with a role, covered by a modal one: not showing and without children on the bus until
-    // every cover is lifted again (covers nest).
-    static void cover(QWidget* widget);
-    static void uncover(QWidget* widget);
-    static bool isCovered(QWidget* widget);
     // What assistive technology sees of a widget.
     static QString name(QWidget* widget);
     static QAccessible::Role role(QWidget* widget);

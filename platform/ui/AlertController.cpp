@@ -1,7 +1,5 @@
 #include "platform/ui/AlertController.h"
 
-#include "platform/ui/Accessibility.h"
-#include "platform/ui/Appearance.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Window.h"
 
@@ -12,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,12 +51,8 @@ AlertController::AlertController(const QString& title, const QString& message, S
     : m_style(style)
 {
     setObjectName(style == Style::alert ? QStringLiteral("alert") : QStringLiteral("action_sheet"));
-    // A reader meets an alert as an alert and a sheet as a dialog, both modal, named by the title and
-    // described by the message.
-    Accessibility::setRole(this, style == Style::alert ? QAccessible::AlertMessage : QAccessible::Dialog);
-    Accessibility::setModal(this);
     setAccessibleName(title.isEmpty() ? message : title);
-    setAccessibleDescription(title.isEmpty() ? QString() : message);
+    setAccessibleDescription(message);
     hide();
     m_card = std::make_unique<Card>(this).release();
     m_card->setObjectName(QStringLiteral("alert_card"));
@@ -107,19 +100,16 @@ QPushButton* AlertController::addAction(Action action)
     auto button = std::make_unique<QPushButton>(QString(action.title).replace(QLatin1Char('&'), QStringLiteral("&&")), m_card);
     button->setObjectName(action.identifier);
     button->setAccessibleName(action.title);
-    button->setMinimumHeight(44);
+    button->setMinimumHeight(40);
     button->setCursor(Qt::PointingHandCursor);
-    // The screens' own type size, not the style's small default; the cancel action in bold.
-    button->setFont(action.style == ActionStyle::cancel ? Fonts::bold(16) : Fonts::regular(16));
     QColor text = Palette::linkBlue();
     if (action.style == ActionStyle::destructive)
-        text = Palette::destructiveText();
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 6px 10px; background: %1; color: %2; }"
-                                         "QPushButton:focus { background: %3; }"
-                                         "QPushButton:pressed { background: %4; }")
+        text = QColor(0xFF, 0x3B, 0x30);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; background: %1; color: %2; %3 }"
+                                         "QPushButton:focus { background: #E3E2EA; }"
+                                         "QPushButton:pressed { background: #D6D5DE; }")
                               .arg(Palette::lightBox().name(), text.name(),
-                                   Palette::lightBox().darker(Appearance::isDark() ? 80 : 108).name(),
-                                   Palette::lightBox().darker(Appearance::isDark() ? 65 : 113).name()));
+                                   action.style == ActionStyle::cancel ? QStringLiteral("font-weight: bold;") : QString()));
     const int index = static_cast<int>(m_actions.size());
     connect(button.get(), &QPushButton::clicked, this, [this, index] { choose(index); });
     // Enter runs the first default action; a cancel action never becomes the default.
@@ -159,22 +149,10 @@ void AlertController::present(QWidget* over)
     for (QWidget* part : m_card->findChildren<QWidget*>())
         part->ensurePolished();
     m_card->ensurePolished();
-    // A long title in a long language gives a little of its size before it would be cut.
-    const QMargins margins = m_layout->contentsMargins();
-    const int room = kWidth - margins.left() - margins.right() - 24;
-    for (QPushButton* b : m_buttons)
-        b->setFont(Fonts::fitted(b->font(), b->text().remove(QLatin1Char('&')), room, 0.75));
     const int height = m_card->heightForWidth(kWidth);
     m_card->resize(kWidth, height > 0 ? height : m_card->sizeHint().height());
     place();
     current() = this;
-    m_focusBefore = QApplication::focusWidget();
-    for (QWidget* beneath : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (beneath != this && !beneath->isWindow() && beneath->isVisible()) {
-            Accessibility::cover(beneath);
-            m_covered.emplace_back(beneath);
-        }
-    }
     show();
     raise();
     if (!m_fields.empty())
@@ -210,26 +188,13 @@ AlertController* AlertController::presented()
     return current();
 }
 
-void AlertController::closeWhen(std::function<bool()> over)
-{
-    m_over = std::move(over);
-    auto poll = std::make_unique<QTimer>(this);
-    poll->setInterval(200);
-    connect(poll.get(), &QTimer::timeout, this, [this] {
-        if (m_over && m_over())
-            dismiss();
-    });
-    poll.release()->start();
-}
-
 void AlertController::choose(int index)
 {
     if (m_chosen)
         return;
     std::function<void()> handler = m_actions[static_cast<size_t>(index)].handler;
-    // An action belongs to the screen that asked; with that screen gone it has nothing to act on, and
-    // a question whose matter has ended has no answer left to carry out.
-    const bool ownerAlive = !m_owner.isNull() && !(m_over && m_over());
+    // An action belongs to the screen that asked; with that screen gone it has nothing to act on.
+    const bool ownerAlive = !m_owner.isNull();
     // The alert is gone before its action runs, as the action may present another.
     finish();
     if (handler && ownerAlive)
@@ -263,13 +228,6 @@ void AlertController::finish()
     hide();
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
-    for (const QPointer<QWidget>& beneath : m_covered)
-        if (beneath)
-            Accessibility::uncover(beneath);
-    m_covered.clear();
-    // The keyboard goes back where it was; an action that moves on sets it anew.
-    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled() && m_focusBefore->window() == window())
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
     deleteLater();
 }
 

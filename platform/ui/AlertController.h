@@ -45,9 +45,6 @@ public:
     void present(QWidget* over);
     // Closes the alert without running any action.
     void dismiss();
-    // For a question about something that ends by itself (a conversion): once `over` answers true the
-    // alert closes without an action, and an answer given by then runs nothing.
-    void closeWhen(std::function<bool()> over);
     // The card that holds texts, fields and buttons.
     QWidget* card() const { return m_card; }
 
@@ -79,11 +76,7 @@ private:
     std::vector<QPushButton*> m_buttons;
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_owner;
-    // Where the keyboard was, and what the alert hides from a screen reader, until it closes.
-    QPointer<QWidget> m_focusBefore;
-    std::vector<QPointer<QWidget>> m_covered;
     bool m_chosen = false;
-    std::function<bool()> m_over;
 };
 
 } // namespace platform::ui

@@ -4,12 +4,8 @@
 #include "platform/ui/Window.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QScreen>
-
-#include <algorithm>
 
 namespace platform::ui {
 
@@ -87,10 +83,6 @@ void FileDialog::openWithQt(const FileDialogRequest& request, QWidget* parent, C
     if (!filters.isEmpty())
         dialog->setNameFilters(filters + QStringList{QFileDialog::tr("All files (*)")});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Wide enough for the name, size, type and date columns, whatever the narrow window beneath.
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QSize room = screen ? screen->availableGeometry().size() * 0.9 : QSize(900, 620);
-    dialog->resize(std::min(900, room.width()), std::min(620, room.height()));
     QFileDialog* shown = dialog.release();
     // Qt's own dialog emits urlSelected only when it stands for a native one: the accepted selection
     // is read once it closes, whichever way it was accepted (Open, Enter, a double click).

@@ -33,14 +33,12 @@ NavigationBar::NavigationBar(QWidget* parent)
     setObjectName(QStringLiteral("navigation_bar"));
     setFixedHeight(kHeight);
     m_layout = std::make_unique<QHBoxLayout>(this).release();
-    m_layout->setContentsMargins(12, 2, 12, 2);
+    m_layout->setContentsMargins(12, 4, 12, 4);
     m_leftSlot = makeSlot(this);
     m_rightSlot = makeSlot(this);
-    m_title = std::make_unique<FittedLabel>(this, FittedLabel::Elision::end, 0.6).release();
+    m_title = std::make_unique<FittedLabel>(this, FittedLabel::Elision::end, 0.7).release();
     m_title->setObjectName(QStringLiteral("navigation_title"));
     m_title->setAlignment(Qt::AlignCenter);
-    // A long title takes a second line, as far as the bar's height allows, before it shrinks further.
-    m_title->setMaximumLines(2, true);
     m_layout->addWidget(m_leftSlot);
     m_layout->addWidget(m_title, 1);
     m_layout->addWidget(m_rightSlot);

@@ -1,7 +1,5 @@
 #include "platform/ui/NavigationController.h"
 
-#include "platform/ui/Accessibility.h"
-
 #include <QAbstractButton>
 #include <QEasingCurve>
 #include <QParallelAnimationGroup>
@@ -14,8 +12,6 @@ NavigationController::NavigationController(std::unique_ptr<ViewController> root,
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("navigation_controller"));
-    // Its own role, so that a dialog over it can take it off the bus.
-    Accessibility::setRole(this, QAccessible::Client);
     m_content = std::make_unique<QWidget>(this).release();
     m_bar = std::make_unique<NavigationBar>(this).release();
     m_bar->raise();

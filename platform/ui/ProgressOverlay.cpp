@@ -107,7 +107,7 @@ ProgressOverlay::ProgressOverlay(QWidget* host)
     setObjectName(QStringLiteral("progress_overlay"));
     // Its text is announced as an alert when it appears.
     Accessibility::setRole(this, QAccessible::AlertMessage);
-    setAccessibleName(tr("Progress"));
+    setAccessibleName(QStringLiteral("Progress"));
     setFocusPolicy(Qt::StrongFocus);
     hide();
     host->installEventFilter(this);
@@ -128,7 +128,7 @@ void ProgressOverlay::present(Mode mode, const QString& text)
 {
     m_mode = mode;
     m_text = text;
-    setAccessibleName(text.isEmpty() ? tr("Progress") : text);
+    setAccessibleName(text.isEmpty() ? QStringLiteral("Progress") : text);
     setAttribute(Qt::WA_TransparentForMouseEvents, configuration().mask == MaskType::none);
     setGeometry(parentWidget()->rect());
     if (!isVisible()) {

@@ -5,9 +5,6 @@
 #include "platform/ui/ProgressOverlay.h"
 
 #include <QSettings>
-#include <QShortcut>
-
-#include <memory>
 
 namespace platform::ui {
 
@@ -39,10 +36,6 @@ Window::Window(const QString& geometryFile)
             restoreGeometry(saved);
     }
     newest() = this;
-    // Quitting from the keyboard goes the way of the close button, so work in progress is asked about.
-    auto quit = std::make_unique<QShortcut>(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    quit->setContext(Qt::WindowShortcut);
-    connect(quit.release(), &QShortcut::activated, this, &QWidget::close);
 }
 
 Window::~Window()

@@ -973,22 +973,6 @@ Prints one line per finished conversion, newest first.</source>
         <translation>Aufruf: vellumin history
 Gibt eine Zeile pro abgeschlossener Umwandlung aus, die neueste zuerst.</translation>
     </message>
-    <message>
-        <source>chosen</source>
-        <translation>ausgewählt</translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation>Wird geladen</translation>
-    </message>
-    <message>
-        <source>Starting over stops it.</source>
-        <translation>Wenn Sie neu beginnen, wird sie abgebrochen.</translation>
-    </message>
-    <message>
-        <source>Stop and Start Over</source>
-        <translation>Abbrechen und neu beginnen</translation>
-    </message>
 </context>
 <context>
     <name>Player</name>
@@ -1066,13 +1050,6 @@ Gibt eine Zeile pro abgeschlossener Umwandlung aus, die neueste zuerst.</transla
     <message>
         <source>Step %1</source>
         <translation>Schritt %1</translation>
-    </message>
-</context>
-<context>
-    <name>platform::ui::ProgressOverlay</name>
-    <message>
-        <source>Progress</source>
-        <translation>Fortschritt</translation>
     </message>
 </context>
 </TS>

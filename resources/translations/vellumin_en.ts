@@ -933,22 +933,6 @@ Lists the output types, one per line: the type and its name.</source>
 Prints one line per finished conversion, newest first.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>chosen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Starting over stops it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop and Start Over</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>Player</name>
@@ -1025,13 +1009,6 @@ Prints one line per finished conversion, newest first.</source>
     <name>vellumin::ConvertingProgressSlider</name>
     <message>
         <source>Step %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>platform::ui::ProgressOverlay</name>
-    <message>
-        <source>Progress</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

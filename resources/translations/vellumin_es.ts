@@ -973,22 +973,6 @@ Prints one line per finished conversion, newest first.</source>
         <translation>uso: vellumin history
 Muestra una línea por cada conversión terminada, de la más reciente a la más antigua.</translation>
     </message>
-    <message>
-        <source>chosen</source>
-        <translation>elegido</translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation>Cargando</translation>
-    </message>
-    <message>
-        <source>Starting over stops it.</source>
-        <translation>Si empieza de nuevo, se detendrá.</translation>
-    </message>
-    <message>
-        <source>Stop and Start Over</source>
-        <translation>Detener y empezar de nuevo</translation>
-    </message>
 </context>
 <context>
     <name>Player</name>
@@ -1066,13 +1050,6 @@ Muestra una línea por cada conversión terminada, de la más reciente a la más
     <message>
         <source>Step %1</source>
         <translation>Paso %1</translation>
-    </message>
-</context>
-<context>
-    <name>platform::ui::ProgressOverlay</name>
-    <message>
-        <source>Progress</source>
-        <translation>Progreso</translation>
     </message>
 </context>
 </TS>

@@ -973,22 +973,6 @@ Prints one line per finished conversion, newest first.</source>
         <translation>utilisation&#xa0;: vellumin history
 Affiche une ligne par conversion terminée, de la plus récente à la plus ancienne.</translation>
     </message>
-    <message>
-        <source>chosen</source>
-        <translation>choisi</translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation>Chargement</translation>
-    </message>
-    <message>
-        <source>Starting over stops it.</source>
-        <translation>Recommencer l’interrompra.</translation>
-    </message>
-    <message>
-        <source>Stop and Start Over</source>
-        <translation>Arrêter et recommencer</translation>
-    </message>
 </context>
 <context>
     <name>Player</name>
@@ -1066,13 +1050,6 @@ Affiche une ligne par conversion terminée, de la plus récente à la plus ancie
     <message>
         <source>Step %1</source>
         <translation>Étape %1</translation>
-    </message>
-</context>
-<context>
-    <name>platform::ui::ProgressOverlay</name>
-    <message>
-        <source>Progress</source>
-        <translation>Progression</translation>
     </message>
 </context>
 </TS>

@@ -965,22 +965,6 @@ Prints one line per finished conversion, newest first.</source>
         <translation>使い方: vellumin history
 完了した変換を 1 件につき 1 行、新しい順に表示する。</translation>
     </message>
-    <message>
-        <source>chosen</source>
-        <translation>選択中</translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation>読み込み中</translation>
-    </message>
-    <message>
-        <source>Starting over stops it.</source>
-        <translation>最初からやり直すと変換は停止します。</translation>
-    </message>
-    <message>
-        <source>Stop and Start Over</source>
-        <translation>停止してやり直す</translation>
-    </message>
 </context>
 <context>
     <name>Player</name>
@@ -1058,13 +1042,6 @@ Prints one line per finished conversion, newest first.</source>
     <message>
         <source>Step %1</source>
         <translation>ステップ %1</translation>
-    </message>
-</context>
-<context>
-    <name>platform::ui::ProgressOverlay</name>
-    <message>
-        <source>Progress</source>
-        <translation>進行状況</translation>
     </message>
 </context>
 </TS>

@@ -973,22 +973,6 @@ Prints one line per finished conversion, newest first.</source>
         <translation>uso: vellumin history
 Mostra uma linha por conversão concluída, da mais recente para a mais antiga.</translation>
     </message>
-    <message>
-        <source>chosen</source>
-        <translation>escolhido</translation>
-    </message>
-    <message>
-        <source>Loading</source>
-        <translation>Carregando</translation>
-    </message>
-    <message>
-        <source>Starting over stops it.</source>
-        <translation>Recomeçar vai interrompê-la.</translation>
-    </message>
-    <message>
-        <source>Stop and Start Over</source>
-        <translation>Parar e recomeçar</translation>
-    </message>
 </context>
 <context>
     <name>Player</name>
@@ -1066,13 +1050,6 @@ Mostra uma linha por conversão concluída, da mais recente para a mais antiga.<
     <message>
         <source>Step %1</source>
         <translation>Etapa %1</translation>
-    </message>
-</context>
-<context>
-    <name>platform::ui::ProgressOverlay</name>
-    <message>
-        <source>Progress</source>
-        <translation>Progresso</translation>
     </message>
 </context>
 </TS>

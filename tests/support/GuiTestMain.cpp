@@ -1,6 +1,5 @@
 #include "app/core/LanguageTables.h"
 #include "platform/ChromiumSetup.h"
-#include "platform/ui/Appearance.h"
 #include "platform/ui/SharedGlContext.h"
 
 #include <QApplication>
@@ -23,15 +22,6 @@ int main(int argc, char** argv)
     std::optional<vellumin::LanguageTables> languages;
     if (qEnvironmentVariableIsSet("VELLUMIN_LANGUAGE") || qEnvironmentVariableIntValue("VELLUMIN_PSEUDO_LANGUAGE") > 0)
         languages.emplace();
-    // Light, the product's own look, unless a run asks for dark or high contrast outright (the
-    // appearance sweep); the desktop's own preference must not change what the tests see.
-    if (!qEnvironmentVariableIsSet("VELLUMIN_COLOR_SCHEME"))
-        qputenv("VELLUMIN_COLOR_SCHEME", "light");
-    if (!qEnvironmentVariableIsSet("VELLUMIN_HIGH_CONTRAST"))
-        qputenv("VELLUMIN_HIGH_CONTRAST", "false");
-    if (qEnvironmentVariable("VELLUMIN_COLOR_SCHEME") != QStringLiteral("light") ||
-        qEnvironmentVariable("VELLUMIN_HIGH_CONTRAST") != QStringLiteral("false"))
-        platform::ui::Appearance::applyFromSettings();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,6 @@
 #include "tests/support/ScreenSweep.h"
 
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Appearance.h"
-#include "platform/ui/FittedLabel.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Palette.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractButton>
@@ -15,12 +11,9 @@
 #include <QPainter>
 #include <QDeadlineTimer>
 #include <QTest>
-#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include <algorithm>
-#include <map>
-#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -60,13 +53,8 @@ const QWidget* cuttingAncestor(const QWidget* widget)
     const QWidget* child = widget;
     for (const QWidget* parent = widget->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
         rect = QRect(child->mapToParent(rect.topLeft()), rect.size());
-        // A scroll area's viewport cuts on purpose along the way it scrolls; across a way it does not
-        // scroll, what lies past its edge (under its scroll bar) is cut.
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent) {
-            const bool across = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
-                                (rect.left() < -1 || rect.right() > parent->width() + 1);
-            return across ? parent : nullptr;
-        }
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent)
+            return nullptr;
         if (!parent->rect().adjusted(-1, -1, 1, 1).contains(rect))
             return parent;
         if (parent->isWindow())
@@ -84,31 +72,6 @@ bool labelCut(const QLabel* label)
     // What the shown text needs, whatever a label of a finer kind would rather have.
     const QSize needed = label->QLabel::sizeHint();
     return needed.width() > label->width() + 1 || needed.height() > label->height() + 1;
-}
-
-// A text shortened with an ellipsis: only a file's name may be, keeping its extension and enough of
-// its name to be told apart.
-bool elidedPastRecognition(const QLabel* label)
-{
-    const QVariant full = label->property("fullText");
-    if (!full.isValid())
-        return false;
-    const QString whole = full.toString();
-    QString shown = label->text();
-    if (Qt::mightBeRichText(shown))
-        shown = QTextDocumentFragment::fromHtml(shown).toPlainText();
-    shown.remove(QChar(0x200B)); // break opportunities in a wrapped name
-    if (shown == whole || !shown.contains(QChar(0x2026)))
-        return false;
-    auto* fitted = qobject_cast<const platform::ui::FittedLabel*>(label);
-    if (!fitted || fitted->elision() != platform::ui::FittedLabel::Elision::keepExtension)
-        return true;
-    const qsizetype dot = whole.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 ? whole.mid(dot) : QString();
-    if (!shown.endsWith(extension))
-        return true;
-    const qsizetype kept = shown.size() - extension.size() - 1;
-    return kept < std::min<qsizetype>(platform::ui::FittedLabel::kKeptNameCharacters, dot > 0 ? dot : whole.size());
 }
 
 bool buttonCut(const QAbstractButton* button)
@@ -146,76 +109,7 @@ void save(QWidget* window, const QString& name)
     grabbed(window).save(QStringLiteral("%1/%2.png").arg(folder, name));
 }
 
-// The text's ground is the colour most of its box is painted in; its ink is the drawn colour that
-// stands out most from that ground (anti-aliased edges only lie between the two).
-std::optional<qreal> measuredContrast(const QImage& image, const QRect& box)
-{
-    const QRect inside = box.intersected(image.rect());
-    if (inside.isEmpty())
-        return std::nullopt;
-    std::map<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000u];
-    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                            return a.second < b.second;
-                        })->first;
-    qreal best = 1;
-    for (const auto& [colour, count] : counts)
-        best = std::max(best, platform::ui::Palette::contrast(QColor(ground), QColor(colour)));
-    return best;
-}
-
-bool largeText(const QFont& font)
-{
-    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
-    return points >= 18 || (points >= 14 && font.weight() >= QFont::Bold);
-}
-
 } // namespace
-
-QStringList ScreenSweep::lowContrastTexts(QWidget* window)
-{
-    QStringList found;
-    // Each text is read in the picture of its own window: the application window with what stands
-    // over it, or a dialog of its own.
-    std::map<QWidget*, QImage> pictures;
-    const auto picture = [&](QWidget* top) -> const QImage& {
-        auto [at, made] = pictures.try_emplace(top);
-        if (made)
-            at->second = top == window ? grabbed(window) : top->grab().toImage();
-        return at->second;
-    };
-    QWidget* root = window;
-    if (auto* alert = platform::ui::AlertController::presented(); alert && alert->window() == window)
-        root = alert;
-    const auto check = [&](const QWidget* widget, const QString& text) {
-        if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled())
-            return;
-        const QRegion shown = widget->visibleRegion();
-        if (shown.isEmpty())
-            return;
-        QWidget* top = widget->window();
-        const QRect box(widget->mapTo(top, shown.boundingRect().topLeft()), shown.boundingRect().size());
-        const std::optional<qreal> ratio = measuredContrast(picture(top), box);
-        const qreal needed = largeText(widget->font()) ? 3.0 : 4.5;
-        if (ratio && *ratio + 0.05 < needed)
-            found << QStringLiteral("%1 (%2:1, needs %3:1)").arg(described(widget, text)).arg(*ratio, 0, 'f', 2).arg(needed);
-    };
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    if (root == window) {
-        for (QWidget* other : QApplication::topLevelWidgets())
-            if (other != window && other->isVisible() && other->parentWidget() == window)
-                widgets << other->findChildren<QWidget*>();
-    }
-    for (QWidget* widget : widgets) {
-        if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull())
-            check(label, label->text());
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            check(button, button->text());
-    }
-    return found;
-}
 
 bool ScreenSweep::saving()
 {
@@ -234,7 +128,7 @@ QStringList ScreenSweep::clippedTexts(QWidget* root)
             found << described(widget, text) + QStringLiteral(" beyond ") + described(ancestor, {});
     };
     for (const QLabel* label : root->findChildren<QLabel*>())
-        check(label, label->text(), labelCut(label) || elidedPastRecognition(label));
+        check(label, label->text(), labelCut(label));
     for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
         check(button, button->text(), buttonCut(button));
     return found;
@@ -263,12 +157,6 @@ void ScreenSweep::visit(QWidget* window, const QString& screen, const QString& s
             clipped = clippedTexts(window);
         }
         EXPECT_EQ(clipped, QStringList()) << name.toStdString() << " at " << size.width() << "x" << size.height();
-        // The product's own light colours are its look; the other appearances promise readable text.
-        if (platform::ui::Appearance::isDark() || platform::ui::Appearance::highContrast()) {
-            EXPECT_EQ(lowContrastTexts(window), QStringList())
-                << name.toStdString() << " at " << size.width() << "x" << size.height() << " in "
-                << (platform::ui::Appearance::isDark() ? "dark" : "high contrast");
-        }
         if (size != left)
             save(window, QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height()));
     }

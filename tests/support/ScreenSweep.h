@@ -10,15 +10,11 @@ class QWidget;
 // that is cut off instead of wrapped or elided. When $VELLUMIN_SCREENSHOTS names a folder, it also
 // leaves a PNG there: "<screen>-<state>.png" at the size the test left, and
 // "<screen>-<state>@<width>x<height>.png" at the other sizes; alerts and popups over the window are
-// drawn where they stand. In the dark and the high-contrast appearance the visit also measures every
-// text it shows against its ground and fails any below 4.5:1 (3:1 for large text).
+// drawn where they stand.
 class ScreenSweep {
 public:
     static bool saving();
     static void visit(QWidget* window, const QString& screen, const QString& state);
     // Every visible text under root that does not fit its room, as "objectName: text".
     static QStringList clippedTexts(QWidget* root);
-    // Every visible text in the window whose drawn ink stands out from its drawn ground by less than
-    // the readable contrast, as "objectName: text (ratio)". Texts under an open alert are not read.
-    static QStringList lowContrastTexts(QWidget* window);
 };

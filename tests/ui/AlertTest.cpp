@@ -6,7 +6,6 @@
 #include "tests/support/Strings.h"
 #include "tests/support/TempHome.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,83 +169,4 @@ TEST_F(AlertTest, AlertsOfAGoneAskerCloseWithoutRunningAnAction)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alert.isNull());
     EXPECT_TRUE(chosen.isEmpty());
-}
-
-// A screen reader meets an alert as an alert and a sheet as a dialog, modal, named by the title and
-// described by the message; the screen beneath is off the bus until the answer, and the keyboard
-// goes back where it was.
-TEST_F(AlertTest, ReadersMeetAModalDialogAndNothingBeneath)
-{
-    window->setRootViewController(std::make_unique<NavigationController>(std::make_unique<ViewController>()));
-    NavigationController* stack = window->rootViewController();
-    auto screenButton = std::make_unique<QPushButton>(QStringLiteral("Convert File"), stack->topViewController());
-    QPushButton* before = screenButton.release();
-    before->setGeometry(20, 200, 200, 40);
-    before->show();
-    before->setFocus();
-    ASSERT_TRUE(before->hasFocus());
-
-    const struct {
-        AlertController::Style style;
-        QAccessible::Role role;
-    } cases[] = {{AlertController::Style::alert, QAccessible::AlertMessage},
-                 {AlertController::Style::actionSheet, QAccessible::Dialog}};
-    for (const auto& c : cases) {
-        auto alert = std::make_unique<AlertController>(QStringLiteral("Delete all?"), QStringLiteral("This cannot be undone."), c.style);
-        alert->addAction({QStringLiteral("Cancel"), AlertController::ActionStyle::cancel, QStringLiteral("cancel"), {}});
-        alert.release()->present(before);
-        AlertController* on = shown();
-        ASSERT_NE(on, nullptr);
-        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(on);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->role(), c.role);
-        EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Delete all?"));
-        EXPECT_EQ(dialog->text(QAccessible::Description), QStringLiteral("This cannot be undone."));
-        EXPECT_TRUE(dialog->state().modal);
-        QAccessibleInterface* beneath = QAccessible::queryAccessibleInterface(stack);
-        ASSERT_NE(beneath, nullptr);
-        EXPECT_TRUE(beneath->state().invisible) << "the screen beneath is not showing";
-        EXPECT_EQ(beneath->childCount(), 0) << "nor reachable";
-        EXPECT_NE(QAccessible::queryAccessibleInterface(window.get())->indexOfChild(dialog), -1);
-
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_EQ(AlertController::presented(), nullptr);
-        EXPECT_FALSE(beneath->state().invisible);
-        EXPECT_GT(beneath->childCount(), 0);
-        EXPECT_TRUE(before->hasFocus()) << "the keyboard is back where it was";
-    }
-}
-
-// A question about something that ended meanwhile: an answer given before it closes runs nothing, and
-// it closes by itself.
-TEST_F(AlertTest, AQuestionWhoseMatterEndedClosesAndRunsNothing)
-{
-    bool over = false;
-    const auto ask = [&] {
-        auto alert = std::make_unique<AlertController>(QStringLiteral("A conversion is running"), QStringLiteral("Quitting now stops it."),
-                                                       AlertController::Style::alert);
-        alert->addAction({QStringLiteral("Stop"), AlertController::ActionStyle::destructive, QStringLiteral("stop"),
-                          [this] { chosen << QStringLiteral("stop"); }});
-        alert->closeWhen([&over] { return over; });
-        AlertController* raw = alert.release();
-        raw->present(opener);
-        return QPointer<AlertController>(raw);
-    };
-
-    QPointer<AlertController> first = ask();
-    over = true;
-    first->button(QStringLiteral("stop"))->click();
-    EXPECT_TRUE(chosen.isEmpty()) << "answered after the end: nothing runs";
-    EXPECT_EQ(AlertController::presented(), nullptr);
-
-    over = false;
-    QPointer<AlertController> second = ask();
-    QTest::qWait(300);
-    EXPECT_EQ(AlertController::presented(), second.data()) << "open while the matter lasts";
-    over = true;
-    EXPECT_TRUE(QTest::qWaitFor([] { return AlertController::presented() == nullptr; }, 2000));
-    EXPECT_TRUE(chosen.isEmpty());
-    second = ask();
-    EXPECT_TRUE(QTest::qWaitFor([] { return AlertController::presented() == nullptr; }, 2000))
-        << "asked after the end, it closes at once";
 }

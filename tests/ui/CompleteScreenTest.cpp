@@ -8,7 +8,6 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/FileDrag.h"
 #include "platform/ui/preview/FilePreview.h"
 #include "platform/ui/preview/PreviewWindow.h"
 #include "platform/ui/share/ShareMenu.h"
@@ -16,21 +15,18 @@
 #include "tests/support/ImageFixture.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/ScreenSweep.h"
-#include "tests/support/Strings.h"
 #include "tests/support/TempHome.h"
 #include "tests/ui/ScreenHarness.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
-#include <QWindow>
 
 using namespace vellumin;
 using platform::ui::ShareMenu;
@@ -256,87 +252,4 @@ TEST_F(CompleteScreenTest, OpenPreviewsImagesPdfsAndText)
         screens->navigation->popToRootViewController(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-// Tab walks the complete screen as it reads: the bar, the result, its options, then Convert Another.
-TEST_F(CompleteScreenTest, TabFollowsTheOrderOnScreen)
-{
-    CompleteViewController* screen = open(output(QStringLiteral("take.mp3"), "ID3"), "mp3");
-    screens->window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screens->window.get()));
-    auto* back = screens->window->findChild<QPushButton*>(QStringLiteral("cap_complete_back"));
-    ASSERT_NE(back, nullptr);
-    back->setFocus(Qt::TabFocusReason);
-    QStringList walked;
-    for (int i = 0; i < 6; ++i) {
-        walked << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    EXPECT_EQ(walked, strings({"cap_complete_back", "cap_complete_help", "cap_complete_file_name", "cap_complete_open_in",
-                               "cap_complete_share", "cap_complete_home"}));
-    Q_UNUSED(screen)
-}
-
-// The result drags out as History's rows do: its URL, and its content under its own MIME type for a
-// target that asks. A drop target in the window (the input screen's kind) receives it.
-TEST_F(CompleteScreenTest, TheResultDragsOutToADropTarget)
-{
-    const QString path = output(QStringLiteral("take.mp3"), "ID3 sound");
-    CompleteViewController* screen = open(path, "mp3");
-    screens->window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screens->window.get()));
-
-    class DropTarget : public QWidget {
-    public:
-        using QWidget::QWidget;
-        QList<QUrl> urls;
-        QStringList formats;
-        QByteArray content;
-
-    protected:
-        void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
-        void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
-        void dropEvent(QDropEvent* event) override
-        {
-            urls = event->mimeData()->urls();
-            formats = event->mimeData()->formats();
-            content = event->mimeData()->data(QStringLiteral("audio/mpeg"));
-            event->acceptProposedAction();
-        }
-    };
-    auto target = std::make_unique<DropTarget>(screens->window.get());
-    target->setAcceptDrops(true);
-    target->setGeometry(0, screens->window->height() - 80, screens->window->width(), 80);
-    target->show();
-    target->raise();
-
-    QPushButton* file = screen->outputFileNameButton();
-    QWindow* handle = screens->window->windowHandle();
-    const QPoint from = file->mapTo(screens->window.get(), file->rect().center());
-    int clicks = 0;
-    QObject::connect(file, &QPushButton::clicked, [&] { ++clicks; });
-    // The offscreen platform ends every drag at once: the drag's data is read as it starts and handed
-    // to the target as a drop would.
-    const QPoint to = target->rect().center();
-    bool started = false;
-    platform::ui::FileDrag::setStartObserverForTesting([&](const QMimeData& data) {
-        started = true;
-        QDragEnterEvent enter(to, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target.get(), &enter);
-        if (!enter.isAccepted())
-            return;
-        QDropEvent drop(to, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target.get(), &drop);
-    });
-    QTest::mousePress(handle, Qt::LeftButton, {}, from);
-    QTest::mouseMove(handle, from + QPoint(QApplication::startDragDistance() + 4, 0));
-    platform::ui::FileDrag::setStartObserverForTesting(nullptr);
-    ASSERT_TRUE(started) << "no drag started";
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(QApplication::startDragDistance() + 4, 0));
-    EXPECT_EQ(target->urls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    EXPECT_TRUE(target->formats.contains(QStringLiteral("text/uri-list")));
-    EXPECT_TRUE(target->formats.contains(QStringLiteral("audio/mpeg")));
-    EXPECT_EQ(target->content, QByteArray("ID3 sound"));
-    EXPECT_EQ(clicks, 0) << "a drag is no click";
-    EXPECT_FALSE(file->isDown()) << "a drag is no click";
 }

@@ -383,25 +383,3 @@ TEST_F(ConvertScreenTest, HelpSheetOffersThePages)
     EXPECT_NE(sheet->button(QStringLiteral("cap_convert_help_contact")), nullptr);
     sheet->button(QStringLiteral("cap_convert_help_cancel"))->click();
 }
-
-// Ctrl+Q goes the way of the close button: asked about while converting, at once otherwise.
-TEST_F(ConvertScreenTest, CtrlQQuitsAskingFirstWhileConverting)
-{
-    server->ending = TestConversionServer::Ending::never;
-    ConvertViewController* screen = open(job(scratchFile(QStringLiteral("in.doc"), "abc"), "doc", "pdf"));
-    ASSERT_TRUE(screen->isConverting());
-    screens->window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screens->window.get()));
-    QTest::keyClick(screens->window.get(), Qt::Key_Q, Qt::ControlModifier);
-    platform::ui::AlertController* ask = platform::ui::AlertController::presented();
-    ASSERT_NE(ask, nullptr) << "asked first";
-    EXPECT_TRUE(screens->window->isVisible());
-    ask->button(QStringLiteral("cap_convert_quit_keep"))->click();
-    EXPECT_TRUE(screen->isConverting());
-
-    screen->stopConversion();
-    ASSERT_FALSE(screen->isConverting());
-    QTest::keyClick(screens->window.get(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(platform::ui::AlertController::presented(), nullptr);
-    EXPECT_FALSE(screens->window->isVisible()) << "nothing running: it quits at once";
-}

@@ -93,7 +93,7 @@ void BatchCompleteViewController::buildView()
     auto home = std::make_unique<GradientButton>(Localization::text("Convert Another"), body);
     home->setObjectName(QStringLiteral("cap_complete_home"));
     home->setFont(Fonts::bold(18));
-    home->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::onAccent()));
+    home->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::white()));
     home->setIconSize(QSize(22, 22));
     connect(home.get(), &QPushButton::clicked, this, &BatchCompleteViewController::onHome);
     bodyLayout->addWidget(home.release());

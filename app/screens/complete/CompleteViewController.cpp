@@ -11,7 +11,6 @@
 #include "app/screens/components/GradientButton.h"
 #include "app/screens/ScreenRoutes.h"
 #include "app/storage/ConvertHistoryManager.h"
-#include "platform/ui/FileDrag.h"
 #include "platform/ui/FittedLabel.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/NavigationController.h"
@@ -19,16 +18,13 @@
 #include "platform/ui/preview/FilePreview.h"
 #include "platform/ui/share/ShareMenu.h"
 
-#include <QAbstractButton>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <vector>
 
 namespace vellumin {
 
@@ -73,29 +69,7 @@ void CompleteViewController::viewDidLoad()
     m_outputFileName->setFullText(name);
     m_outputFileNameButton->setAccessibleName(name);
     m_outputFileNavigationButton->setVisible(ConversionRecorder::isZip(m_url));
-    // The result drags out to a file manager as a History row does.
-    QPointer<CompleteViewController> self(this);
-    platform::ui::FileDrag::install(m_outputFileNameButton, [self] { return self ? self->sharedItem() : QUrl(); });
     requestReviewIfDeserved();
-}
-
-void CompleteViewController::viewDidAppear(bool animated)
-{
-    BaseViewController::viewDidAppear(animated);
-    // Tab walks the screen as it reads: the bar, the result, its options, then Convert Another. Set
-    // once the bar holds this screen's buttons, as taking them over moves them in the chain.
-    std::vector<QWidget*> order;
-    if (QAbstractButton* back = navigationItem().backButton())
-        order.push_back(back);
-    order.push_back(m_helpItem);
-    order.push_back(m_outputFileNameButton);
-    order.push_back(m_outputFileNavigationButton);
-    for (QAbstractButton* option : m_collectionView->findChildren<QAbstractButton*>())
-        if (option->focusPolicy() != Qt::NoFocus)
-            order.push_back(option);
-    order.push_back(m_homeButton);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void CompleteViewController::buildView()
@@ -138,7 +112,6 @@ void CompleteViewController::buildView()
     Palette::setTextColor(name.get(), Palette::darkText());
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name->setTextFormat(Qt::PlainText);
-    name->setMaximumLines(2);
     m_outputFileName = name.release();
     m_outputFileName->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addWidget(m_outputFileName, 1);
@@ -166,7 +139,7 @@ void CompleteViewController::buildView()
     m_homeButton = new GradientButton(Localization::text("Convert Another"), body);
     m_homeButton->setObjectName(QStringLiteral("cap_complete_home"));
     m_homeButton->setFont(Fonts::bold(18));
-    m_homeButton->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::onAccent()));
+    m_homeButton->setIcon(ImageAsset::icon(QStringLiteral("home_icon"), Palette::white()));
     m_homeButton->setIconSize(QSize(22, 22)); // the label's size, not the style's small default
     connect(m_homeButton, &QPushButton::clicked, this, &CompleteViewController::onHome);
     bodyLayout->addWidget(m_homeButton);

@@ -48,7 +48,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
 
 private:
     void buildView();

@@ -1,7 +1,5 @@
 #include "app/screens/components/FPActivityLoader.h"
 
-#include "app/core/Localization.h"
-
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QPainter>
@@ -29,7 +27,7 @@ FPActivityLoader::FPActivityLoader(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(Localization::text("Loading"));
+    setAccessibleName(QStringLiteral("Loading"));
     setUpAnimations();
     // Returning to the application starts the arc afresh, as the platform drops running animations
     // of an inactive application.

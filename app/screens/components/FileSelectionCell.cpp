@@ -2,7 +2,6 @@
 
 #include "app/core/Localization.h"
 #include "app/screens/components/FileSelectionConfigurable.h"
-#include "platform/ui/FittedLabel.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Palette.h"
 
@@ -11,8 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace vellumin {
 
@@ -64,9 +61,17 @@ private:
 
 constexpr int kTextMargin = 16;
 
-constexpr int kTopMargin = 16;
-constexpr int kBottomMargin = 14;
-constexpr int kSpacing = 2;
+void fit(QLabel* label, const QFont& base, const QString& text, int room)
+{
+    if (room <= 0) {
+        label->setFont(base);
+        label->setText(text);
+        return;
+    }
+    const QFont font = Fonts::fitted(base, text, room, 0.75);
+    label->setFont(font);
+    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
+}
 
 } // namespace
 
@@ -80,8 +85,8 @@ FileSelectionCell::FileSelectionCell(QWidget* parent)
 
     auto container = std::make_unique<TintedContainer>(this);
     auto layout = std::make_unique<QVBoxLayout>(container.get());
-    layout->setContentsMargins(kTextMargin, kTopMargin, kTextMargin, kBottomMargin);
-    layout->setSpacing(kSpacing);
+    layout->setContentsMargins(kTextMargin, 16, kTextMargin, 14);
+    layout->setSpacing(2);
 
     auto icon = std::make_unique<QLabel>(container.get());
     icon->setFixedSize(kIconSize, kIconSize);
@@ -141,14 +146,9 @@ void FileSelectionCell::resizeEvent(QResizeEvent* event)
 
 void FileSelectionCell::fitTexts()
 {
-    // A pixel or two short of the box, as the layout may round the labels down.
-    const int room = width() - 2 * kTextMargin - 2;
-    // A long name in a long language takes a second line, and the cell grows to hold it.
-    const int title = FittedLabel::fitInLines(m_titleLabel, Fonts::bold(18), m_title, room, 2, 0.75);
-    const int details = FittedLabel::fitInLines(m_detailsLabel, Fonts::regular(12), m_details, room, 3, 0.85);
-    const int needed = kTopMargin + kIconSize + 3 * kSpacing + title + details + kBottomMargin;
-    if (room > 0 && std::max(cellHeight, needed) != height())
-        setFixedHeight(std::max(cellHeight, needed));
+    const int room = width() - 2 * kTextMargin;
+    fit(m_titleLabel, Fonts::bold(18), m_title, room);
+    fit(m_detailsLabel, Fonts::regular(12), m_details, room);
 }
 
 void FileSelectionCell::focusInEvent(QFocusEvent* event)

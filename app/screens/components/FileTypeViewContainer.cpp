@@ -21,9 +21,8 @@ FileTypeViewContainer::FileTypeViewContainer(QWidget* parent)
     auto label = std::make_unique<QLabel>(this);
     label->setObjectName(QStringLiteral("fileExtensionLable"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("#fileExtensionLable { color: %1; border-radius: 4px;"
-                                        " background: rgba(255,255,255,128); }")
-                             .arg(Palette::onAccent().name()));
+    label->setStyleSheet(QStringLiteral("#fileExtensionLable { color: #FFFFFF; border-radius: 4px;"
+                                        " background: rgba(255,255,255,128); }"));
     m_fileExtensionLable = label.release();
     setFileType(QString());
 }

@@ -19,7 +19,7 @@ GradientButton::GradientButton(const QString& text, QWidget* parent)
     : RoundedButton(text, parent)
 {
     auto shadow = std::make_unique<QGraphicsDropShadowEffect>();
-    QColor colour = Palette::shadow();
+    QColor colour = Palette::darkText();
     colour.setAlphaF(0.3f);
     shadow->setColor(colour);
     shadow->setOffset(0, 4);
@@ -42,10 +42,10 @@ void GradientButton::paintEvent(QPaintEvent*)
     if (!isEnabled())
         painter.fillPath(shape, QColor(255, 255, 255, 110));
     if (hasFocus()) {
-        painter.setPen(QPen(Palette::shadow(), 2));
+        painter.setPen(QPen(Palette::darkText(), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 14, 14);
     }
-    paintTitle(painter, Palette::onAccent());
+    paintTitle(painter, Palette::white());
 }
 
 } // namespace vellumin

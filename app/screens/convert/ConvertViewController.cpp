@@ -19,7 +19,6 @@
 #include "app/storage/LocalFileManager.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/SleepInhibitor.h"
-#include "platform/ui/FittedButton.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
@@ -322,7 +321,7 @@ void ConvertViewController::refresh()
         m_moreInfoButton->setText(fill(QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "More Info about %@ files"), {m_file->inputType.type.toUpper()}));
         QFont font = Fonts::bold(16);
         font.setUnderline(true);
-        FittedButton::fit(m_moreInfoButton, font, 0.7);
+        m_moreInfoButton->setFont(font);
         m_moreInfoButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                                             .arg(Palette::linkBlue().name()));
         m_moreInfoButton->show();

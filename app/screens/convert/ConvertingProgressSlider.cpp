@@ -92,21 +92,21 @@ void ConvertingProgressSlider::setLook(int n, StepLook look)
     case StepLook::waiting:
         button->setText(QString::number(n));
         button->setIcon(QIcon());
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %4; border: 2px solid %1; border-radius: %2px; color: %3; padding: 0; }")
-                                  .arg(Palette::lightBox().name()).arg(radius).arg(Palette::secondaryText().name()).arg(Palette::white().name()));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 2px solid %1; border-radius: %2px; color: %3; padding: 0; }")
+                                  .arg(Palette::lightBox().name()).arg(radius).arg(Palette::secondaryText().name()));
         break;
     case StepLook::current: {
         QColor faint = Palette::accent();
         faint.setAlphaF(0.2);
         button->setText(QString::number(n));
         button->setIcon(QIcon());
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: %3px; color: %4; padding: 0; }")
-                                  .arg(faint.name(QColor::HexArgb), Palette::accent().name()).arg(radius).arg(Palette::accentText().name()));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: %3px; color: %2; padding: 0; }")
+                                  .arg(faint.name(QColor::HexArgb), Palette::accent().name()).arg(radius));
         break;
     }
     case StepLook::done:
         button->setText(QString());
-        button->setIcon(ImageAsset::icon(QStringLiteral("checkmark_icon"), Palette::onAccent()));
+        button->setIcon(ImageAsset::icon(QStringLiteral("checkmark_icon"), Palette::white()));
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid %1; border-radius: %2px; padding: 0; }")
                                   .arg(Palette::accent().name()).arg(radius));
         break;

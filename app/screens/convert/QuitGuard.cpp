@@ -2,7 +2,6 @@
 
 #include "app/core/Localization.h"
 #include "app/screens/BaseViewController.h"
-#include "platform/ui/AlertController.h"
 
 #include <QEvent>
 
@@ -58,9 +57,6 @@ void QuitGuard::ask()
                                      top->close();
                              }});
     m_screen.present(alert);
-    // The work may end while the question is open: the question then closes and is not carried out.
-    if (platform::ui::AlertController* asked = platform::ui::AlertController::presented())
-        asked->closeWhen([busy = m_busy] { return !busy(); });
 }
 
 } // namespace vellumin

@@ -129,13 +129,6 @@ void HistoryViewController::viewDidLoad()
     auto list = std::make_unique<HistoryListView>(container);
     list->setObjectName(QStringLiteral("tableView"));
     list->setAccessibleName(Localization::text("Converted Files"));
-    // The rows draw their names in the screen's text colour: the list's ground must be the screen's
-    // too, whatever the desktop's theme gives a list.
-    QPalette ground = list->palette();
-    ground.setColor(QPalette::Base, Palette::white());
-    ground.setColor(QPalette::Window, Palette::white());
-    ground.setColor(QPalette::Text, Palette::darkText());
-    list->setPalette(ground);
     list->setItemDelegate(std::make_unique<HistoryCell>(list.get()).release()); // the list owns it
     list->setModel(m_proxy.get());
     m_tableView = list.get();

@@ -109,7 +109,6 @@ void BatchOutputViewController::buildViews()
     m_outputFileType->setFixedSize(48, 48);
     outputLayout->addWidget(m_outputFileType);
     m_outputTypeLabel = new FittedLabel(m_outputBox);
-    m_outputTypeLabel->setMaximumLines(2);
     m_outputTypeLabel->setObjectName(QStringLiteral("outputFileNameLabel"));
     m_outputTypeLabel->setBaseFont(Fonts::bold(18));
     m_outputTypeLabel->setTextFormat(Qt::PlainText);

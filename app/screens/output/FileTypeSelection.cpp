@@ -21,7 +21,7 @@ constexpr qint64 kTypeAheadMs = 1000;
 
 QColor dimColor()
 {
-    QColor dim = platform::ui::Palette::shadow();
+    QColor dim = platform::ui::Palette::darkText();
     dim.setAlphaF(0.2f);
     return dim;
 }

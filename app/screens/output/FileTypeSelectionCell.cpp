@@ -1,6 +1,5 @@
 #include "app/screens/output/FileTypeSelectionCell.h"
 
-#include "app/core/Localization.h"
 #include "app/screens/components/FileTypeView.h"
 #include "platform/ui/FittedLabel.h"
 #include "platform/ui/ImageAsset.h"
@@ -53,15 +52,15 @@ void FileTypeSelectionCell::configure(const FileType& type, bool selected)
     m_fileTypeView->setFileType(type.type);
     m_fileNameLable->setFullText(type.name);
     m_fileNameExtensionLable->setText(QStringLiteral(".") + type.type.toUpper());
-    Palette::setTextColor(m_fileNameLable, selected ? Palette::accentText() : Palette::secondaryText());
-    Palette::setTextColor(m_fileNameExtensionLable, selected ? Palette::accentText() : Palette::darkText());
+    Palette::setTextColor(m_fileNameLable, selected ? Palette::accent() : Palette::secondaryText());
+    Palette::setTextColor(m_fileNameExtensionLable, selected ? Palette::accent() : Palette::darkText());
     if (selected)
         m_iconView->setPixmap(ImageAsset::pixmap(QStringLiteral("square_check_icon"), QSize(24, 24), devicePixelRatioF(), Palette::accent()));
     else
         m_iconView->clear();
     setObjectName(QStringLiteral("cap_output_file_type_") + type.type.toLower());
     setAccessibleName(QStringLiteral("%1 (.%2)").arg(type.name, type.type.toUpper()));
-    setAccessibleDescription(selected ? Localization::text("chosen") : QString());
+    setAccessibleDescription(selected ? QStringLiteral("chosen") : QString());
 }
 
 void FileTypeSelectionCell::paintEvent(QPaintEvent*)

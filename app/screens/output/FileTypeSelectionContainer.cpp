@@ -2,7 +2,6 @@
 
 #include "app/screens/BaseViewController.h"
 #include "app/screens/output/FileTypeSelectionCell.h"
-#include "platform/ui/Palette.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainterPath>
@@ -19,7 +18,7 @@ FileTypeSelectionContainer::FileTypeSelectionContainer(QWidget* parent)
     auto shadow = std::make_unique<QWidget>(this);
     shadow->setObjectName(QStringLiteral("shadowView"));
     shadow->setAttribute(Qt::WA_StyledBackground);
-    shadow->setStyleSheet(QStringLiteral("#shadowView { background: %1; border-radius: 14px; }").arg(platform::ui::Palette::white().name()));
+    shadow->setStyleSheet(QStringLiteral("#shadowView { background: white; border-radius: 14px; }"));
     auto effect = std::make_unique<QGraphicsDropShadowEffect>();
     effect->setColor(Qt::black);
     effect->setOffset(0, 0);
@@ -30,7 +29,7 @@ FileTypeSelectionContainer::FileTypeSelectionContainer(QWidget* parent)
     auto content = std::make_unique<QWidget>(this);
     content->setObjectName(QStringLiteral("contentView"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("#contentView { background: %1; border-radius: 14px; }").arg(platform::ui::Palette::white().name()));
+    content->setStyleSheet(QStringLiteral("#contentView { background: white; border-radius: 14px; }"));
     auto layout = std::make_unique<QVBoxLayout>(content.get());
     layout->setContentsMargins(0, 0, 0, 0);
     auto scroll = std::make_unique<QScrollArea>(content.get());

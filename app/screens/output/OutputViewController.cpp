@@ -77,7 +77,6 @@ FileRow makeFileRow(QWidget* parent, const QString& boxName, const QString& labe
     name->setObjectName(labelName);
     name->setBaseFont(Fonts::bold(18));
     name->setTextFormat(format);
-    name->setMaximumLines(2);
     Palette::setTextColor(name.get(), Palette::darkText());
     row.name = name.release();
     layout->addWidget(row.name, 1);
@@ -186,17 +185,13 @@ void OutputViewController::refreshOutput()
     const QString type = m_file->outputType ? m_file->outputType->type.toUpper() : QString();
     // The type stands out in the accent colour wherever the name, as it fits, shows it first.
     m_outputFileNameLabel->setDecorator([type](const QString& shown) {
-        // A wrapped name carries break opportunities between its characters.
-        QString marked = type;
-        if (shown.contains(QChar(0x200B)))
-            marked = type.split(QString()).join(QChar(0x200B)).mid(1).chopped(1);
-        const qsizetype at = type.isEmpty() ? -1 : shown.indexOf(marked);
+        const qsizetype at = type.isEmpty() ? -1 : shown.indexOf(type);
         QString html = QStringLiteral("<span style=\"color:%1\">").arg(Palette::darkText().name());
         if (at < 0) {
             html += escaped(shown);
         } else {
-            html += escaped(shown.left(at)) + QStringLiteral("<span style=\"color:%1\">").arg(Palette::accentText().name()) +
-                    escaped(marked) + QStringLiteral("</span>") + escaped(shown.mid(at + marked.size()));
+            html += escaped(shown.left(at)) + QStringLiteral("<span style=\"color:%1\">").arg(Palette::accent().name()) +
+                    escaped(type) + QStringLiteral("</span>") + escaped(shown.mid(at + type.size()));
         }
         return html + QStringLiteral("</span>");
     });

@@ -59,8 +59,7 @@ std::optional<ConversionScheduler::Placement> ConversionBatch::takeUp(int index)
         ended(index, *early);
         return std::nullopt;
     }
-    using Placement = ConversionScheduler::Placement;
-    const Placement placement = !job->runsOnDevice() ? Placement::server : job->takesEveryCore() ? Placement::everyCore : Placement::device;
+    const ConversionScheduler::Placement placement = job->placement();
     m_running.emplace(index, Running{std::move(job), false});
     return placement;
 }

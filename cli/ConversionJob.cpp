@@ -185,14 +185,9 @@ std::optional<ConversionJob::Outcome> ConversionJob::prepare(const QString& inpu
     return std::nullopt;
 }
 
-bool ConversionJob::runsOnDevice() const
+ConversionScheduler::Placement ConversionJob::placement() const
 {
-    return m_conversion && m_conversion->runsOnDevice();
-}
-
-bool ConversionJob::takesEveryCore() const
-{
-    return m_conversion && m_conversion->takesEveryCore();
+    return m_conversion ? m_conversion->placement() : ConversionScheduler::Placement::server;
 }
 
 void ConversionJob::start(std::unique_ptr<ProgressSink> progress, Done done, std::function<void()> wantsServer)

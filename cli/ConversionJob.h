@@ -77,10 +77,8 @@ public:
 
     // Imports and checks the input; the outcome when it goes no further.
     std::optional<Outcome> prepare(const QString& input, const Options& options);
-    // Where a prepared job converts first, and whether it takes every core (pages of a PDF render in a
-    // worker per core).
-    bool runsOnDevice() const;
-    bool takesEveryCore() const;
+    // Where a prepared job runs first, and whether it takes every core (FileConversion::placement).
+    ConversionScheduler::Placement placement() const;
     // Converts a prepared job. done is called once, on the main thread. When the device fails and the
     // server is to try, wantsServer is called instead and the job waits for startOnServer().
     void start(std::unique_ptr<ProgressSink> progress, Done done, std::function<void()> wantsServer);

@@ -16,7 +16,6 @@ struct Pool {
     QThreadPool threads;
     std::mutex mutex;
     std::vector<std::weak_ptr<std::atomic<bool>>> flags;
-    std::atomic<int> running{0};
 
     Pool() { threads.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
     ~Pool() { threads.waitForDone(); }
@@ -40,7 +39,6 @@ BackgroundWork::StopFlag BackgroundWork::start(Work work)
         std::erase_if(shared.flags, [](const auto& flag) { return flag.expired(); });
         shared.flags.push_back(stop);
     }
-    ++shared.running;
     shared.threads.start([stop, work = std::move(work)] {
         Outcome outcome = work(*stop);
         if (outcome && !stop->load())
@@ -48,14 +46,8 @@ BackgroundWork::StopFlag BackgroundWork::start(Work work)
                 if (!stop->load())
                     outcome();
             });
-        --pool().running;
     });
     return stop;
-}
-
-int BackgroundWork::running()
-{
-    return pool().running.load();
 }
 
 bool BackgroundWork::stopAll(std::chrono::milliseconds timeout)

@@ -22,8 +22,6 @@ public:
     // Starts work on a worker; its outcome runs on the main thread unless the work was stopped first.
     // Call on the main thread.
     static StopFlag start(Work work);
-    // Work started and not yet ended, outcomes not counted.
-    static int running();
     // Stops every running work and waits for it, at most timeout; true when none is left.
     static bool stopAll(std::chrono::milliseconds timeout);
 };

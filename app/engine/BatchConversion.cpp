@@ -99,8 +99,7 @@ std::optional<ConversionScheduler::Placement> BatchConversion::takeUp(int index)
     auto job = FileConversion::create(m_container, m_items[static_cast<std::size_t>(index)].file, listener);
     m_listeners[index] = std::move(listener);
     m_jobs[index] = job;
-    using Placement = ConversionScheduler::Placement;
-    return !job->runsOnDevice() ? Placement::server : job->takesEveryCore() ? Placement::everyCore : Placement::device;
+    return job->placement();
 }
 
 void BatchConversion::begin(int index, bool onServer)

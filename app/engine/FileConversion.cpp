@@ -83,9 +83,12 @@ bool FileConversion::runsOnDevice() const
     return *m_runsOnDevice;
 }
 
-bool FileConversion::takesEveryCore() const
+ConversionScheduler::Placement FileConversion::placement() const
 {
-    return runsOnDevice() && m_file->inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
+    using Placement = ConversionScheduler::Placement;
+    if (!runsOnDevice())
+        return Placement::server;
+    return m_file->inputType.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0 ? Placement::everyCore : Placement::device;
 }
 
 void FileConversion::start()

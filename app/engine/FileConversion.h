@@ -2,6 +2,7 @@
 
 #include "app/core/ConvertStatus.h"
 #include "app/core/File.h"
+#include "app/engine/ConversionScheduler.h"
 #include "app/engine/ConvertingState.h"
 
 #include <QString>
@@ -49,8 +50,9 @@ public:
     // The server converts even what this device could.
     void setServerOnly(bool serverOnly) { m_serverOnly = serverOnly; }
     bool runsOnDevice() const;
-    // Pages of a PDF render in a worker per core.
-    bool takesEveryCore() const;
+    // Where the job runs first: the server, or this device (pages of a PDF render in a worker per
+    // core and take every one).
+    ConversionScheduler::Placement placement() const;
     bool isEnded() const { return m_ended; }
 
     // On this device when an engine takes the job, else on the server.

@@ -245,6 +245,12 @@ bool UserDefaults::insertItem(const QString& list, const QByteArray& item)
            sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
+bool UserDefaults::clearItems(const QString& list)
+{
+    SqliteStatement statement = prepare(m_db.get(), "DELETE FROM list_items WHERE list = ?1");
+    return statement && bindText(statement.get(), 1, list) && sqlite3_step(statement.get()) == SQLITE_DONE;
+}
+
 bool UserDefaults::appendItem(const QString& list, const QByteArray& item)
 {
     // One statement is its own transaction; the busy timeout covers a writer in another process.
@@ -255,8 +261,7 @@ bool UserDefaults::replaceItems(const QString& list, const std::vector<QByteArra
 {
     if (!ensureListTables() || !begin())
         return false;
-    SqliteStatement clear = prepare(m_db.get(), "DELETE FROM list_items WHERE list = ?1");
-    bool ok = clear && bindText(clear.get(), 1, list) && sqlite3_step(clear.get()) == SQLITE_DONE;
+    bool ok = clearItems(list);
     for (const QByteArray& item : items) {
         if (!ok)
             break;
@@ -310,8 +315,7 @@ bool UserDefaults::adoptValue(const QString& key, const QString& list,
         if (const auto stored = value(key)) {
             // The value's items come before anything appended since the list began.
             std::vector<QByteArray> later = items(list);
-            SqliteStatement clear = prepare(m_db.get(), "DELETE FROM list_items WHERE list = ?1");
-            ok = clear && bindText(clear.get(), 1, list) && sqlite3_step(clear.get()) == SQLITE_DONE;
+            ok = clearItems(list);
             for (const QByteArray& item : split(*stored)) {
                 if (!ok)
                     break;

@@ -65,6 +65,7 @@ private:
     bool ensureListTables();
     bool begin();
     bool insertItem(const QString& list, const QByteArray& item);
+    bool clearItems(const QString& list);
 
     QString m_path;
     SqliteDatabase m_db;

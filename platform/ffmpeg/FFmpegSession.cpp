@@ -40,13 +40,6 @@ FFmpegSession::~FFmpegSession()
     std::erase(all.sessions, this);
 }
 
-int FFmpegSession::runningThreads()
-{
-    Registry& all = registry();
-    const std::lock_guard lock(all.mutex);
-    return all.runningThreads;
-}
-
 bool FFmpegSession::stopAll(std::chrono::milliseconds timeout)
 {
     Registry& all = registry();

@@ -40,8 +40,6 @@ public:
 
     // Sessions whose threads have not all let go yet; for leak checks.
     static int liveSessions();
-    // Runs whose threads are still going.
-    static int runningThreads();
     // Asks every session alive to stop, and waits at most timeout for their threads to end; true when
     // none runs any more.
     static bool stopAll(std::chrono::milliseconds timeout);

@@ -258,7 +258,7 @@ QString ConversionJob::deliver(const QString& placed, QString& note) const
     }
     if (!folder)
         return placed;
-    if (const auto moved = LocalFileManager::moveInto(QUrl::fromLocalFile(placed), *folder))
+    if (const auto moved = LocalFileManager::moveInto(QUrl::fromLocalFile(placed), *folder, m_file->outputBaseName()))
         return moved->toLocalFile();
     note = Localization::text("%1 cannot be written to; the result is in %2").arg(*folder, LocalFileManager::outputFolder().toLocalFile());
     return placed;

@@ -220,12 +220,15 @@ std::optional<QUrl> LocalFileManager::copyToOutput(const QUrl& source, const QSt
     return placeUniquely(Placement::copy, source, outputFolder().toLocalFile(), baseName, extension, counter, firstTry);
 }
 
-std::optional<QUrl> LocalFileManager::moveInto(const QUrl& item, const QString& folder)
+std::optional<QUrl> LocalFileManager::moveInto(const QUrl& item, const QString& folder, const QString& baseName)
 {
     const QFileInfo info(item.toLocalFile());
     if (!info.exists() || !QFileInfo(folder).isDir())
         return std::nullopt;
-    const FileName name = info.isDir() ? FileName{info.fileName(), {}} : FileName::split(info.fileName());
+    FileName name = info.isDir() ? FileName{info.fileName(), {}} : FileName::split(info.fileName());
+    // The item's own name may carry a number that only its first folder needed.
+    if (!baseName.isEmpty())
+        name.base = baseName;
     if (const auto moved = placeUniquely(Placement::move, item, folder, name.base, name.extension, 0, true))
         return moved;
     if (!info.isDir()) {

@@ -29,11 +29,12 @@ public:
     // Moves a file of ours (a finished download) into Output under a free name; copies it when it
     // cannot be moved.
     static std::optional<QUrl> moveToOutput(const QUrl& source, const QString& baseName, const QString& extension);
+    // Moves a result (a file, or the folder an archive was unpacked into) into folder under a free
+    // name (built from baseName when given, else from its own), never replacing anything; across file
+    // systems it is copied and the original removed.
+    static std::optional<QUrl> moveInto(const QUrl& item, const QString& folder, const QString& baseName = {});
     // A converted file into Output: moved when it lies in this process's temporary folder (ours, and
     // cleared anyway), copied when it lies anywhere else, which is never ours to take away.
-    // Moves a result (a file, or the folder an archive was unpacked into) into folder under a free
-    // name, never replacing anything; across file systems it is copied and the original removed.
-    static std::optional<QUrl> moveInto(const QUrl& item, const QString& folder);
     static std::optional<QUrl> placeResult(const QUrl& result, const QString& baseName, const QString& extension);
     // Moves the item within its folder to a free name built from newBaseName and its own extension.
     static std::optional<QUrl> renameItem(const QUrl& item, const QString& newBaseName, int counter = 0,

@@ -375,12 +375,18 @@ TEST_F(CommandLineTest, ResultsBesideTheOriginalsOrInAFolderAndJsonForScripts)
     const ProcessRun both = vellumin({QStringLiteral("convert"), QStringLiteral("--beside"), QStringLiteral("--output-dir"),
                                       QStringLiteral("out"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
     EXPECT_EQ(both.status, 2);
-    // A folder that is not there yet is made, as mkdir -p makes it, and the person is told.
+    // A folder that is not there yet is made, as mkdir -p makes it, and the person is told. A name
+    // taken in Output, where results pass through, is no reason to number one in the chosen folder.
+    QDir().mkpath(output());
+    QFile passing(output() + QStringLiteral("/take.mp3"));
+    ASSERT_TRUE(passing.open(QIODevice::WriteOnly));
+    passing.close();
     const ProcessRun missing = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("new/deeper"),
                                          QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
     EXPECT_EQ(missing.status, 0) << missing.err.toStdString();
     EXPECT_TRUE(missing.err.contains(QStringLiteral("made the folder ") + path(QStringLiteral("new/deeper")))) << missing.err.toStdString();
     EXPECT_EQ(missing.out, path(QStringLiteral("new/deeper/take.mp3")));
+    EXPECT_TRUE(passing.remove());
     const ProcessRun file = vellumin({QStringLiteral("convert"), QStringLiteral("--output-dir"), QStringLiteral("fake.wav"),
                                       QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("a/take.wav")});
     EXPECT_EQ(file.status, 2);

@@ -1,5 +1,7 @@
 #include "app/engine/ConversionRecorder.h"
 
+#include "app/engine/WrittenPages.h"
+
 #include "app/core/AnalyticsEvents.h"
 #include "app/core/EventManager.h"
 #include "app/storage/ConvertHistoryManager.h"
@@ -35,6 +37,10 @@ std::optional<QUrl> ConversionRecorder::placeResult(const QUrl& result)
 {
     if (!isZip(result))
         return result;
+    const auto pages = WrittenPages::folderOf(result.toLocalFile());
+    WrittenPages::forget(result.toLocalFile());
+    if (pages)
+        return LocalFileManager::moveUnpackedToOutput(result, *pages);
     return LocalFileManager::extractZipToOutput(result);
 }
 

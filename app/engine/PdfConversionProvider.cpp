@@ -1,5 +1,7 @@
 #include "app/engine/PdfConversionProvider.h"
 
+#include "app/engine/WrittenPages.h"
+
 #include "app/core/Localization.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/AppPaths.h"
@@ -181,6 +183,7 @@ void PdfConversionProvider::convertPdf(const File& file)
             finish(std::nullopt);
             return;
         }
+        WrittenPages::remember(archive, pages);
         finish(QUrl::fromLocalFile(archive));
     });
 }

@@ -1,5 +1,7 @@
 #include "app/engine/ResultVerifier.h"
 
+#include "app/engine/WrittenPages.h"
+
 #include "app/core/Localization.h"
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
@@ -303,17 +305,29 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
     std::future<std::optional<int>> shown;
     if (fromPdf(file) && !inputPath.isEmpty())
         shown = std::async(std::launch::async, [inputPath] { return platform::PdfPageRenderer::shownPageCount(inputPath); });
-    const QString folder = platform::AppPaths::newWorkFolder();
+    // Pages packed here are read where they were written; the archive then only has to list them all.
+    const std::optional<QString> written = WrittenPages::folderOf(result);
+    const QString folder = written ? *written : platform::AppPaths::newWorkFolder();
     struct Removal {
         QString path;
-        ~Removal() { QDir(path).removeRecursively(); }
-    } removal{folder};
-    if (platform::ZipReader::extractAll(result, folder))
+        ~Removal()
+        {
+            if (!path.isEmpty())
+                QDir(path).removeRecursively();
+        }
+    } removal{written ? QString() : folder};
+    if (!written && platform::ZipReader::extractAll(result, folder))
         return vellumin::Localization::text("its archive is damaged");
     std::vector<QString> pages;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         pages.push_back(it.next());
+    if (written) {
+        const auto listed = platform::ZipReader::entryNames(result);
+        const QDir base = QFileInfo(folder).dir();
+        if (!listed || std::any_of(pages.begin(), pages.end(), [&](const QString& page) { return !listed->contains(base.relativeFilePath(page)); }))
+            return vellumin::Localization::text("its archive is damaged");
+    }
     if (pages.empty())
         return vellumin::Localization::text("it holds no pages");
     // In page order: Report_2 before Report_10.

@@ -322,13 +322,32 @@ void LocalFileManager::extractZip(const QUrl& archive, std::function<void()> com
     });
 }
 
-std::optional<QUrl> LocalFileManager::extractZipToOutput(const QUrl& archive, int counter, bool firstTry)
+QString LocalFileManager::freeOutputFolder(const QUrl& archive, int counter, bool firstTry)
 {
     const QString base = FileName::of(archive).base;
     const QString target = outputFolder().toLocalFile() + QLatin1Char('/') +
                            (firstTry ? base : base + QLatin1Char('-') + QString::number(counter));
     if (QFileInfo(target).isDir())
-        return extractZipToOutput(archive, (firstTry ? 0 : counter) + 1, false);
+        return freeOutputFolder(archive, (firstTry ? 0 : counter) + 1, false);
+    return target;
+}
+
+std::optional<QUrl> LocalFileManager::moveUnpackedToOutput(const QUrl& archive, const QString& folder)
+{
+    const QString target = freeOutputFolder(archive, 0, true);
+    if (itemExists(target) || !QDir().mkpath(target))
+        return extractZipToOutput(archive);
+    if (!QDir().rename(folder, target + QLatin1Char('/') + QFileInfo(folder).fileName())) {
+        QDir(target).removeRecursively();
+        return extractZipToOutput(archive);
+    }
+    renameExtractedItems(QUrl::fromLocalFile(target));
+    return QUrl::fromLocalFile(target);
+}
+
+std::optional<QUrl> LocalFileManager::extractZipToOutput(const QUrl& archive, int counter, bool firstTry)
+{
+    const QString target = freeOutputFolder(archive, counter, firstTry);
     const bool ours = !itemExists(target);
     if (const auto error = unpack(archive, target)) {
         platform::Console::line(QStringLiteral("Extraction of ZIP archive failed with error:") + *error);

@@ -46,6 +46,10 @@ public:
     // Unpacks into Output on the caller's thread; returns the folder it unpacked into. A failed unpack
     // removes the folder it made.
     static std::optional<QUrl> extractZipToOutput(const QUrl& archive, int counter = 0, bool firstTry = true);
+    // The same result as extractZipToOutput for an archive packed here from folder (its one top-level
+    // entry): the folder is moved in instead of the archive being read back; unpacked after all when it
+    // cannot be moved.
+    static std::optional<QUrl> moveUnpackedToOutput(const QUrl& archive, const QString& folder);
     static void renameExtractedItems(const QUrl& folder);
 
     static qint64 fileSizeInMegabytes(const QUrl& file);
@@ -65,6 +69,8 @@ private:
     // the documents folder.
     static bool staysInDocuments(const QString& path, bool followItem);
     static std::optional<QString> unpack(const QUrl& archive, const QString& target);
+    // Output's folder for an archive's contents: its base name, numbered when that is taken.
+    static QString freeOutputFolder(const QUrl& archive, int counter, bool firstTry);
 };
 
 } // namespace vellumin

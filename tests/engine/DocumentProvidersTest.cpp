@@ -1,6 +1,10 @@
+#include "app/engine/ConversionRecorder.h"
 #include "app/engine/LocalFileConverter.h"
 #include "app/engine/PdfConversionProvider.h"
+#include "app/engine/ResultVerifier.h"
 #include "app/engine/UIKitConversionProvider.h"
+#include "app/engine/WrittenPages.h"
+#include "app/storage/LocalFileManager.h"
 #include "platform/AppPaths.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/pdf/PdfPageRenderer.h"
@@ -20,6 +24,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace vellumin;
@@ -315,6 +320,54 @@ TEST_F(DocumentProvidersTest, PdfPagesBecomeImagesOrAnArchive)
     empty.close();
     auto none = run(job(path(QStringLiteral("Empty.pdf")), QStringLiteral("pdf"), QStringLiteral("png")));
     EXPECT_EQ(none->failed, kNotSupported);
+}
+
+// Each page is written once: the check reads it where it was rendered and placement moves it into
+// Output (the same file, not a copy read back from the archive), while the archive stays the result.
+TEST_F(DocumentProvidersTest, PagesAreCheckedWhereWrittenAndMovedIntoOutput)
+{
+    ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Report.pdf")), 3));
+    const File file = job(path(QStringLiteral("Report.pdf")), QStringLiteral("pdf"), QStringLiteral("png"));
+    const auto rendered = [&]() -> std::optional<std::pair<QString, QString>> {
+        const auto outcome = run(file);
+        if (!outcome->finished)
+            return std::nullopt;
+        const QString archive = outcome->finished->toLocalFile();
+        const auto pages = WrittenPages::folderOf(archive);
+        if (!pages)
+            return std::nullopt;
+        return std::pair{archive, *pages};
+    };
+    const auto first = rendered();
+    ASSERT_TRUE(first);
+    const auto [archive, pages] = *first;
+    EXPECT_EQ(ResultVerifier::reason(file, archive), std::nullopt);
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(pages + QStringLiteral("/Report_0.png")).constData(), &written), 0);
+
+    const auto placed = ConversionRecorder::placeResult(QUrl::fromLocalFile(archive));
+    ASSERT_TRUE(placed);
+    const QString output = LocalFileManager::outputFolder().toLocalFile();
+    EXPECT_EQ(placed->toLocalFile(), output + QStringLiteral("/Report"));
+    struct stat moved {};
+    ASSERT_EQ(::stat(QFile::encodeName(output + QStringLiteral("/Report/Report-1/Report_0.png")).constData(), &moved), 0);
+    EXPECT_EQ(moved.st_ino, written.st_ino);
+    EXPECT_EQ(QDir(output + QStringLiteral("/Report/Report-1")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Report_0.png"), QStringLiteral("Report_1.png"), QStringLiteral("Report_2.png")}));
+    EXPECT_FALSE(QFileInfo::exists(pages));
+    EXPECT_TRUE(QFileInfo(archive).isFile()) << "the archive is what is shared";
+
+    // A page damaged after it was packed, and a page the archive does not list, are caught there.
+    const auto second = rendered();
+    ASSERT_TRUE(second);
+    QFile page(second->second + QStringLiteral("/Report_1.png"));
+    ASSERT_TRUE(page.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(page.resize(page.size() / 2));
+    page.close();
+    EXPECT_EQ(ResultVerifier::reason(file, second->first), QStringLiteral("page 2 does not decode as PNG"));
+    ASSERT_TRUE(QFile::remove(page.fileName()));
+    ASSERT_TRUE(QFile::copy(second->second + QStringLiteral("/Report_0.png"), second->second + QStringLiteral("/Report_9.png")));
+    EXPECT_EQ(ResultVerifier::reason(file, second->first), QStringLiteral("its archive is damaged"));
 }
 
 TEST_F(DocumentProvidersTest, AResultThatCannotBeWrittenIsAFailure)

@@ -1,5 +1,6 @@
 #include "app/storage/ConvertHistoryManager.h"
 
+#include "platform/SerialWork.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QDebug>
@@ -61,6 +62,14 @@ std::shared_ptr<platform::UserDefaults> store()
     return store;
 }
 
+// Entries are written in order on a thread of their own, so that a conversion's end never waits
+// for the disk; a reader first waits for the writes before it.
+platform::SerialWork& writes()
+{
+    static platform::SerialWork work;
+    return work;
+}
+
 std::vector<ConvertHistory> decodedAll(const std::vector<QByteArray>& rows)
 {
     std::vector<ConvertHistory> history;
@@ -76,18 +85,21 @@ std::vector<ConvertHistory> decodedAll(const std::vector<QByteArray>& rows)
 
 std::vector<ConvertHistory> ConvertHistoryManager::loadHistory()
 {
+    writes().flush();
     const auto history = store();
     return history ? decodedAll(history->items(kHistoryList)) : std::vector<ConvertHistory>{};
 }
 
 std::vector<ConvertHistory> ConvertHistoryManager::newest(qint64 count, qint64 offset)
 {
+    writes().flush();
     const auto history = store();
     return history ? decodedAll(history->items(kHistoryList, offset, count, true)) : std::vector<ConvertHistory>{};
 }
 
 qint64 ConvertHistoryManager::count()
 {
+    writes().flush();
     const auto history = store();
     return history ? history->itemCount(kHistoryList) : 0;
 }
@@ -98,6 +110,7 @@ void ConvertHistoryManager::saveHistory(const std::vector<ConvertHistory>& histo
     rows.reserve(history.size());
     for (const ConvertHistory& entry : history)
         rows.push_back(encoded(entry));
+    writes().flush();
     if (const auto target = store())
         target->replaceItems(kHistoryList, rows);
 }
@@ -105,8 +118,10 @@ void ConvertHistoryManager::saveHistory(const std::vector<ConvertHistory>& histo
 void ConvertHistoryManager::append(const ConvertHistory& entry)
 {
     const auto target = store();
-    if (!target || !target->appendItem(kHistoryList, encoded(entry)))
-        qWarning().noquote() << "The conversion could not be added to the history:" << entry.usageLine();
+    writes().post([target, row = encoded(entry), line = entry.usageLine()] {
+        if (!target || !target->appendItem(kHistoryList, row))
+            qWarning().noquote() << "The conversion could not be added to the history:" << line;
+    });
 }
 
 } // namespace vellumin

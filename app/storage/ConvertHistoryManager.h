@@ -18,8 +18,9 @@ public:
     static std::vector<ConvertHistory> newest(qint64 count, qint64 offset = 0);
     static qint64 count();
     static void saveHistory(const std::vector<ConvertHistory>& history);
-    // Adds one entry at the end: one row written, whatever the length of the list. Processes that
-    // append at once lose nothing.
+    // Adds one entry at the end: one row written, whatever the length of the list, on a thread of its
+    // own; this process's readers see it at once, and it is written before the process ends.
+    // Processes that append at once lose nothing.
     static void append(const ConvertHistory& entry);
 };
 

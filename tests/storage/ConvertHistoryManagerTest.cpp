@@ -7,9 +7,13 @@
 
 #include "tests/support/TempHome.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -121,6 +125,29 @@ TEST_F(ConvertHistoryManagerTest, ManyProcessesAppendingAtOnceLoseNoEntry)
         names.insert(entry.file.outputName.value_or(QString()));
     EXPECT_EQ(names.size(), kWriters * kEntries);
     EXPECT_EQ(ConvertHistoryManager::loadHistory().size(), std::size_t(kWriters * kEntries)) << "no entry twice";
+}
+
+// A conversion's end never waits for the history's disk: with the store locked by another writer the
+// entry is queued at once, and this process's readers see it once the lock goes.
+TEST_F(ConvertHistoryManagerTest, AnAppendDoesNotWaitForALockedStore)
+{
+    const File job{FileType{QStringLiteral("wav"), QStringLiteral("WAV")}, QUrl::fromLocalFile(QStringLiteral("/a.wav")),
+                   FileType{QStringLiteral("mp3"), QStringLiteral("MP3")}, std::nullopt, true};
+    ConvertHistoryManager::append({1, job, ConvertStatus::success, std::nullopt});
+    ASSERT_EQ(ConvertHistoryManager::count(), 1);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(platform::UserDefaults::standard()->path()).constData(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(raw, &sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer clock;
+    clock.start();
+    ConvertHistoryManager::append({2, job, ConvertStatus::failed, QStringLiteral("Encode failed")});
+    EXPECT_LT(clock.elapsed(), 500);
+    QThread::msleep(300);
+    ASSERT_EQ(sqlite3_exec(other.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto history = ConvertHistoryManager::loadHistory();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[1].error, QStringLiteral("Encode failed"));
 }
 
 // The hand-over record keeps the last write only; whatever overlaps, it decodes as one of the writes.

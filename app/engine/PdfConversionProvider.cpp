@@ -5,6 +5,7 @@
 #include "app/core/Localization.h"
 #include "app/storage/LocalFileManager.h"
 #include "platform/AppPaths.h"
+#include "platform/BackgroundWork.h"
 #include "platform/MainThread.h"
 #include "platform/image/ImageEngine.h"
 #include "platform/office/OfficeConverter.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QThreadPool>
 #include <QUuid>
 
 namespace vellumin {
@@ -77,6 +77,8 @@ void PdfConversionProvider::convert(const File& file)
 
 void PdfConversionProvider::cancel()
 {
+    if (m_stop)
+        m_stop->store(true);
     // LibreOffice would work on for minutes; ending it also drops its callback, which holds this provider.
     m_office.reset();
     m_file.reset();
@@ -137,14 +139,23 @@ void PdfConversionProvider::convertDoc(const File& file)
 
 void PdfConversionProvider::convertImage(const File& file)
 {
-    const platform::ImageEngine* images = platform::ImageEngine::shared();
-    const auto pdf = images ? images->pdfPage(file.inputUrl.toLocalFile()) : std::nullopt;
-    if (!pdf) {
-        report(std::nullopt);
-        return;
-    }
-    const QString path = temporaryFolder() + QLatin1Char('/') + file.outputDisplayName();
-    report(writeAtomically(path, *pdf) ? std::optional(QUrl::fromLocalFile(path)) : std::nullopt);
+    // A photo is decoded (and a HEIC's picture encoded again) on a worker; the outcome comes back here.
+    const QString input = file.inputUrl.toLocalFile();
+    const QString name = file.outputDisplayName();
+    auto self = shared_from_this();
+    m_stop = platform::BackgroundWork::start([self, input, name](const std::atomic<bool>& stop) -> platform::BackgroundWork::Outcome {
+        const platform::ImageEngine* images = platform::ImageEngine::shared();
+        const auto pdf = images ? images->pdfPage(input) : std::nullopt;
+        if (stop)
+            return {};
+        std::optional<QUrl> result;
+        if (pdf) {
+            const QString path = temporaryFolder() + QLatin1Char('/') + name;
+            if (writeAtomically(path, *pdf))
+                result = QUrl::fromLocalFile(path);
+        }
+        return [self, result] { self->report(result); };
+    });
 }
 
 void PdfConversionProvider::convertPdf(const File& file)
@@ -153,38 +164,31 @@ void PdfConversionProvider::convertPdf(const File& file)
     const QString base = file.outputName ? *file.outputName : urlBaseName(file.inputUrl);
     const QString extension = file.outputType ? file.outputType->type.toLower() : QString();
     auto self = shared_from_this();
-    const auto finish = [self](std::optional<QUrl> result) {
-        platform::MainThread::post([self, result] { self->report(result); });
+    const auto finish = [self](std::optional<QUrl> result) -> platform::BackgroundWork::Outcome {
+        return [self, result] { self->report(result); };
     };
     // Pages render in worker processes; this thread only waits for them.
-    QThreadPool::globalInstance()->start([input, base, extension, finish] {
+    m_stop = platform::BackgroundWork::start([input, base, extension, finish](const std::atomic<bool>&) {
         const auto pageCount = platform::PdfPageRenderer::pageCount(input);
-        if (!pageCount || *pageCount < 1) {
-            finish(std::nullopt);
-            return;
-        }
+        if (!pageCount || *pageCount < 1)
+            return finish(std::nullopt);
         const QString folder = temporaryFolder();
         if (*pageCount < 2) {
             const QString path = folder + QLatin1Char('/') + base + QLatin1Char('.') + extension;
-            finish(platform::PdfPageRenderer::renderFirstPage(input, extension, path) ? std::optional(QUrl::fromLocalFile(path))
-                                                                                       : std::nullopt);
-            return;
+            return finish(platform::PdfPageRenderer::renderFirstPage(input, extension, path) ? std::optional(QUrl::fromLocalFile(path))
+                                                                                              : std::nullopt);
         }
         const QString pages = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         LocalFileManager::ensureDirectory(QUrl::fromLocalFile(pages));
         // A page that renders to nothing is left out rather than costing the whole document.
         const auto written = platform::PdfPageRenderer::renderPages(input, *pageCount, extension, pages, base);
-        if (!written || *written == 0) {
-            finish(std::nullopt);
-            return;
-        }
+        if (!written || *written == 0)
+            return finish(std::nullopt);
         const QString archive = folder + QLatin1Char('/') + base + QStringLiteral(".zip");
-        if (platform::ZipWriter::packFolder(pages, archive)) {
-            finish(std::nullopt);
-            return;
-        }
+        if (platform::ZipWriter::packFolder(pages, archive))
+            return finish(std::nullopt);
         WrittenPages::remember(archive, pages);
-        finish(QUrl::fromLocalFile(archive));
+        return finish(QUrl::fromLocalFile(archive));
     });
 }
 

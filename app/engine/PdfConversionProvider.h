@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/engine/LocalConversionProtocol.h"
+#include "platform/BackgroundWork.h"
 
 #include <QStringList>
 
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<platform::HtmlPdfPrinting> m_printer;
     std::unique_ptr<platform::OfficeConverter> m_office;
     std::optional<File> m_file;
+    platform::BackgroundWork::StopFlag m_stop; // the picture or pages work under way
     const QStringList m_supportedOutputFileTypes;
     const QStringList m_supportedInputFileTypes;
 };

@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QElapsedTimer>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -320,6 +322,59 @@ TEST_F(DocumentProvidersTest, PdfPagesBecomeImagesOrAnArchive)
     empty.close();
     auto none = run(job(path(QStringLiteral("Empty.pdf")), QStringLiteral("pdf"), QStringLiteral("png")));
     EXPECT_EQ(none->failed, kNotSupported);
+}
+
+// Every engine decodes and encodes on a worker: convert returns at once and the main thread keeps
+// turning until the outcome comes back to it.
+TEST_F(DocumentProvidersTest, EveryEngineWorksOffTheMainThread)
+{
+    QImage noise(3000, 2000, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+    }
+    ASSERT_TRUE(noise.save(path(QStringLiteral("noise.png")), "PNG"));
+    ASSERT_TRUE(noise.save(path(QStringLiteral("noise.jpg")), "JPEG", 95));
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("long.wav")), 30));
+    ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Pages.pdf")), 3));
+    struct Case {
+        const char* input;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"long.wav", "wav", "mp3"},   // FFmpeg
+        {"noise.png", "png", "jpg"},  // pictures
+        {"noise.jpg", "jpg", "pdf"},  // a picture as a page
+        {"Pages.pdf", "pdf", "png"},  // pages of a document
+    };
+    for (const Case& c : cases) {
+        struct Manager : LocalFileConverterProtocol {
+            bool ended = false;
+            void didFinishLocalConversion(const QUrl&) override { ended = true; }
+            void didFailLocalConversion(const QString&) override { ended = true; }
+            void didUpdateLocalProgress(double) override {}
+        };
+        auto manager = std::make_shared<Manager>();
+        auto dispatcher = LocalFileConverter::create(manager);
+        const File file = job(path(QString::fromLatin1(c.input)), QString::fromLatin1(c.in), QString::fromLatin1(c.out));
+        ASSERT_TRUE(dispatcher->canConvert(file)) << c.input;
+        int turns = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { turns += manager->ended ? 0 : 1; });
+        ticker.start(1);
+        QElapsedTimer clock;
+        clock.start();
+        dispatcher->convert(file);
+        const qint64 call = clock.elapsed();
+        EXPECT_FALSE(manager->ended) << c.input << ": the outcome came before convert returned";
+        ASSERT_TRUE(waitUntil([&] { return manager->ended; }, 120000)) << c.input;
+        const qint64 whole = clock.elapsed();
+        EXPECT_LT(call * 2, whole) << c.input << ": convert took " << call << " of " << whole << " ms";
+        EXPECT_GE(turns, 3) << c.input << " in " << whole << " ms";
+    }
 }
 
 // Each page is written once: the check reads it where it was rendered and placement moves it into

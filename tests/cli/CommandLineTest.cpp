@@ -10,6 +10,7 @@
 #include "tests/support/ZipFixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -221,6 +222,53 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
         unpacked << name + QLatin1Char('=') + QString::fromUtf8(file.readAll());
     }
     EXPECT_EQ(unpacked, (QStringList{QStringLiteral("notes-1.txt=one"), QStringLiteral("notes-2.txt=second entry")}));
+}
+
+// A batch as people bring one: two documents only the server converts come first and fill its one
+// slot, pictures and a PDF's pages go on on this device meanwhile, a broken file fails alone. Every
+// file is converted once and has its history.
+TEST_F(CommandLineTest, AMixedBatchKeepsTheDeviceBusyWhileTheServerIsFull)
+{
+    TestConversionServer::trust();
+    server = std::make_unique<TestConversionServer>();
+    ASSERT_TRUE(ImageFixture::marked(640, 480).save(path(QStringLiteral("made.jpg")), "JPEG"));
+    server->resultFile = path(QStringLiteral("made.jpg"));
+    for (const char* name : {"letter.docx", "memo.docx"}) {
+        ASSERT_TRUE(ZipFixture::write(path(QString::fromLatin1(name)), {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                                                                         {QStringLiteral("word/document.xml"), "<w:document/>"}}));
+    }
+    ASSERT_TRUE(ImageFixture::marked(1200, 900).save(path(QStringLiteral("a.png"))));
+    ASSERT_TRUE(ImageFixture::marked(900, 1200).save(path(QStringLiteral("b.png"))));
+    ASSERT_TRUE(ImageFixture::writePdf(path(QStringLiteral("Report.pdf")), 3));
+    QFile broken(path(QStringLiteral("broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("only words");
+    broken.close();
+
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("--to"), QStringLiteral("jpg"), QStringLiteral("--jobs"),
+                                     QStringLiteral("2"), QStringLiteral("--server-jobs"), QStringLiteral("1"), QStringLiteral("letter.docx"),
+                                     QStringLiteral("memo.docx"), QStringLiteral("a.png"), QStringLiteral("b.png"),
+                                     QStringLiteral("Report.pdf"), QStringLiteral("broken.png")});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_EQ(run.out.split(QLatin1Char('\n')), (QStringList{output() + QStringLiteral("/letter.jpg"), output() + QStringLiteral("/memo.jpg"),
+                                                            output() + QStringLiteral("/a.jpg"), output() + QStringLiteral("/b.jpg"),
+                                                            output() + QStringLiteral("/Report")}))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("5 of 6 converted"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("broken.png: failed:"))) << run.err.toStdString();
+    EXPECT_EQ(server->starts.size(), 2u) << "each document goes to the server once";
+    // The device did not wait for the server: its results were there before the server's first.
+    const QDateTime firstFromServer = QFileInfo(output() + QStringLiteral("/letter.jpg")).lastModified();
+    for (const QString& made : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")})
+        EXPECT_LT(QFileInfo(output() + QLatin1Char('/') + made).lastModified(), firstFromServer) << made.toStdString();
+    EXPECT_EQ(outputFiles().filter(QStringLiteral("Report/")).size(), 3);
+
+    // The broken file was refused before any conversion began: it has no entry.
+    QStringList history = vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n'));
+    history.sort();
+    EXPECT_EQ(history, (QStringList{QStringLiteral("DOCX to JPG: Success"), QStringLiteral("DOCX to JPG: Success"),
+                                    QStringLiteral("PDF to JPG: Success"), QStringLiteral("PNG to JPG: Success"),
+                                    QStringLiteral("PNG to JPG: Success")}));
 }
 
 TEST_F(CommandLineTest, ABatchRunsTwoAtATimeAndReportsInInputOrder)

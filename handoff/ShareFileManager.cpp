@@ -1,9 +1,9 @@
 #include "handoff/ShareFileManager.h"
 
-#include "app/core/File.h"
-#include "app/storage/LocalFileManager.h"
 #include "platform/AppPaths.h"
 #include "platform/DeploymentSettings.h"
+#include "platform/FileName.h"
+#include "platform/FilePlacement.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QDir>
@@ -99,11 +99,13 @@ std::optional<QString> ShareFileManager::handOverRefusal(const QUrl& url)
 
 std::optional<QUrl> ShareFileManager::storeInSharedContainer(const QUrl& url)
 {
-    const auto destination = sharedContainerURL(cleanFileName(url.fileName(QUrl::FullyDecoded)));
+    const auto destination = sharedContainerURL(platform::cleanFileName(url.fileName(QUrl::FullyDecoded)));
     if (!destination || !url.isLocalFile())
         return destination;
-    const FileName name = FileName::split(destination->fileName());
-    return LocalFileManager::copyInto(url, containerFolder(), name.base, name.extension);
+    const platform::FileName name = platform::FileName::split(destination->fileName());
+    const auto stored = platform::FilePlacement::place(platform::FilePlacement::Mode::copy, url.toLocalFile(), containerFolder(),
+                                                       name.base, name.extension);
+    return stored ? std::optional(QUrl::fromLocalFile(*stored)) : std::nullopt;
 }
 
 void ShareFileManager::saveSharedObject(const ShareObject& record)
@@ -198,12 +200,14 @@ std::optional<ShareFileManager::Import> ShareFileManager::importSharedFile()
         clearSharedObject();
         return std::nullopt;
     }
-    const FileName name = FileName::of(url.adjusted(QUrl::RemoveQuery));
-    const auto imported = LocalFileManager::copyToImported(url, name.base, name.extension);
+    const platform::FileName name = platform::FileName::of(url.adjusted(QUrl::RemoveQuery));
+    const auto imported = url.isLocalFile() ? platform::FilePlacement::place(platform::FilePlacement::Mode::copy, url.toLocalFile(),
+                                                                             platform::AppPaths::importedFolder(), name.base, name.extension)
+                                            : std::nullopt;
     clearSharedObject();
     if (!imported)
         return std::nullopt;
-    return Import{*imported, record->isLocalUrl};
+    return Import{QUrl::fromLocalFile(*imported), record->isLocalUrl};
 }
 
 } // namespace vellumin

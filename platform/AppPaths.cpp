@@ -46,6 +46,11 @@ QString AppPaths::temporaryFolder()
     return own.isEmpty() ? root + QStringLiteral("/%1").arg(QCoreApplication::applicationPid()) : own;
 }
 
+QString AppPaths::importedFolder()
+{
+    return documentsFolder() + QStringLiteral("/Imported");
+}
+
 QString AppPaths::newWorkFolder()
 {
     const QString folder = temporaryFolder() + QStringLiteral("/job-") + QUuid::createUuid().toString(QUuid::WithoutBraces);

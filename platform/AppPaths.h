@@ -12,6 +12,8 @@ public:
     static QString home();
     // The user's documents folder of the application: home/Documents.
     static QString documentsFolder();
+    // Where the window keeps its copy of each file brought in.
+    static QString importedFolder();
     // The process's private temporary folder below home/tmp, one per process. Never the system's
     // temporary folder.
     static QString temporaryFolder();

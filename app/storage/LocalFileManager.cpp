@@ -4,6 +4,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
+#include "platform/FilePlacement.h"
 #include "platform/zip/ZipReader.h"
 
 #include <QDebug>
@@ -29,108 +30,6 @@ namespace vellumin {
 
 namespace {
 
-// True when text ends in "-" and one numeric character (any script's digits and numerals).
-bool endsWithHyphenAndNumber(const QString& text)
-{
-    const QList<uint> codePoints = text.toUcs4();
-    const qsizetype n = codePoints.size();
-    return n >= 2 && codePoints[n - 2] == '-' && QChar::isNumber(static_cast<char32_t>(codePoints[n - 1]));
-}
-
-QString withoutLastCodePoint(const QString& text, int count)
-{
-    QList<uint> codePoints = text.toUcs4();
-    codePoints.resize(std::max<qsizetype>(0, codePoints.size() - count));
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
-}
-
-QString fileNameOf(const QString& base, const QString& extension)
-{
-    return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
-}
-
-// base + suffix + "." + extension, with base shortened by whole characters until the name fits the
-// file system's limit: a name that fits only without "-1" would otherwise be taken once and never again.
-QString fittingName(const QString& base, const QString& suffix, const QString& extension)
-{
-    constexpr qsizetype kNameMax = NAME_MAX;
-    QString shortened = base;
-    QString name = fileNameOf(shortened + suffix, extension);
-    while (QFile::encodeName(name).size() > kNameMax && !shortened.isEmpty()) {
-        shortened = withoutLastCodePoint(shortened, 1);
-        name = fileNameOf(shortened + suffix, extension);
-    }
-    return name;
-}
-
-bool itemExists(const QString& path)
-{
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
-
-// Moves without ever replacing what is at the destination.
-bool moveWithoutReplacing(const QString& from, const QString& to)
-{
-    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                       RENAME_NOREPLACE) == 0;
-}
-
-// Copies the rest of in into out in the kernel: a shared extent where the file system clones
-// (the result is still a file of its own), copy_file_range otherwise; read and write where neither
-// works between these two files.
-bool copyContents(int in, int out)
-{
-    if (::ioctl(out, FICLONE, in) == 0)
-        return true;
-    bool kernelCopies = true;
-    while (kernelCopies) {
-        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (copied == 0)
-            return true;
-        if (copied < 0) {
-            if (errno == EINTR)
-                continue;
-            // Nothing was copied yet when the call itself is refused for this pair of files.
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
-                return false;
-            kernelCopies = false;
-        }
-    }
-    std::vector<char> buffer(1 << 20);
-    while (true) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got == 0)
-            return true;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno != EINTR)
-                return false;
-            done += std::max<ssize_t>(put, 0);
-        }
-    }
-}
-
-// A copy of source in folder under a hidden name of its own, with the source's permissions.
-std::unique_ptr<QTemporaryFile> stagedCopy(const QString& source, const QString& folder)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return nullptr;
-    auto out = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.placing-XXXXXX"));
-    if (!out->open())
-        return nullptr;
-    if (!copyContents(in.handle(), out->handle()))
-        return nullptr;
-    out->setPermissions(in.permissions());
-    out->close();
-    return out;
-}
-
 void deleteChildren(const QString& folder)
 {
     const QDir dir(folder);
@@ -152,7 +51,7 @@ QUrl LocalFileManager::documentsFolder()
 
 QUrl LocalFileManager::importedFolder()
 {
-    return QUrl::fromLocalFile(platform::AppPaths::documentsFolder() + QStringLiteral("/Imported"));
+    return QUrl::fromLocalFile(platform::AppPaths::importedFolder());
 }
 
 QUrl LocalFileManager::outputFolder()
@@ -171,35 +70,11 @@ std::optional<QUrl> LocalFileManager::placeUniquely(Placement placement, const Q
 {
     if (!source.isLocalFile())
         return std::nullopt;
-    // The folder may have gone since start-up (removed in a file manager): a result still finds its place.
-    QDir().mkpath(folder);
-    // A copy is made under a hidden name first and then moved into place like a move: another process
-    // may take the free name between the look and the move, and is never overwritten.
-    std::unique_ptr<QTemporaryFile> staged;
-    QString from = source.toLocalFile();
-    if (placement == Placement::copy) {
-        staged = stagedCopy(from, folder);
-        if (!staged)
-            return std::nullopt;
-        from = staged->fileName();
-    }
-    while (true) {
-        const QString suffix = firstTry ? QString() : QLatin1Char('-') + QString::number(counter);
-        const QString candidate = folder + QLatin1Char('/') + fittingName(baseName, suffix, extension);
-        if (!itemExists(candidate)) {
-            if (moveWithoutReplacing(from, candidate)) {
-                if (staged)
-                    staged->setAutoRemove(false);
-                return QUrl::fromLocalFile(candidate);
-            }
-            if (errno != EEXIST) // taken meanwhile is the one failure that tries the next name
-                return std::nullopt;
-        }
-        if (endsWithHyphenAndNumber(baseName))
-            baseName = withoutLastCodePoint(baseName, 2);
-        counter = (firstTry ? 0 : counter) + 1;
-        firstTry = false;
-    }
+    const auto placed = platform::FilePlacement::place(placement == Placement::copy ? platform::FilePlacement::Mode::copy
+                                                                                    : platform::FilePlacement::Mode::move,
+                                                       source.toLocalFile(), folder, std::move(baseName), extension, counter,
+                                                       firstTry);
+    return placed ? std::optional(QUrl::fromLocalFile(*placed)) : std::nullopt;
 }
 
 std::optional<QUrl> LocalFileManager::copyToImported(const QUrl& source, const QString& baseName,
@@ -240,8 +115,8 @@ std::optional<QUrl> LocalFileManager::moveInto(const QUrl& item, const QString& 
     // A folder on another file system: a new folder of a free name, its files moved in one by one.
     for (int counter = 0;; ++counter) {
         const QString suffix = counter == 0 ? QString() : QLatin1Char('-') + QString::number(counter);
-        const QString candidate = folder + QLatin1Char('/') + fittingName(name.base, suffix, {});
-        if (itemExists(candidate))
+        const QString candidate = folder + QLatin1Char('/') + platform::FilePlacement::fittingName(name.base, suffix, {});
+        if (platform::FilePlacement::exists(candidate))
             continue;
         if (!QDir().mkdir(candidate))
             return std::nullopt;
@@ -335,7 +210,7 @@ QString LocalFileManager::freeOutputFolder(const QUrl& archive, int counter, boo
 std::optional<QUrl> LocalFileManager::moveUnpackedToOutput(const QUrl& archive, const QString& folder)
 {
     const QString target = freeOutputFolder(archive, 0, true);
-    if (itemExists(target) || !QDir().mkpath(target))
+    if (platform::FilePlacement::exists(target) || !QDir().mkpath(target))
         return extractZipToOutput(archive);
     if (!QDir().rename(folder, target + QLatin1Char('/') + QFileInfo(folder).fileName())) {
         QDir(target).removeRecursively();
@@ -348,7 +223,7 @@ std::optional<QUrl> LocalFileManager::moveUnpackedToOutput(const QUrl& archive, 
 std::optional<QUrl> LocalFileManager::extractZipToOutput(const QUrl& archive, int counter, bool firstTry)
 {
     const QString target = freeOutputFolder(archive, counter, firstTry);
-    const bool ours = !itemExists(target);
+    const bool ours = !platform::FilePlacement::exists(target);
     if (const auto error = unpack(archive, target)) {
         platform::Console::line(QStringLiteral("Extraction of ZIP archive failed with error:") + *error);
         // A result is whole or absent: half an archive in Output would pass for the result.

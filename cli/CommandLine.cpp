@@ -373,9 +373,20 @@ int CommandLine::convert(const QStringList& args)
         return options;
     };
     bool serverAwayHinted = false;
-    const auto report = [&](qsizetype n, const ConversionJob::Outcome& outcome) {
+    std::optional<bool> serverAway; // asked once, at the first failure that may be its doing
+    const auto report = [&](qsizetype n, const ConversionJob::Outcome& reported) {
         const QString& input = inputs[n];
         ++ended;
+        ConversionJob::Outcome outcome = reported;
+        // The server's one text for all its troubles hides the cause when it does not answer at all:
+        // what the device saw comes first, then where no server answered.
+        const bool serverTrouble = !outcome.ok && !outcome.interrupted && outcome.error.startsWith(APIManager::temporaryProblemText());
+        if (serverTrouble && !serverAway)
+            serverAway = !serverAnswers();
+        if (serverTrouble && *serverAway) {
+            const QString away = Localization::text("no conversion server answers at %1").arg(AppSetting().apiBaseUrl());
+            outcome.error = outcome.device.isEmpty() ? away : outcome.device + QStringLiteral("; ") + away;
+        }
         if (!outcome.note.isEmpty()) {
             fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.note));
             problems << QStringLiteral("%1: %2").arg(QFileInfo(input).fileName(), outcome.note);
@@ -410,13 +421,9 @@ int CommandLine::convert(const QStringList& args)
         } else {
             ++failures;
             fail(QStringLiteral("vellumin: %1: %2").arg(input, outcome.error));
-            // The server's text may carry the device's own failure behind it.
-            if (outcome.error.startsWith(APIManager::temporaryProblemText()) && !serverAwayHinted) {
+            if (serverTrouble && *serverAway && !serverAwayHinted) {
                 serverAwayHinted = true;
-                if (const auto hint = serverAwayHint()) {
-                    fail(QStringLiteral("hint: ") + *hint);
-                    problems << *hint;
-                }
+                fail(QStringLiteral("hint: ") + Localization::text("start a conversion server with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one"));
             }
             problems << QStringLiteral("%1: %2").arg(QFileInfo(input).fileName(), outcome.error);
             summary << QStringLiteral("  %1: failed: %2").arg(input, outcome.error);
@@ -518,19 +525,14 @@ bool CommandLine::offeredFromNextStart(const QString& type) const
                                [&](const FileType& t) { return t.type.compare(type, Qt::CaseInsensitive) == 0; });
 }
 
-std::optional<QString> CommandLine::serverAwayHint() const
+bool CommandLine::serverAnswers() const
 {
-    // The failure text is the same for every server trouble; only a server that does not answer at
-    // all is worth a hint, and that is told by trying to reach it.
-    const QString base = AppSetting().apiBaseUrl();
-    const QUrl url(base);
+    // The failure text is the same for every server trouble; whether the server is there at all is
+    // told by trying to reach it.
+    const QUrl url(AppSetting().apiBaseUrl());
     QTcpSocket probe;
     probe.connectToHost(url.host(), static_cast<quint16>(url.port(url.scheme() == QStringLiteral("http") ? 80 : 443)));
-    if (probe.waitForConnected(kProbeTimeoutMs))
-        return std::nullopt;
-    return Localization::text("no conversion server answers at %1; start one with `vellumin-server` "
-                              "(see vellumin-server --help) or point server/baseUrl at one")
-        .arg(base);
+    return probe.waitForConnected(kProbeTimeoutMs);
 }
 
 int CommandLine::usage(int status)

@@ -36,8 +36,8 @@ private:
     bool offeredFromNextStart(const QString& type) const;
     void print(std::FILE* stream, const QString& line);
     void fail(const QString& line);
-    // What to say after a server failure when nothing answers at the server's address.
-    std::optional<QString> serverAwayHint() const;
+    // Whether anything accepts a connection at the conversion server's address.
+    bool serverAnswers() const;
     // What a result lacks of its input's sound and subtitle tracks, said in one line; nothing when all came.
     static std::optional<QString> tracksLeftOut(const QString& input, const QString& result);
 

@@ -10,12 +10,14 @@
 #include "app/storage/LocalFileManager.h"
 #include "cli/ProgressDisplay.h"
 #include "platform/AppPaths.h"
+#include "platform/zip/ZipReader.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <utility>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,6 +39,13 @@ QString phaseName(ConvertingState state)
 }
 
 // A coarse kind of content, to tell a mislabelled file from a real one.
+// The main part of each Office Open XML kind, and its type.
+constexpr std::pair<const char*, const char*> kOfficeParts[] = {
+    {"word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    {"xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+    {"ppt/presentation.xml", "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
+};
+
 QString kindOf(const QMimeType& type)
 {
     if (!type.isValid() || type.isDefault())
@@ -48,6 +57,9 @@ QString kindOf(const QMimeType& type)
         return QStringLiteral("image");
     if (name == QStringLiteral("application/pdf"))
         return QStringLiteral("pdf");
+    // Office documents, OpenDocument and Office Open XML alike, are ZIP archives inside.
+    if (type.inherits(QStringLiteral("application/zip")))
+        return QStringLiteral("zip");
     if (type.inherits(QStringLiteral("text/plain")))
         return QStringLiteral("text");
     return {};
@@ -107,9 +119,19 @@ std::optional<QString> ConversionJob::problemWithInput(const QString& path)
         return Localization::text("the file is empty");
     const QMimeDatabase mime;
     const QString claimed = kindOf(mime.mimeTypeForFile(info, QMimeDatabase::MatchExtension));
-    const QString actual = kindOf(mime.mimeTypeForFile(info, QMimeDatabase::MatchContent));
+    QMimeType content = mime.mimeTypeForFile(info, QMimeDatabase::MatchContent);
+    // An office document is a ZIP by its first bytes; its parts tell which kind.
+    if (content.name() == QStringLiteral("application/zip")) {
+        if (const auto names = platform::ZipReader::entryNames(path)) {
+            for (const auto& [part, type] : kOfficeParts) {
+                if (names->contains(QLatin1String(part)))
+                    content = mime.mimeTypeForName(QLatin1String(type));
+            }
+        }
+    }
+    const QString actual = kindOf(content);
     if (!claimed.isEmpty() && !actual.isEmpty() && claimed != actual)
-        return Localization::text("its content is not what the extension .%1 says").arg(info.suffix());
+        return Localization::text("this is a %1, not what the extension .%2 says").arg(content.comment(), info.suffix());
     return std::nullopt;
 }
 
@@ -228,9 +250,12 @@ void ConversionJob::onEnd(const FileConversion::Outcome& outcome)
     case ConvertStatus::canceled:
         finish(Outcome::cancelled());
         return;
-    default:
-        finish(Outcome::failed(failureText(outcome.error)));
+    default: {
+        Outcome failed = Outcome::failed(failureText(outcome.error));
+        failed.device = outcome.deviceFailure;
+        finish(std::move(failed));
         return;
+    }
     }
 }
 

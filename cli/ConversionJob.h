@@ -43,6 +43,8 @@ public:
         bool ok = false;
         QString result; // the stored file, or the folder a ZIP result was unpacked into
         QString error;
+        // What this device said when it failed before the server was tried; empty when it was not tried.
+        QString device;
         bool interrupted = false;
         // Why the result stayed in Output when it was to go elsewhere.
         QString note;

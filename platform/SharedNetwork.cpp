@@ -1,5 +1,7 @@
 #include "platform/SharedNetwork.h"
 
+#include "platform/MainThread.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -34,6 +36,9 @@ QNetworkAccessManager& SharedNetwork::manager()
     static QPointer<QNetworkAccessManager> network;
     if (!network) {
         network = new QNetworkAccessManager(QCoreApplication::instance());
+        // Its worker thread ends with it, and a socket closed there looks for the TLS backend, which
+        // needs the application object: it goes before the application does.
+        MainThread::beforeExit(QStringLiteral("network"), [] { delete network.data(); });
     }
     return *network;
 }

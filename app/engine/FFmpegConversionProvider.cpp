@@ -40,6 +40,26 @@ bool FFmpegConversionProvider::canConvert(const File& file)
     return file.outputType && m_supportedFileTypes.contains(file.outputType->type.toLower());
 }
 
+namespace {
+
+constexpr int kErrorLevel = 16; // libav's AV_LOG_ERROR: errors and worse
+
+// FFmpeg's last error line. One that names the input is its refusal to open it: the file is the cause.
+QString causeOf(const QString& lastError, const QString& input)
+{
+    const QString opening = input + QStringLiteral(": ");
+    if (lastError.startsWith(opening))
+        return Localization::text("the file is damaged or incomplete: %1").arg(lastError.mid(opening.size()));
+    return lastError;
+}
+
+} // namespace
+
+QString FFmpegConversionProvider::failureCause() const
+{
+    return m_failureCause;
+}
+
 void FFmpegConversionProvider::convert(const File& file)
 {
     const QString inputPath = file.inputUrl.toLocalFile();
@@ -60,6 +80,9 @@ void FFmpegConversionProvider::convert(const File& file)
     m_cancelRequested = false;
 
     auto watch = std::make_shared<DurationWatch>();
+    // Written and read on the run's callback thread only: the log entries come before the completion.
+    auto lastError = std::make_shared<QString>();
+    m_failureCause.clear();
     // The callbacks keep the provider alive until the run has reported, even when the dispatcher has
     // moved on to another provider.
     auto self = shared_from_this();
@@ -77,14 +100,16 @@ void FFmpegConversionProvider::convert(const File& file)
     platform::MainThread::beforeExit(QStringLiteral("media runs"), [engine] { engine->stopAll(std::chrono::seconds(10)); });
     m_sessin = engine->start(
         arguments,
-        [self, outputUrl, existedBefore](const std::shared_ptr<platform::FFmpegSession>& session) {
-            platform::MainThread::post([self, session, outputUrl, existedBefore] {
+        [self, outputUrl, existedBefore, lastError, inputPath](const std::shared_ptr<platform::FFmpegSession>& session) {
+            platform::MainThread::post([self, session, outputUrl, existedBefore, cause = causeOf(*lastError, inputPath)] {
                 const auto code = session ? session->returnCode() : std::nullopt;
                 const bool delivered = !self->m_cancelRequested && code && platform::FFmpegSession::isSuccess(*code);
                 // Either the result is delivered or nothing of it stays behind: a partial or a
                 // cancelled file would only block the next run of the same name.
                 if (!delivered && !existedBefore)
                     QFile::remove(outputUrl.toLocalFile());
+                if (!delivered)
+                    self->m_failureCause = cause;
                 const auto receiver = self->delegate.lock();
                 if (!receiver)
                     return;
@@ -94,7 +119,9 @@ void FFmpegConversionProvider::convert(const File& file)
                     receiver->didFailLocalConversion(Localization::text("Encode failed"));
             });
         },
-        [watch](const platform::FFmpegLogEntry& entry) {
+        [watch, lastError](const platform::FFmpegLogEntry& entry) {
+            if (entry.level <= kErrorLevel && !entry.message.trimmed().isEmpty())
+                *lastError = entry.message.trimmed();
             if (watch->isKnown() || entry.message.isEmpty())
                 return;
             platform::Console::line(entry.message);

@@ -20,6 +20,7 @@ public:
     bool canConvert(const File& file) override;
     void convert(const File& file) override;
     void cancel() override;
+    QString failureCause() const override;
 
     const QStringList& supportedFileTypes() const { return m_supportedFileTypes; }
     const std::shared_ptr<platform::FFmpegSession>& sessin() const { return m_sessin; }
@@ -29,6 +30,7 @@ private:
     const QStringList m_supportedFileTypes;
     // A cancel on the main thread before the run's outcome is handed back wins over that outcome.
     bool m_cancelRequested = false;
+    QString m_failureCause;
 };
 
 } // namespace vellumin

@@ -147,17 +147,21 @@ void FileConversion::onFailed(const std::optional<QString>& message)
     if (m_ended)
         return;
     const bool onDevice = m_state == ConvertingState::localConverting;
-    record(ConvertStatus::failed, message, false);
+    // The engine's own cause says more than its failure text ("Encode failed"), in the history too.
+    const QString cause = onDevice && m_manager && m_manager->localFileConverter ? m_manager->localFileConverter->failureCause() : QString();
+    record(ConvertStatus::failed, cause.isEmpty() ? message : std::optional(cause), false);
     if (onDevice) {
         // As the convert screen does: the same job goes to the server, when the owner has a place.
-        m_deviceFailure = message && !message->isEmpty() ? *message : Localization::text("Error converting your file");
+        m_deviceFailure = !cause.isEmpty()                  ? cause
+                          : message && !message->isEmpty() ? *message
+                                                           : Localization::text("Error converting your file");
         m_state = ConvertingState::uploading;
         if (const auto delegate = m_delegate.lock())
             delegate->didWantServer(*m_deviceFailure);
         return;
     }
     const QString reason = message && !message->isEmpty() ? *message : Localization::text("Error converting your file");
-    end({ConvertStatus::failed, combinedFailure(reason, m_deviceFailure), std::nullopt, false});
+    end({ConvertStatus::failed, combinedFailure(reason, m_deviceFailure), std::nullopt, false, m_deviceFailure.value_or(QString())});
 }
 
 QString FileConversion::combinedFailure(const QString& server, const std::optional<QString>& device)
@@ -200,11 +204,11 @@ void FileConversion::onCompleted(const QUrl& url, bool isLocal)
             if (!placed) {
                 const QString error = ConversionRecorder::unpackFailure();
                 job->record(ConvertStatus::failed, error, isLocal);
-                job->end({ConvertStatus::failed, error, std::nullopt, isLocal});
+                job->end({ConvertStatus::failed, error, std::nullopt, isLocal, {}});
                 return;
             }
             job->record(ConvertStatus::success, std::nullopt, isLocal);
-            job->end({ConvertStatus::success, QString(), placed, isLocal});
+            job->end({ConvertStatus::success, QString(), placed, isLocal, {}});
         };
     });
 }
@@ -216,7 +220,7 @@ void FileConversion::cancel()
     record(ConvertStatus::canceled, std::nullopt, false);
     if (m_manager)
         m_manager->cancelConversion(m_state);
-    end({ConvertStatus::canceled, QString(), std::nullopt, false});
+    end({ConvertStatus::canceled, QString(), std::nullopt, false, {}});
 }
 
 void FileConversion::end(Outcome outcome)

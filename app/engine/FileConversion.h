@@ -27,6 +27,8 @@ public:
         QString error; // why it failed: the server's word, and the device's where it knew more
         std::optional<QUrl> result; // the stored file, or the folder an archive was unpacked into
         bool onDevice = false;
+        // What the device said when it failed first: the engine's cause where it knew one.
+        QString deviceFailure;
     };
     // Every call arrives on the main thread.
     class Delegate {

@@ -19,6 +19,9 @@ public:
     virtual bool canConvert(const File& file) = 0;
     virtual void convert(const File& file) = 0;
     virtual void cancel() = 0;
+    // After a failure: what the engine saw wrong with the input, in words a person can act on; empty
+    // when it knows no more than its failure text.
+    virtual QString failureCause() const { return {}; }
 };
 
 } // namespace vellumin

@@ -85,4 +85,9 @@ void LocalFileConverter::didUpdateLocalProgress(double percent)
         receiver->didUpdateLocalProgress(percent);
 }
 
+QString LocalFileConverter::failureCause() const
+{
+    return localConversionProvider ? localConversionProvider->failureCause() : QString();
+}
+
 } // namespace vellumin

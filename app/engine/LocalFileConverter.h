@@ -27,6 +27,8 @@ public:
     bool canConvert(const File& file) const;
     // Does nothing at all when no provider accepts the job.
     void convert(const File& file);
+    // What the chosen engine saw wrong with the input after it failed; empty when it says no more.
+    QString failureCause() const;
 
     void didFinishLocalConversion(const QUrl& convertedFile) override;
     void didFailLocalConversion(const QString& message) override;

@@ -563,8 +563,16 @@ Einstellungen für das Ergebnis (ohne sie gilt die Vorgabe der Engine: -qscale 0
         <translation>vellumin: %1: abgebrochen</translation>
     </message>
     <message>
-        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
-        <translation>unter %1 antwortet kein Umwandlungsserver; starten Sie einen mit `vellumin-server` (siehe vellumin-server --help) oder richten Sie server/baseUrl auf einen</translation>
+        <source>no conversion server answers at %1</source>
+        <translation>unter %1 antwortet kein Umwandlungsserver</translation>
+    </message>
+    <message>
+        <source>start a conversion server with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>starten Sie einen Umwandlungsserver mit `vellumin-server` (siehe vellumin-server --help) oder richten Sie server/baseUrl auf einen</translation>
+    </message>
+    <message>
+        <source>the file is damaged or incomplete: %1</source>
+        <translation>die Datei ist beschädigt oder unvollständig: %1</translation>
     </message>
     <message>
         <source>Preview file</source>
@@ -794,8 +802,8 @@ Einstellungen für das Ergebnis (ohne sie gilt die Vorgabe der Engine: -qscale 0
         <translation>die Datei ist leer</translation>
     </message>
     <message>
-        <source>its content is not what the extension .%1 says</source>
-        <translation>der Inhalt passt nicht zur Endung .%1</translation>
+        <source>this is a %1, not what the extension .%2 says</source>
+        <translation>dies ist ein(e) %1, nicht was die Endung .%2 sagt</translation>
     </message>
     <message>
         <source>not a valid web address</source>

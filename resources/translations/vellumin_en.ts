@@ -554,7 +554,15 @@ Choices for the result (without them the engine&apos;s default is used: -qscale 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <source>no conversion server answers at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start a conversion server with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is damaged or incomplete: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -785,7 +793,7 @@ Choices for the result (without them the engine&apos;s default is used: -qscale 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>its content is not what the extension .%1 says</source>
+        <source>this is a %1, not what the extension .%2 says</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

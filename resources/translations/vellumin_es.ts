@@ -563,8 +563,16 @@ Opciones para el resultado (sin ellas se usa el valor predeterminado del motor: 
         <translation>vellumin: %1: cancelado</translation>
     </message>
     <message>
-        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
-        <translation>ningún servidor de conversión responde en %1; inicie uno con `vellumin-server` (consulte vellumin-server --help) o indique uno en server/baseUrl</translation>
+        <source>no conversion server answers at %1</source>
+        <translation>ningún servidor de conversión responde en %1</translation>
+    </message>
+    <message>
+        <source>start a conversion server with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>inicie un servidor de conversión con `vellumin-server` (vea vellumin-server --help) o apunte server/baseUrl a uno</translation>
+    </message>
+    <message>
+        <source>the file is damaged or incomplete: %1</source>
+        <translation>el archivo está dañado o incompleto: %1</translation>
     </message>
     <message>
         <source>Preview file</source>
@@ -794,8 +802,8 @@ Opciones para el resultado (sin ellas se usa el valor predeterminado del motor: 
         <translation>el archivo está vacío</translation>
     </message>
     <message>
-        <source>its content is not what the extension .%1 says</source>
-        <translation>su contenido no corresponde a la extensión .%1</translation>
+        <source>this is a %1, not what the extension .%2 says</source>
+        <translation>esto es un %1, no lo que dice la extensión .%2</translation>
     </message>
     <message>
         <source>not a valid web address</source>

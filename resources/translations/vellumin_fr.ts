@@ -563,8 +563,16 @@ Choix pour le résultat (sans eux, le réglage par défaut du moteur s&apos;appl
         <translation>vellumin&#xa0;: %1&#xa0;: annulé</translation>
     </message>
     <message>
-        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
-        <translation>aucun serveur de conversion ne répond à %1&#xa0;; lancez-en un avec `vellumin-server` (voir vellumin-server --help) ou indiquez-en un dans server/baseUrl</translation>
+        <source>no conversion server answers at %1</source>
+        <translation>aucun serveur de conversion ne répond à %1</translation>
+    </message>
+    <message>
+        <source>start a conversion server with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>démarrez un serveur de conversion avec `vellumin-server` (voir vellumin-server --help) ou faites pointer server/baseUrl vers un serveur</translation>
+    </message>
+    <message>
+        <source>the file is damaged or incomplete: %1</source>
+        <translation>le fichier est endommagé ou incomplet : %1</translation>
     </message>
     <message>
         <source>Preview file</source>
@@ -794,8 +802,8 @@ Choix pour le résultat (sans eux, le réglage par défaut du moteur s&apos;appl
         <translation>le fichier est vide</translation>
     </message>
     <message>
-        <source>its content is not what the extension .%1 says</source>
-        <translation>son contenu ne correspond pas à l’extension .%1</translation>
+        <source>this is a %1, not what the extension .%2 says</source>
+        <translation>ceci est un %1, pas ce que dit l’extension .%2</translation>
     </message>
     <message>
         <source>not a valid web address</source>

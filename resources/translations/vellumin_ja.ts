@@ -560,8 +560,16 @@ Choices for the result (without them the engine&apos;s default is used: -qscale 
         <translation>vellumin: %1: キャンセルしました</translation>
     </message>
     <message>
-        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
-        <translation>%1 で応答する変換サーバがありません。`vellumin-server` で起動するか（vellumin-server --help を参照）、server/baseUrl で指定してください</translation>
+        <source>no conversion server answers at %1</source>
+        <translation>%1 で変換サーバーが応答しません</translation>
+    </message>
+    <message>
+        <source>start a conversion server with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>`vellumin-server` で変換サーバーを起動するか（vellumin-server --help を参照）、server/baseUrl をサーバーに向けてください</translation>
+    </message>
+    <message>
+        <source>the file is damaged or incomplete: %1</source>
+        <translation>ファイルが破損しているか不完全です: %1</translation>
     </message>
     <message>
         <source>Preview file</source>
@@ -786,8 +794,8 @@ Choices for the result (without them the engine&apos;s default is used: -qscale 
         <translation>ファイルが空です</translation>
     </message>
     <message>
-        <source>its content is not what the extension .%1 says</source>
-        <translation>内容が拡張子 .%1 と一致しません</translation>
+        <source>this is a %1, not what the extension .%2 says</source>
+        <translation>これは %1 で、拡張子 .%2 が示す種類ではありません</translation>
     </message>
     <message>
         <source>not a valid web address</source>

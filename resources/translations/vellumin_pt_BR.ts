@@ -563,8 +563,16 @@ Escolhas para o resultado (sem elas vale o padrão do mecanismo: -qscale 0, qual
         <translation>vellumin: %1: cancelado</translation>
     </message>
     <message>
-        <source>no conversion server answers at %1; start one with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
-        <translation>nenhum servidor de conversão responde em %1; inicie um com `vellumin-server` (veja vellumin-server --help) ou aponte server/baseUrl para um</translation>
+        <source>no conversion server answers at %1</source>
+        <translation>nenhum servidor de conversão responde em %1</translation>
+    </message>
+    <message>
+        <source>start a conversion server with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one</source>
+        <translation>inicie um servidor de conversão com `vellumin-server` (veja vellumin-server --help) ou aponte server/baseUrl para um</translation>
+    </message>
+    <message>
+        <source>the file is damaged or incomplete: %1</source>
+        <translation>o arquivo está danificado ou incompleto: %1</translation>
     </message>
     <message>
         <source>Preview file</source>
@@ -794,8 +802,8 @@ Escolhas para o resultado (sem elas vale o padrão do mecanismo: -qscale 0, qual
         <translation>o arquivo está vazio</translation>
     </message>
     <message>
-        <source>its content is not what the extension .%1 says</source>
-        <translation>o conteúdo não corresponde à extensão .%1</translation>
+        <source>this is a %1, not what the extension .%2 says</source>
+        <translation>isto é um %1, não o que a extensão .%2 diz</translation>
     </message>
     <message>
         <source>not a valid web address</source>

@@ -208,7 +208,8 @@ TEST_F(CommandLineTest, OnlyTheServerCanDoItAndBatchesSumUp)
     const QStringList history = vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n'));
     ASSERT_GE(history.size(), 2);
     EXPECT_EQ(history[0], QStringLiteral("WAV to MP3: Success"));
-    EXPECT_EQ(history[1], QStringLiteral("WAV to MP3: Error-Encode failed"));
+    // The device's own cause, not only its failure text.
+    EXPECT_EQ(history[1], QStringLiteral("WAV to MP3: Error-the file is damaged or incomplete: Cannot allocate memory"));
 
     // A server result of several files arrives as a ZIP and is unpacked into a folder of its own.
     server->ending = TestConversionServer::Ending::zip;
@@ -306,8 +307,8 @@ TEST_F(CommandLineTest, ABatchRunsTwoAtATimeAndReportsInInputOrder)
     EXPECT_EQ(outputFiles(), (QStringList{QStringLiteral("clip.mp3"), QStringLiteral("last.mp3"), QStringLiteral("take-1.mp3"),
                                           QStringLiteral("take.mp3")}));
     EXPECT_TRUE(run.err.contains(QStringLiteral("4 of 6 converted")));
-    EXPECT_TRUE(run.err.contains(QStringLiteral("photo.png: failed: There is a temporary problem"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("fake.wav: failed: its content is not what the extension .wav says")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("photo.png: failed: no conversion server answers at "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("fake.wav: failed: this is a plain text document, not what the extension .wav says")));
     const QStringList history = vellumin({QStringLiteral("history")}).out.split(QLatin1Char('\n'));
     EXPECT_EQ(history.filter(QStringLiteral(": Success")).size(), 4) << history.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(history.filter(QStringLiteral("PNG to MP3: Error")).size(), 1) << history.join(QLatin1Char('|')).toStdString();
@@ -417,7 +418,7 @@ TEST_F(CommandLineTest, ResultsBesideTheOriginalsOrInAFolderAndJsonForScripts)
     EXPECT_GT(first.value(QStringLiteral("seconds")).toDouble(), 0);
     EXPECT_EQ(second.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
     EXPECT_TRUE(second.value(QStringLiteral("output")).isNull());
-    EXPECT_EQ(second.value(QStringLiteral("reason")).toString(), QStringLiteral("its content is not what the extension .wav says"));
+    EXPECT_EQ(second.value(QStringLiteral("reason")).toString(), QStringLiteral("this is a plain text document, not what the extension .wav says"));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("out/take.mp3"))));
 
     const ProcessRun both = vellumin({QStringLiteral("convert"), QStringLiteral("--beside"), QStringLiteral("--output-dir"),
@@ -463,8 +464,8 @@ TEST_F(CommandLineTest, BadInputGetsOneClearLine)
         {{QStringLiteral("missing.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "no such file"},
         {{QStringLiteral("folder"), QStringLiteral("--to"), QStringLiteral("mp3")}, "is a folder"},
         {{QStringLiteral("empty.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "the file is empty"},
-        {{QStringLiteral("fake.mp3"), QStringLiteral("--to"), QStringLiteral("wav")}, "its content is not what the extension .mp3 says"},
-        {{QStringLiteral("corrupt.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "temporary problem with the app that we are working to fix right away. Please try again later. (on this device: Encode failed)"},
+        {{QStringLiteral("fake.mp3"), QStringLiteral("--to"), QStringLiteral("wav")}, "this is a plain text document, not what the extension .mp3 says"},
+        {{QStringLiteral("corrupt.wav"), QStringLiteral("--to"), QStringLiteral("mp3")}, "corrupt.wav: the file is damaged or incomplete: Cannot allocate memory; no conversion server answers at "},
         {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("xyz")}, "unknown output type 'xyz'; valid types: mp3, m4a"},
         {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("--name"), QStringLiteral("?.*")}, "no characters left"},
         {{QStringLiteral("song.wav"), QStringLiteral("--to"), QStringLiteral("wav")}, "appears to already be .WAV"},
@@ -761,13 +762,13 @@ TEST_F(CommandLineTest, EnginesAreLoadedByTheJobsThatNeedThem)
     EXPECT_EQ(types.status, 0) << types.err.toStdString();
     EXPECT_TRUE(types.out.startsWith(QStringLiteral("mp3"))) << types.out.toStdString();
     EXPECT_NE(song.status, 0);
-    EXPECT_TRUE(song.err.contains(QStringLiteral("on this device: Encode failed"))) << song.err.toStdString();
+    EXPECT_TRUE(song.err.contains(QStringLiteral("song.wav: Encode failed; no conversion server answers at "))) << song.err.toStdString();
     EXPECT_NE(pages.status, 0);
-    EXPECT_TRUE(pages.err.contains(QStringLiteral("on this device: Export failed"))) << pages.err.toStdString();
+    EXPECT_TRUE(pages.err.contains(QStringLiteral("Report.pdf: Export failed, file content not supported by local conversion.; no conversion server"))) << pages.err.toStdString();
     EXPECT_NE(picture.status, 0);
-    EXPECT_TRUE(picture.err.contains(QStringLiteral("on this device: Export failed"))) << picture.err.toStdString();
+    EXPECT_TRUE(picture.err.contains(QStringLiteral("Report.png: Export failed, file content not supported by local conversion.; no conversion server"))) << picture.err.toStdString();
     EXPECT_EQ(printed.status, 1) << printed.err.toStdString();
-    EXPECT_TRUE(printed.err.contains(QStringLiteral("on this device: Export failed"))) << printed.err.toStdString();
+    EXPECT_TRUE(printed.err.contains(QStringLiteral("page.html: Export failed, file content not supported by local conversion.; no conversion server"))) << printed.err.toStdString();
     EXPECT_EQ(window.status, 1);
     EXPECT_TRUE(window.err.startsWith(QStringLiteral("vellumin: the window cannot open: "))) << window.err.toStdString();
     EXPECT_TRUE(outputFiles().isEmpty());
@@ -901,5 +902,19 @@ TEST_F(CommandLineTest, ADamagedFileWithoutAServerGetsTheServerHint)
     cut.close();
     const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("cut.mp4")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("hint: no conversion server answers at"))) << run.err.toStdString();
+    // What the device saw, then where no server answered, instead of the server's "temporary problem".
+    EXPECT_TRUE(run.err.contains(QStringLiteral("vellumin: cut.mp4: the file is damaged or incomplete: Invalid data found when "
+                                                "processing input; no conversion server answers at http")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("hint: start a conversion server with `vellumin-server`"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("temporary problem"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("qt."))) << "no Qt warning in a normal run: " << run.err.toStdString();
+
+    // A Word document named as a PDF is said to be one.
+    ASSERT_TRUE(ZipFixture::write(path(QStringLiteral("invoice.pdf")), {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                                                                        {QStringLiteral("word/document.xml"), "<w:document/>"}}));
+    const ProcessRun lying = vellumin({QStringLiteral("convert"), QStringLiteral("--to"), QStringLiteral("jpg"), QStringLiteral("invoice.pdf")});
+    EXPECT_EQ(lying.status, 1);
+    EXPECT_TRUE(lying.err.contains(QStringLiteral("invoice.pdf: this is a Microsoft Word Document, not what the extension .pdf says")))
+        << lying.err.toStdString();
 }

@@ -352,7 +352,7 @@ int CommandLine::convert(const QStringList& args)
     }
 
     if (choices.combine)
-        return combine(inputs, *type, outputName, beside ? std::optional<QString>(QStringLiteral("")) : outputDir);
+        return combine(inputs, *type, outputName, beside ? std::optional<QString>(QStringLiteral("")) : outputDir, choices);
 
     Interruption interruption;
     platform::SleepInhibitor awake(platform::SleepInhibitor::Kind::sleep, QStringLiteral("Converting files"));
@@ -457,7 +457,7 @@ int CommandLine::convert(const QStringList& args)
 }
 
 int CommandLine::combine(const QStringList& inputs, const FileType& type, const std::optional<QString>& name,
-                         const std::optional<QString>& folder)
+                         const std::optional<QString>& folder, const ConversionOptions& choices)
 {
     if (type.type.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0) {
         fail(Localization::text("vellumin: --combine makes one PDF of pictures; give --to pdf"));
@@ -468,7 +468,7 @@ int CommandLine::combine(const QStringList& inputs, const FileType& type, const 
     for (const QString& input : inputs)
         paths << QFileInfo(input).absoluteFilePath();
     QString failed;
-    const auto pdf = images ? images->combinedPdf(paths, &failed) : std::nullopt;
+    const auto pdf = images ? images->combinedPdf(paths, EncoderSettings::pictureDetails(choices), &failed) : std::nullopt;
     if (!pdf) {
         fail(Localization::text("vellumin: %1: not a picture; --combine takes pictures only").arg(failed.isEmpty() ? inputs.first() : failed));
         return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ConversionOptions.h"
 #include "app/core/FileType.h"
 
 #include <QStringList>
@@ -27,7 +28,7 @@ private:
     int convert(const QStringList& args);
     // Many pictures into one PDF; folder: where it goes (empty: beside the first picture; none: Output).
     int combine(const QStringList& inputs, const FileType& type, const std::optional<QString>& name,
-                const std::optional<QString>& folder);
+                const std::optional<QString>& folder, const ConversionOptions& choices);
     int types();
     int history();
     int usage(int status);

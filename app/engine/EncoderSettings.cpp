@@ -160,4 +160,15 @@ int EncoderSettings::pictureQuality(const ConversionOptions& options)
     return options.quality ? pick(*options.quality, 75, 85, 92, 100) : 100;
 }
 
+platform::ImageEngine::Encoding::Details EncoderSettings::pictureDetails(const ConversionOptions& options)
+{
+    using Details = platform::ImageEngine::Encoding::Details;
+    switch (options.photoDetails) {
+    case PhotoDetails::keep: return Details::keep;
+    case PhotoDetails::keepWithoutLocation: return Details::keepWithoutLocation;
+    case PhotoDetails::remove: break;
+    }
+    return Details::remove;
+}
+
 } // namespace vellumin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/ConversionOptions.h"
+#include "platform/image/ImageEngine.h"
 
 #include <QStringList>
 
@@ -13,6 +14,8 @@ public:
     static QStringList ffmpegArguments(const ConversionOptions& options, const QString& outputType);
     // JPEG and WEBP quality (0-100) for pictures.
     static int pictureQuality(const ConversionOptions& options);
+    // The photo details a picture (or a PDF made of pictures) carries.
+    static platform::ImageEngine::Encoding::Details pictureDetails(const ConversionOptions& options);
     // For the help: each kind of output and level with the settings it gives, one per line.
     static QString levelTable();
 };

@@ -1,5 +1,6 @@
 #include "app/engine/PdfConversionProvider.h"
 
+#include "app/engine/EncoderSettings.h"
 #include "app/engine/WrittenPages.h"
 
 #include "app/core/Localization.h"
@@ -142,10 +143,11 @@ void PdfConversionProvider::convertImage(const File& file)
     // A photo is decoded (and a HEIC's picture encoded again) on a worker; the outcome comes back here.
     const QString input = file.inputUrl.toLocalFile();
     const QString name = file.outputDisplayName();
+    const auto details = EncoderSettings::pictureDetails(file.options);
     auto self = shared_from_this();
-    m_stop = platform::BackgroundWork::start([self, input, name](const std::atomic<bool>& stop) -> platform::BackgroundWork::Outcome {
+    m_stop = platform::BackgroundWork::start([self, input, name, details](const std::atomic<bool>& stop) -> platform::BackgroundWork::Outcome {
         const platform::ImageEngine* images = platform::ImageEngine::shared();
-        const auto pdf = images ? images->pdfPage(input) : std::nullopt;
+        const auto pdf = images ? images->pdfPage(input, details) : std::nullopt;
         if (stop)
             return {};
         std::optional<QUrl> result;

@@ -61,12 +61,8 @@ void UIKitConversionProvider::convert(const File& file)
     const platform::ImageEngine* images = platform::ImageEngine::shared();
     const QString input = file.inputUrl.toLocalFile();
     const char* codec = format == QStringLiteral("PNG") ? "PNG" : "JPEG";
-    using Details = platform::ImageEngine::Encoding::Details;
-    const Details details = file.options.photoDetails == PhotoDetails::keep                  ? Details::keep
-                            : file.options.photoDetails == PhotoDetails::keepWithoutLocation ? Details::keepWithoutLocation
-                                                                                             : Details::remove;
     const platform::ImageEngine::Encoding encoding{EncoderSettings::pictureQuality(file.options),
-                                                   file.options.maxSize.value_or(0), details};
+                                                   file.options.maxSize.value_or(0), EncoderSettings::pictureDetails(file.options)};
     // Decoding and encoding a large photo takes seconds: it runs on a worker, and the outcome comes
     // back to the main thread after convert has returned.
     m_stop = platform::BackgroundWork::start(

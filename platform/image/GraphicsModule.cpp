@@ -61,6 +61,18 @@ public:
         return size;
     }
 
+    // A JPEG's bytes for a PDF page: its details as asked, the picture data its own. The page turns it
+    // upright, so kept details say orientation 1 as in any other upright copy.
+    static QByteArray withDetails(const QByteArray& jpeg, const QString& path, Encoding::Details details)
+    {
+        if (details == Encoding::Details::keep)
+            return jpeg;
+        const QByteArray bare = platform::PhotoDetails::withoutDetails(jpeg);
+        if (details == Encoding::Details::remove)
+            return bare;
+        return platform::PhotoDetails::embedded(bare, "JPEG", platform::PhotoDetails::cleaned(platform::PhotoDetails::read(path), true));
+    }
+
     QByteArray encoded(const QString& path, const char* format, const Encoding& encoding) const override
     {
         auto image = platform::ImageDecoder::decode(path);
@@ -81,14 +93,14 @@ public:
         return platform::PhotoDetails::embedded(bytes, format, exif);
     }
 
-    std::optional<QByteArray> combinedPdf(const QStringList& paths, QString* failedPath) const override
+    std::optional<QByteArray> combinedPdf(const QStringList& paths, Encoding::Details details, QString* failedPath) const override
     {
         platform::ImagePdfWriter::Pages pages;
         for (const QString& path : paths) {
             QFile source(path);
             const QByteArray head = source.open(QIODevice::ReadOnly) ? source.peek(3) : QByteArray();
             if (head.startsWith("\xFF\xD8\xFF") && platform::ImageDecoder::jpegDecodes(path) &&
-                pages.addJpeg(source.readAll(), exifOrientation(path)))
+                pages.addJpeg(withDetails(source.readAll(), path, details), exifOrientation(path)))
                 continue;
             const auto image = platform::ImageDecoder::decode(path);
             if (!image) {
@@ -101,7 +113,7 @@ public:
         return pages.document();
     }
 
-    std::optional<QByteArray> pdfPage(const QString& path) const override
+    std::optional<QByteArray> pdfPage(const QString& path, Encoding::Details details) const override
     {
         QFile source(path);
         const QByteArray head = source.open(QIODevice::ReadOnly) ? source.peek(3) : QByteArray();
@@ -109,7 +121,7 @@ public:
             // A JPEG keeps its own bytes: no second compression. They must still be a picture.
             if (!platform::ImageDecoder::jpegDecodes(path))
                 return std::nullopt;
-            if (auto pdf = platform::ImagePdfWriter::fromJpeg(source.readAll(), exifOrientation(path)))
+            if (auto pdf = platform::ImagePdfWriter::fromJpeg(withDetails(source.readAll(), path, details), exifOrientation(path)))
                 return pdf;
         }
         source.close();

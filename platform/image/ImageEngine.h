@@ -41,13 +41,14 @@ public:
     };
     // The picture, upright, as "PNG", "JPEG", "WEBP" or "TIFF"; empty when it does not decode.
     virtual QByteArray encoded(const QString& path, const char* format, const Encoding& encoding) const = 0;
-    // A one-page PDF that shows the picture at its own size; a JPEG keeps its own bytes. Nothing when
-    // the file holds no picture.
-    virtual std::optional<QByteArray> pdfPage(const QString& path) const = 0;
+    // A one-page PDF that shows the picture at its own size; a JPEG keeps its own picture data, with
+    // its details as asked. Nothing when the file holds no picture.
+    virtual std::optional<QByteArray> pdfPage(const QString& path, Encoding::Details details) const = 0;
 
-    // One PDF with a page per picture, in the given order, JPEGs keeping their own bytes; nothing when
-    // one of the files holds no picture (its path is then in failedPath).
-    virtual std::optional<QByteArray> combinedPdf(const QStringList& paths, QString* failedPath) const = 0;
+    // One PDF with a page per picture, in the given order, JPEGs keeping their own picture data; nothing
+    // when one of the files holds no picture (its path is then in failedPath).
+    virtual std::optional<QByteArray> combinedPdf(const QStringList& paths, Encoding::Details details,
+                                                  QString* failedPath) const = 0;
 
     // The module's engine, loaded at the first call; nullptr when the module is missing or broken.
     static ImageEngine* shared();

@@ -207,4 +207,30 @@ QByteArray PhotoDetails::embedded(const QByteArray& encoded, const char* format,
     return encoded;
 }
 
+QByteArray PhotoDetails::withoutDetails(const QByteArray& jpeg)
+{
+    if (!jpeg.startsWith("\xFF\xD8"))
+        return jpeg;
+    QByteArray kept = jpeg.left(2);
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size()) {
+        if (static_cast<uchar>(jpeg[at]) != 0xFF)
+            return jpeg;
+        const uchar marker = static_cast<uchar>(jpeg[at + 1]);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA) // the scan: the picture data follows to the end
+            return kept + jpeg.mid(at);
+        const qsizetype length = qFromBigEndian<quint16>(jpeg.constData() + at + 2);
+        if (length < 2 || at + 2 + length > jpeg.size())
+            return jpeg;
+        if (marker != 0xE1 && marker != 0xED)
+            kept += jpeg.mid(at, 2 + length);
+        at += 2 + length;
+    }
+    return jpeg;
+}
+
 } // namespace platform

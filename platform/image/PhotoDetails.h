@@ -17,6 +17,9 @@ public:
     // The encoded picture (format "JPEG", "PNG" or "WEBP") with the block put in; unchanged for other
     // formats or an empty block.
     static QByteArray embedded(const QByteArray& encoded, const char* format, const QByteArray& exif);
+    // A JPEG's own bytes without its details (EXIF and XMP in APP1, IPTC in APP13), every other segment
+    // and the picture data untouched; unchanged when its segments cannot be followed.
+    static QByteArray withoutDetails(const QByteArray& jpeg);
 };
 
 } // namespace platform

@@ -1,3 +1,4 @@
+#include "app/engine/PdfConversionProvider.h"
 #include "app/engine/UIKitConversionProvider.h"
 
 #include "platform/AppPaths.h"
@@ -183,6 +184,45 @@ TEST_F(PhotoDetailsTest, DetailsAreKeptOrLeftOutAsChosen)
             EXPECT_EQ(facts.copyright, QStringLiteral("Ada Example"));
             EXPECT_EQ(facts.date, QStringLiteral("2026:06:01 12:00:00"));
             EXPECT_EQ(facts.orientation, 1) << "the picture is upright now; turning it again would be wrong";
+        }
+    }
+}
+
+// A photo as a PDF page keeps its own picture data; its details go, stay, or stay without the place.
+TEST_F(PhotoDetailsTest, APdfOfAPhotoCarriesTheDetailsAsChosen)
+{
+    const QString in = photo();
+    QFile original(in);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const QByteArray scan = bytes.mid(bytes.indexOf("\xFF\xDA"));
+    struct Case {
+        PhotoDetails details;
+        bool kept;
+        bool location;
+    };
+    for (const Case& c : {Case{PhotoDetails::remove, false, false}, Case{PhotoDetails::keep, true, true},
+                          Case{PhotoDetails::keepWithoutLocation, true, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.details));
+        File file{FileType{QStringLiteral("jpg"), QStringLiteral("jpg")}, QUrl::fromLocalFile(in),
+                  FileType{QStringLiteral("pdf"), QStringLiteral("pdf")}, QStringLiteral("page-%1").arg(++m_runs), true};
+        file.options.photoDetails = c.details;
+        auto provider = std::make_shared<PdfConversionProvider>();
+        auto outcome = std::make_shared<Outcome>();
+        provider->delegate = outcome;
+        provider->convert(file);
+        ASSERT_TRUE(waitUntil([&] { return outcome->ended; }));
+        ASSERT_TRUE(outcome->finished);
+        QFile pdf(outcome->finished->toLocalFile());
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QByteArray document = pdf.readAll();
+        EXPECT_TRUE(document.contains(scan)) << "the picture data is the photo's own";
+        const qsizetype exif = document.indexOf(QByteArray("Exif\0\0", 6));
+        const Seen facts = exif < 0 ? Seen{} : seen(document.mid(exif + 6));
+        EXPECT_EQ(facts.any, c.kept);
+        EXPECT_EQ(facts.location, c.location);
+        if (c.kept) {
+            EXPECT_EQ(facts.make, QStringLiteral("Owlphone"));
         }
     }
 }

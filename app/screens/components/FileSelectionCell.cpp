@@ -105,6 +105,11 @@ FileSelectionCell::FileSelectionCell(QWidget* parent)
     layout->addWidget(details.release());
 
     layout.release();
+    // The container always covers the cell, whatever order the cell's size and its texts settle in.
+    auto outer = std::make_unique<QVBoxLayout>(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(container.get());
+    outer.release();
     m_containerView = container.release();
     connect(this, &QAbstractButton::pressed, m_containerView, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::released, m_containerView, qOverload<>(&QWidget::update));
@@ -140,7 +145,6 @@ void FileSelectionCell::paintEvent(QPaintEvent*)
 void FileSelectionCell::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
-    m_containerView->setGeometry(rect());
     fitTexts();
 }
 

@@ -159,9 +159,11 @@ void BatchOutputViewController::refreshOutput()
         return;
     m_outputFileType->setFileType(m_outputType->type);
     const QString type = m_outputType->type.toUpper();
-    m_outputTypeLabel->setFullText(m_outputType->name.isEmpty() || m_outputType->name.compare(type, Qt::CaseInsensitive) == 0
-                                       ? type
-                                       : type + QStringLiteral(" · ") + m_outputType->name);
+    // "MP3 Audio" says MP3 already; a name that does not ("Windows Audio") gets the type before it.
+    const QString& name = m_outputType->name;
+    m_outputTypeLabel->setFullText(name.isEmpty()                                 ? type
+                                   : name.contains(type, Qt::CaseInsensitive) ? name
+                                                                               : type + QStringLiteral(" · ") + name);
 }
 
 void BatchOutputViewController::onOutputType()

@@ -18,11 +18,13 @@ FileTypeSelectionCell::FileTypeSelectionCell(QWidget* parent)
     : QAbstractButton(parent)
 {
     setFixedHeight(kRowHeight);
+    // As wide as the list, never wider: a button's own policy would hold the row at its full text.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     auto layout = std::make_unique<QHBoxLayout>(this);
-    layout->setContentsMargins(16, 6, 16, 6);
-    layout->setSpacing(12);
+    layout->setContentsMargins(12, 6, 12, 6);
+    layout->setSpacing(8);
     auto badge = std::make_unique<FileTypeView>(this);
     badge->setFixedSize(40, 40);
     m_fileTypeView = badge.get();

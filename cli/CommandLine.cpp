@@ -412,7 +412,7 @@ int CommandLine::convert(const QStringList& args)
         }
         if (outcome.interrupted) {
             fail(Localization::text("vellumin: %1: cancelled").arg(input));
-            summary << QStringLiteral("  %1: cancelled").arg(input);
+            summary << QStringLiteral("  ") + Localization::text("%1: cancelled").arg(input);
         } else if (outcome.ok) {
             ++converted;
             if (!json)
@@ -426,7 +426,7 @@ int CommandLine::convert(const QStringList& args)
                 fail(QStringLiteral("hint: ") + Localization::text("start a conversion server with `vellumin-server` (see vellumin-server --help) or point server/baseUrl at one"));
             }
             problems << QStringLiteral("%1: %2").arg(QFileInfo(input).fileName(), outcome.error);
-            summary << QStringLiteral("  %1: failed: %2").arg(input, outcome.error);
+            summary << QStringLiteral("  ") + Localization::text("%1: failed: %2").arg(input, outcome.error);
         }
     };
     std::unique_ptr<BatchNotifier> notifier;
@@ -447,7 +447,7 @@ int CommandLine::convert(const QStringList& args)
         notifier->waitForAnswer();
     }
     if (inputs.size() > 1) {
-        print(m_err, QStringLiteral("%1 of %2 converted:").arg(converted).arg(inputs.size()));
+        print(m_err, Localization::text("%1 of %2 converted:").arg(converted).arg(inputs.size()));
         for (const QString& line : summary)
             print(m_err, line);
     }

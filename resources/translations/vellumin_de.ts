@@ -559,6 +559,18 @@ Einstellungen für das Ergebnis (ohne sie gilt die Vorgabe der Engine: -qscale 0
         <translation>vellumin: Der Name „%1“ enthält keine Zeichen, die ein Dateiname verwenden darf</translation>
     </message>
     <message>
+        <source>%1 of %2 converted:</source>
+        <translation>%1 von %2 umgewandelt:</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1: abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: failed: %2</source>
+        <translation>%1: fehlgeschlagen: %2</translation>
+    </message>
+    <message>
         <source>vellumin: %1: cancelled</source>
         <translation>vellumin: %1: abgebrochen</translation>
     </message>

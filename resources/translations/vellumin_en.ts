@@ -550,6 +550,18 @@ Choices for the result (without them the engine&apos;s default is used: -qscale 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 of %2 converted:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: failed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>vellumin: %1: cancelled</source>
         <translation type="unfinished"></translation>
     </message>

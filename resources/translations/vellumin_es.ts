@@ -559,6 +559,18 @@ Opciones para el resultado (sin ellas se usa el valor predeterminado del motor: 
         <translation>vellumin: el nombre «%1» no contiene ningún carácter válido para un nombre de archivo</translation>
     </message>
     <message>
+        <source>%1 of %2 converted:</source>
+        <translation>%1 de %2 convertidos:</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1: cancelado</translation>
+    </message>
+    <message>
+        <source>%1: failed: %2</source>
+        <translation>%1: falló: %2</translation>
+    </message>
+    <message>
         <source>vellumin: %1: cancelled</source>
         <translation>vellumin: %1: cancelado</translation>
     </message>

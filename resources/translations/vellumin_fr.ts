@@ -559,6 +559,18 @@ Choix pour le résultat (sans eux, le réglage par défaut du moteur s&apos;appl
         <translation>vellumin&#xa0;: le nom «&#xa0;%1&#xa0;» ne contient aucun caractère utilisable dans un nom de fichier</translation>
     </message>
     <message>
+        <source>%1 of %2 converted:</source>
+        <translation>%1 sur %2 convertis :</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1 : annulé</translation>
+    </message>
+    <message>
+        <source>%1: failed: %2</source>
+        <translation>%1 : échec : %2</translation>
+    </message>
+    <message>
         <source>vellumin: %1: cancelled</source>
         <translation>vellumin&#xa0;: %1&#xa0;: annulé</translation>
     </message>

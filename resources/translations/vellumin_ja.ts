@@ -556,6 +556,18 @@ Choices for the result (without them the engine&apos;s default is used: -qscale 
         <translation>vellumin: 名前「%1」にはファイル名に使える文字が残っていません</translation>
     </message>
     <message>
+        <source>%1 of %2 converted:</source>
+        <translation>%2 件中 %1 件を変換しました:</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1: キャンセルしました</translation>
+    </message>
+    <message>
+        <source>%1: failed: %2</source>
+        <translation>%1: 失敗しました: %2</translation>
+    </message>
+    <message>
         <source>vellumin: %1: cancelled</source>
         <translation>vellumin: %1: キャンセルしました</translation>
     </message>

@@ -559,6 +559,18 @@ Escolhas para o resultado (sem elas vale o padrão do mecanismo: -qscale 0, qual
         <translation>vellumin: o nome “%1” não tem nenhum caractere que um nome de arquivo possa usar</translation>
     </message>
     <message>
+        <source>%1 of %2 converted:</source>
+        <translation>%1 de %2 convertidos:</translation>
+    </message>
+    <message>
+        <source>%1: cancelled</source>
+        <translation>%1: cancelado</translation>
+    </message>
+    <message>
+        <source>%1: failed: %2</source>
+        <translation>%1: falhou: %2</translation>
+    </message>
+    <message>
         <source>vellumin: %1: cancelled</source>
         <translation>vellumin: %1: cancelado</translation>
     </message>

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,9 @@ protected:
         AppSetting(platform::UserDefaults::open(home() + QStringLiteral("/defaults.sqlite")), {}).setOutputTypes(types);
     }
 
+    // The messages checked are the English ones, whatever the developer's language, unless a test says.
+    QString language = QStringLiteral("en");
+
     // Runs vellumin as a separate process while this one keeps serving its event loop.
     ProcessRun vellumin(const QStringList& args, const std::function<void(QProcess&)>& during = {})
     {
@@ -63,8 +67,7 @@ protected:
         env.insert(QStringLiteral("VELLUMIN_SERVER_URL"), server ? server->baseUrl() : QStringLiteral("http://127.0.0.1:1/api/v2/"));
         env.insert(QStringLiteral("VELLUMIN_SERVER_CA"), QStringLiteral(TEST_DATA_DIR) + QStringLiteral("/loopback-cert.pem"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        // The messages checked here are the English ones, whatever the developer's language.
-        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        env.insert(QStringLiteral("LANGUAGE"), language);
         env.remove(QStringLiteral("VELLUMIN_LANGUAGE"));
         env.remove(QStringLiteral("VELLUMIN_PSEUDO_LANGUAGE"));
         process.setProcessEnvironment(env);
@@ -890,6 +893,35 @@ TEST_F(CommandLineTest, QualityLevelsAreExplainedAndChecked)
 
 // A file this machine cannot convert goes to the server; with none answering, the hint says so even
 // when the failure carries the device's reason too.
+// A batch with a failure, told in German and in Japanese: every line is the reader's language, except
+// the words FFmpeg itself said about the file.
+TEST_F(CommandLineTest, ABatchIsToldInTheReadersLanguage)
+{
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 1));
+    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=2"), path(QStringLiteral("whole.mp4"))));
+    QFile whole(path(QStringLiteral("whole.mp4")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(path(QStringLiteral("cut.mp4")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 3));
+    cut.close();
+    const QRegularExpression english(QStringLiteral("\\b(converted|converting|failed|waiting|cancelled|answers|damaged|"
+                                                    "uploading|start a)\\b"));
+    for (const char* reader : {"de", "ja"}) {
+        language = QString::fromLatin1(reader);
+        const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("--to"), QStringLiteral("mp3"),
+                                         QStringLiteral("song.wav"), QStringLiteral("cut.mp4")});
+        EXPECT_EQ(run.status, 1) << reader;
+        QString said = run.err;
+        said.remove(QStringLiteral("Invalid data found when processing input"));
+        const QRegularExpressionMatch match = english.match(said);
+        EXPECT_FALSE(match.hasMatch()) << reader << ": '" << match.captured().toStdString() << "' in\n" << run.err.toStdString();
+        const QString summary = language == QStringLiteral("de") ? QStringLiteral("1 von 2 umgewandelt:")
+                                                                  : QStringLiteral("2 件中 1 件を変換しました:");
+        EXPECT_TRUE(run.err.contains(summary)) << run.err.toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, ADamagedFileWithoutAServerGetsTheServerHint)
 {
     ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=4"), path(QStringLiteral("whole.mp4")),

@@ -1,5 +1,7 @@
 #include "server/ConversionWorker.h"
 
+#include "app/core/LanguageTables.h"
+
 #include "platform/MainThread.h"
 #include "server/ConversionProcess.h"
 
@@ -45,8 +47,11 @@ void injectedFault()
 
 } // namespace
 
-int ConversionWorker::run(const QByteArray& fileJson, const QString& resultFolder)
+int ConversionWorker::run(const QByteArray& fileJson, const QString& resultFolder, const QString& language)
 {
+    // One job's process: everything it says (an engine's failure, a check's reason) is in the job's
+    // language, composed here with its details in place.
+    const vellumin::LanguageTables texts(QStringList{language});
     std::set_new_handler(outOfMemory);
 #ifdef VELLUMIN_CONVERTER_FAULTS
     injectedFault();

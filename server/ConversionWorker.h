@@ -17,7 +17,7 @@ public:
     static constexpr char kOption[] = "--conversion-process";
 
     // Runs the application's event loop until the conversion has ended; the process's exit status.
-    static int run(const QByteArray& fileJson, const QString& resultFolder);
+    static int run(const QByteArray& fileJson, const QString& resultFolder, const QString& language);
 
     void didFinishLocalConversion(const QUrl& convertedFile) override;
     void didFailLocalConversion(const QString& message) override;

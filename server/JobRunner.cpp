@@ -1,5 +1,7 @@
 #include "server/JobRunner.h"
 
+#include "app/core/Localization.h"
+
 #include "app/core/File.h"
 #include "app/engine/ResultVerifier.h"
 #include "platform/AppPaths.h"
@@ -108,7 +110,8 @@ void JobRunner::convert() {
     m_conversion = std::make_unique<ConversionProcess>(
         m_setup.converterProgram,
         QStringList{QString::fromLatin1(ConversionWorker::kOption),
-                    QString::fromUtf8(QJsonDocument(file.toJson()).toJson(QJsonDocument::Compact)), m_setup.folder},
+                    QString::fromUtf8(QJsonDocument(file.toJson()).toJson(QJsonDocument::Compact)), m_setup.folder,
+                    m_job.language},
         m_setup.processLimits,
         ConversionProcess::Handlers{[weak](double percent) {
                                         if (const auto self = weak.lock())
@@ -216,17 +219,21 @@ void JobRunner::checkOfficeResult(const QString& result) {
     std::weak_ptr<JobRunner> weak = weak_from_this();
     // The engine's results are checked by LocalFileConverter; LibreOffice's are checked here, before
     // the job is reported complete.
-    vellumin::ResultVerifier::check(file, result, [weak, result](std::optional<QString> reason) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        if (!reason) {
-            self->checkOfficeText(result);
-            return;
-        }
-        QFile::remove(result);
-        self->fail(vellumin::ResultVerifier::failureText(*reason));
-    });
+    vellumin::ResultVerifier::check(
+        file, result,
+        [weak, result](std::optional<QString> reason) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (!reason) {
+                self->checkOfficeText(result);
+                return;
+            }
+            QFile::remove(result);
+            const vellumin::Localization::ScopedLanguage speaking(self->m_job.language);
+            self->fail(vellumin::ResultVerifier::failureText(*reason));
+        },
+        m_job.language);
 }
 
 // A PDF that shows no text although the document holds some is no result. Whether the PDF holds text
@@ -267,6 +274,7 @@ void JobRunner::exportOfficeText(const QString& result, const QString& textForma
                           // No text export (LibreOffice failed at it) cannot tell against the PDF.
                           if (text && platform::OfficeConverter::holdsText(*text)) {
                               QFile::remove(result);
+                              const vellumin::Localization::ScopedLanguage speaking(self->m_job.language);
                               self->fail(vellumin::ResultVerifier::failureText(vellumin::ResultVerifier::missingTextReason()));
                               return;
                           }

@@ -105,11 +105,11 @@ std::optional<QString> ownCredentials(const QString& path, QString* error)
 int main(int argc, char** argv)
 {
     // One job's conversion, started by the server in a process of its own.
-    if (argc == 4 && std::strcmp(argv[1], server::ConversionWorker::kOption) == 0) {
+    if (argc == 5 && std::strcmp(argv[1], server::ConversionWorker::kOption) == 0) {
         const auto app = makeApplication(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("vellumin-server"));
         platform::Console::setEnabled(qEnvironmentVariableIntValue("VELLUMIN_DEBUG") > 0);
-        return server::ConversionWorker::run(QByteArray(argv[2]), QFile::decodeName(argv[3]));
+        return server::ConversionWorker::run(QByteArray(argv[2]), QFile::decodeName(argv[3]), QString::fromUtf8(argv[4]));
     }
     // SIGINT and SIGTERM are taken by one thread of ours; every thread started later inherits the mask.
     sigset_t stopSignals;

@@ -17,6 +17,19 @@ public:
     // A text with a count: "%n" becomes the count, in the plural form the language uses for it.
     // The middle argument tells lupdate the count follows (and tells apart two uses of one key).
     static QString text(const char* englishText, const char* disambiguation, int count);
+
+    // Texts made on this thread while it lives are in language (a shipped one, as "de"), not the
+    // program's: work done for a reader elsewhere (a server's job) speaks that reader's language.
+    class ScopedLanguage {
+    public:
+        explicit ScopedLanguage(const QString& language);
+        ~ScopedLanguage();
+        ScopedLanguage(const ScopedLanguage&) = delete;
+        ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+
+    private:
+        QString m_previous;
+    };
 };
 
 } // namespace vellumin

@@ -408,9 +408,12 @@ std::optional<QString> ResultVerifier::reason(const File& file, const QString& r
     return std::nullopt;
 }
 
-void ResultVerifier::check(const File& file, const QString& result, std::function<void(std::optional<QString>)> done)
+void ResultVerifier::check(const File& file, const QString& result, std::function<void(std::optional<QString>)> done,
+                           const QString& language)
 {
-    platform::BackgroundWork::start([file, result, done = std::move(done)](const std::atomic<bool>&) -> platform::BackgroundWork::Outcome {
+    platform::BackgroundWork::start([file, result, language, done = std::move(done)](const std::atomic<bool>&) -> platform::BackgroundWork::Outcome {
+        const std::optional<vellumin::Localization::ScopedLanguage> speaking =
+            language.isEmpty() ? std::nullopt : std::optional<vellumin::Localization::ScopedLanguage>(std::in_place, language);
         auto outcome = reason(file, result);
         return [done, outcome] { done(outcome); };
     });

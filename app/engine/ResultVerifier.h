@@ -41,7 +41,9 @@ public:
     // pictures decoded, PDF pages counted in a worker process): call it off the main thread.
     static std::optional<QString> reason(const File& file, const QString& result);
     // reason on the thread pool; done gets it on the main thread.
-    static void check(const File& file, const QString& result, std::function<void(std::optional<QString>)> done);
+    // The reason in language when one is given (a server's job), else in the program's.
+    static void check(const File& file, const QString& result, std::function<void(std::optional<QString>)> done,
+                      const QString& language = {});
     // Why a PDF made from a document does not pass when it holds no text although the document does.
     // Only the server's office path tells, since only LibreOffice's text export of the document does.
     static QString missingTextReason();

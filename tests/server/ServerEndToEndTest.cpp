@@ -294,6 +294,13 @@ TEST_F(ServerEndToEndTest, AnOfficeResultThatFailsItsCheckFailsTheJobWithTheReas
         EXPECT_EQ(last.contains(QStringLiteral("download_url")), *c.error == '\0') << c.name;
     }
     EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 1\n"))) << metrics().toStdString();
+    // The reason is composed in the job's language, not looked up whole as an English sentence.
+    const QString german = server->startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("hidden.rtf"))).toString(), "rtf",
+                                            "pdf", nullptr, nullptr, "de");
+    ASSERT_FALSE(german.isEmpty());
+    EXPECT_EQ(waitFor(german, {QStringLiteral("complete"), QStringLiteral("failed")}).value(QStringLiteral("localized_error_message")).toString(),
+              QStringLiteral("<p>Die umgewandelte Datei hat die Prüfung nicht bestanden: sie enthält keinen Text, obwohl das "
+                             "Dokument welchen enthält</p>"));
 
     // Through the app, the person reads the server's reason, and Output holds nothing.
     QFile hidden(path(QStringLiteral("hidden.rtf")));
@@ -304,7 +311,7 @@ TEST_F(ServerEndToEndTest, AnOfficeResultThatFailsItsCheckFailsTheJobWithTheReas
     EXPECT_NE(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(cases[0].error))) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Documents/Output/hidden.pdf")));
-    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 2\n"))) << metrics().toStdString();
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 3\n"))) << metrics().toStdString();
 }
 
 TEST_F(ServerEndToEndTest, AWrongCredentialGetsNothing)
@@ -662,6 +669,7 @@ TEST_F(ServerEndToEndTest, StartAndReachProblemsAreExplained)
     ASSERT_TRUE(writeDocx(path(QStringLiteral("letter.docx")), "Hello"));
     const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("letter.docx"), QStringLiteral("--to"), QStringLiteral("pdf")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("no conversion server answers at https://127.0.0.1:1/api/v2/; start one with `vellumin-server`")))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("letter.docx: no conversion server answers at https://127.0.0.1:1/api/v2/\nhint: start a "
+                                                "conversion server with `vellumin-server`")))
         << run.err.toStdString();
 }

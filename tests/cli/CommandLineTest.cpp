@@ -82,6 +82,16 @@ protected:
                    QString::fromUtf8(process.readAllStandardError()).trimmed()};
     }
     QString path(const QString& name) const { return scratch() + QLatin1Char('/') + name; }
+    // cut.mp4: the first third of a film with sound, as a broken download leaves it.
+    bool writeCutMp4() const
+    {
+        if (!MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=4"), path(QStringLiteral("whole.mp4")),
+                                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=4")}))
+            return false;
+        QFile whole(path(QStringLiteral("whole.mp4")));
+        QFile cut(path(QStringLiteral("cut.mp4")));
+        return whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly) && cut.write(whole.read(whole.size() / 3)) > 0;
+    }
     QString output() const { return home() + QStringLiteral("/Documents/Output"); }
     QStringList outputFiles() const
     {
@@ -891,20 +901,12 @@ TEST_F(CommandLineTest, QualityLevelsAreExplainedAndChecked)
     EXPECT_NEAR(double(QFileInfo(best.out).size()) / MediaFixture::duration(best.out), 40000, 1500);
 }
 
-// A file this machine cannot convert goes to the server; with none answering, the hint says so even
-// when the failure carries the device's reason too.
 // A batch with a failure, told in German and in Japanese: every line is the reader's language, except
 // the words FFmpeg itself said about the file.
 TEST_F(CommandLineTest, ABatchIsToldInTheReadersLanguage)
 {
     ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("song.wav")), 1));
-    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=2"), path(QStringLiteral("whole.mp4"))));
-    QFile whole(path(QStringLiteral("whole.mp4")));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    QFile cut(path(QStringLiteral("cut.mp4")));
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(whole.read(whole.size() / 3));
-    cut.close();
+    ASSERT_TRUE(writeCutMp4());
     const QRegularExpression english(QStringLiteral("\\b(converted|converting|failed|waiting|cancelled|answers|damaged|"
                                                     "uploading|start a)\\b"));
     for (const char* reader : {"de", "ja"}) {
@@ -922,16 +924,11 @@ TEST_F(CommandLineTest, ABatchIsToldInTheReadersLanguage)
     }
 }
 
+// A file this machine cannot convert goes to the server; with none answering, the hint says so even
+// when the failure carries the device's reason too.
 TEST_F(CommandLineTest, ADamagedFileWithoutAServerGetsTheServerHint)
 {
-    ASSERT_TRUE(MediaFixture::make(QStringLiteral("testsrc=size=64x48:rate=25:duration=4"), path(QStringLiteral("whole.mp4")),
-                                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=4")}));
-    QFile whole(path(QStringLiteral("whole.mp4")));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    QFile cut(path(QStringLiteral("cut.mp4")));
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(whole.read(whole.size() / 3));
-    cut.close();
+    ASSERT_TRUE(writeCutMp4());
     const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("cut.mp4")});
     EXPECT_EQ(run.status, 1);
     // What the device saw, then where no server answered, instead of the server's "temporary problem".

@@ -12,6 +12,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// A sanitizer's shadow memory is writable memory of the process: under a data limit the converter of
+// a sanitizer build could not even start, so such a build runs its conversions without one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kDataLimitApplies = false;
+#else
+constexpr bool kDataLimitApplies = true;
+#endif
+
 namespace server {
 
 namespace {
@@ -66,7 +74,7 @@ void ConversionProcess::start()
         ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
         // Writable memory rather than address space: Chromium (HTML pages) and V8 reserve tens of
         // gigabytes of address space they never use, and fail to start under RLIMIT_AS.
-        if (limits.memoryBytes > 0)
+        if (limits.memoryBytes > 0 && kDataLimitApplies)
             limit(RLIMIT_DATA, rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes));
         // SIGXCPU at the soft limit tells the cause; the hard one ends a child that ignores it.
         if (limits.cpuSeconds > 0)

@@ -323,6 +323,9 @@ TEST_F(ServerFaultsTest, ACrashingConversionFailsOnlyItsOwnJob)
 // A conversion that takes more memory than its process may have fails with the limit named.
 TEST_F(ServerFaultsTest, AConversionOverItsMemoryLimitFailsNamingTheLimit)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer build's converters run without a data limit: the shadow memory would count against it";
+#endif
     ASSERT_TRUE(MediaFixture::tone(stored(QStringLiteral("short.flac")), 2, 1));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELLUMIN_CONVERTER_FAULT"), QStringLiteral("allocate"));

@@ -50,12 +50,17 @@ void TempHomeTest::writeConfig(const QString& iniText)
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    // done is asked once a round and its answer kept: a condition that does something (opens a
+    // connection, starts a job) must not be asked again after it said yes.
     QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
+    for (;;) {
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(1);
     }
-    return done();
 }
 
 QString temporaryResult(const QString& name)

@@ -85,9 +85,11 @@ void judgeCleanEncodes(const QByteArray& bytes)
             palette[i] = qRgba(byte(4 + 4 * i), byte(5 + 4 * i), byte(6 + 4 * i), byte(7 + 4 * i));
         image.setColorTable(palette);
     }
+    // An 8-bit index past the colour table is no picture at all (Qt's writers read past the table).
+    const int colours = image.format() == QImage::Format_Indexed8 ? int(image.colorTable().size()) : 256;
     uchar* pixels = image.bits();
     for (qsizetype i = 0; i < image.sizeInBytes(); ++i)
-        pixels[i] = byte(4 + i);
+        pixels[i] = uchar(byte(4 + i) % colours);
     for (const QByteArray& format : {QByteArray("png"), QByteArray("jpeg")}) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);

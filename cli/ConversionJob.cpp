@@ -10,6 +10,7 @@
 #include "app/storage/LocalFileManager.h"
 #include "cli/ProgressDisplay.h"
 #include "platform/AppPaths.h"
+#include "platform/office/OfficeOpenXml.h"
 #include "platform/zip/ZipReader.h"
 
 #include <QFileInfo>
@@ -39,13 +40,6 @@ QString phaseName(ConvertingState state)
 }
 
 // A coarse kind of content, to tell a mislabelled file from a real one.
-// The main part of each Office Open XML kind, and its type.
-constexpr std::pair<const char*, const char*> kOfficeParts[] = {
-    {"word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
-    {"xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
-    {"ppt/presentation.xml", "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
-};
-
 QString kindOf(const QMimeType& type)
 {
     if (!type.isValid() || type.isDefault())
@@ -123,10 +117,8 @@ std::optional<QString> ConversionJob::problemWithInput(const QString& path)
     // An office document is a ZIP by its first bytes; its parts tell which kind.
     if (content.name() == QStringLiteral("application/zip")) {
         if (const auto names = platform::ZipReader::entryNames(path)) {
-            for (const auto& [part, type] : kOfficeParts) {
-                if (names->contains(QLatin1String(part)))
-                    content = mime.mimeTypeForName(QLatin1String(type));
-            }
+            if (const QString kind = platform::OfficeOpenXml::kindOf(*names); !kind.isEmpty())
+                content = mime.mimeTypeForName(platform::OfficeOpenXml::mimeTypeOf(kind));
         }
     }
     const QString actual = kindOf(content);

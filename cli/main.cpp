@@ -9,6 +9,7 @@
 #include "platform/EngineModules.h"
 #include "platform/SharedNetwork.h"
 #include "platform/SingleInstance.h"
+#include "platform/TypeTable.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 #include "platform/http/FileDownload.h"
 #include "platform/image/ImageEngine.h"
@@ -114,6 +115,13 @@ int main(int argc, char** argv)
         raw << QString::fromLocal8Bit(argv[i]);
     if (raw.isEmpty())
         return runWindow(argc, argv, QString());
+    // What this build converts, for the tools that write the catalog and the menus at build time: it
+    // needs no home, and makes none.
+    if (raw == QStringList{QStringLiteral("types"), QStringLiteral("--json")}) {
+        const QCoreApplication app(argc, argv);
+        const QByteArray table = platform::TypeTable::json();
+        return std::fwrite(table.constData(), 1, size_t(table.size()), stdout) == size_t(table.size()) ? 0 : 1;
+    }
     if (isOpenArgument(raw)) {
         // Every file is checked before any is handed over: a typo opens nothing.
         QStringList texts;

@@ -76,14 +76,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/completions/vellumin.bash DESTINAT
 install(FILES ${PROJECT_SOURCE_DIR}/resources/completions/_vellumin DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/completions/vellumin.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 
-# "Convert to" in the file managers, written from the engines' type lists at build time.
+# "Convert to" in the file managers, written at build time from the engines' table as the program prints it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(VELLUMIN_MENUS ${CMAKE_BINARY_DIR}/menus)
 add_custom_command(OUTPUT ${VELLUMIN_MENUS}/nautilus-python/extensions/vellumin_menu.py
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${VELLUMIN_MENUS}
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/file-manager-menus.py ${VELLUMIN_MENUS}
-    DEPENDS ${PROJECT_SOURCE_DIR}/tools/file-manager-menus.py ${PROJECT_SOURCE_DIR}/tools/remote-config-template.py
-            ${PROJECT_SOURCE_DIR}/app/engine/FFmpegConversionProvider.cpp ${PROJECT_SOURCE_DIR}/platform/office/OfficeConverter.cpp
+    # A sanitizer build's program would report Qt's process-lifetime caches as leaks.
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:Python3::Interpreter> ${PROJECT_SOURCE_DIR}/tools/file-manager-menus.py ${VELLUMIN_MENUS} $<TARGET_FILE:vellumin>
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/file-manager-menus.py ${PROJECT_SOURCE_DIR}/tools/remote-config-template.py vellumin
     VERBATIM)
 add_custom_target(vellumin_menus ALL DEPENDS ${VELLUMIN_MENUS}/nautilus-python/extensions/vellumin_menu.py)
 install(DIRECTORY ${VELLUMIN_MENUS}/kio/servicemenus/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus)

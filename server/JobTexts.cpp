@@ -1,35 +1,13 @@
 #include "server/JobTexts.h"
 
 #include "app/core/LanguageTables.h"
-
-#include <QTranslator>
-
-#include <map>
-#include <memory>
+#include "app/core/Localization.h"
 
 namespace server {
 
 namespace {
 
-// The table lupdate files every key of the program under.
-constexpr char kTable[] = "Localizable_Rezuvaz";
 const QString kEnglish = QStringLiteral("en");
-
-using Tables = std::map<QString, std::unique_ptr<QTranslator>>;
-
-const Tables& tables()
-{
-    static const Tables loaded = [] {
-        Tables tables;
-        for (const QString& language : vellumin::LanguageTables::shipped()) {
-            auto table = std::make_unique<QTranslator>();
-            if (table->load(QStringLiteral(":/translations/vellumin_") + language + QStringLiteral(".qm")))
-                tables.emplace(language, std::move(table));
-        }
-        return tables;
-    }();
-    return loaded;
-}
 
 } // namespace
 
@@ -42,12 +20,8 @@ QString JobTexts::language(const QString& requested)
 
 QString JobTexts::text(const QString& language, const char* englishText)
 {
-    const auto table = tables().find(language);
-    if (table != tables().end()) {
-        if (const QString translated = table->second->translate(kTable, englishText); !translated.isEmpty())
-            return translated;
-    }
-    return QString::fromUtf8(englishText);
+    const vellumin::Localization::ScopedLanguage scoped(language);
+    return vellumin::Localization::text(englishText);
 }
 
 QString JobTexts::text(const QString& language, const QString& englishText)

@@ -5,8 +5,8 @@
 namespace server {
 
 // The texts a job's client reads, in the language it asked for. The app's own tables serve: a text is
-// one of their English keys. Each language's table is loaded once and then only read, from any thread,
-// because jobs of several languages run at once and the process-wide translators hold one.
+// one of their English keys, looked up in the job's language rather than the process's, because jobs
+// of several languages run at once.
 class JobTexts {
 public:
     // The shipped language a client's name for one picks, with the app's fallbacks ("de_AT" is German,

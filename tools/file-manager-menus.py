@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the file managers' "Convert to" menus into OUTDIR, from the engines' own type lists (as the
-catalog template is): a Dolphin service menu per output type (kio/servicemenus), a Nemo action per
-output type (nemo/actions) and a Nautilus extension (nautilus-python/extensions). Each output type is
-offered for a selection only when every selected file's kind can be converted to it.
+"""Writes the file managers' "Convert to" menus into OUTDIR, from the engines' table as the program
+prints it (`vellumin types --json`, as the catalog template reads it): a Dolphin service menu per output
+type (kio/servicemenus), a Nemo action per output type (nemo/actions) and a Nautilus extension
+(nautilus-python/extensions). An output type is offered for a selection only when every selected file's
+MIME type is that of a type some engine converts to it, on this device or through the server.
 
-Usage: file-manager-menus.py OUTDIR
+Usage: file-manager-menus.py OUTDIR PATH/TO/vellumin
 """
 import importlib.util
 import pathlib
@@ -15,45 +16,36 @@ spec = importlib.util.spec_from_file_location("catalog", ROOT / "tools/remote-co
 catalog = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(catalog)
 
-AUDIO, VIDEO, IMAGE = catalog.AUDIO, catalog.VIDEO, catalog.IMAGE
-NAMES = dict(catalog.AUDIO + catalog.VIDEO + catalog.IMAGE + catalog.DOCUMENT)
-# The kinds of file a selection holds: their MIME types (a trailing "/" takes the whole family), a few
-# of their types to ask the engines about, and what people convert them to.
-KINDS = [
-    ("audio", ["audio/"], ["mp3", "wav", "flac"], [t for t, _ in AUDIO]),
-    ("video", ["video/"], ["mp4", "mov"], [t for t, _ in VIDEO + AUDIO]),
-    ("image", ["image/jpeg", "image/png", "image/heic", "image/heif", "image/webp"], ["png", "jpg"],
-     ["png", "jpg", "pdf"]),
-    ("pdf", ["application/pdf"], ["pdf"], ["png", "jpg"]),
-    ("document", ["application/msword", "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
-                  "application/vnd.oasis.opendocument.text", "application/rtf", "text/rtf", "text/html"],
-     ["doc", "html"], ["pdf"]),
-]
 EXEC = "vellumin convert --from-menu --to {type} -- %F"
 
 
-def offered():
-    """Each output type with the MIME patterns of every kind that converts to it."""
-    types = {}
-    for _, mimes, samples, targets in KINDS:
-        for target in targets:
-            if all(catalog.can_convert(sample, target) for sample in samples):
-                types.setdefault(target, []).extend(mimes)
-    return [(t, NAMES[t], types[t]) for t in NAMES if t in types]
+def offered(types, pairs):
+    """Each output type with its name and the MIME types of every type converted to it. A song may be
+    put in a video's container, but a menu offers it what people turn songs into: sound."""
+    mimes = {t["type"]: t["mimeTypes"] for t in types}
+    family = {t["type"]: t["family"] for t in types}
+    result = []
+    for target, name in catalog.outputs(types):
+        patterns = sorted({m for source, output in pairs if output == target
+                           and not (family[source] == "audio" and family[target] != "audio")
+                           for m in mimes.get(source, [])})
+        if patterns:
+            result.append((target, name, patterns))
+    return result
 
 
 def desktop_mimes(patterns):
-    return ";".join(p + "*" if p.endswith("/") else p for p in patterns) + ";"
+    return ";".join(patterns) + ";"
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
     out = pathlib.Path(sys.argv[1])
     (out / "kio/servicemenus").mkdir(parents=True, exist_ok=True)
     (out / "nemo/actions").mkdir(parents=True, exist_ok=True)
     (out / "nautilus-python/extensions").mkdir(parents=True, exist_ok=True)
-    types = offered()
+    types = offered(*catalog.load_table(sys.argv[2]))
     every = sorted({p for _, _, patterns in types for p in patterns})
     for target, name, patterns in types:
         (out / f"kio/servicemenus/vellumin-convert-{target}.desktop").write_text(
@@ -80,12 +72,12 @@ def main():
 
 
 NAUTILUS = '''# "Convert to" in Nautilus: the output types every selected file can be converted to, and "Open in
-# Vellumin". Written by tools/file-manager-menus.py from the engines' type lists.
+# Vellumin". Written by tools/file-manager-menus.py from the engines' table.
 import subprocess
 
 from gi.repository import GObject, Nautilus
 
-# Output type, its name, and the MIME types converted to it (a trailing "/" takes the whole family).
+# Output type, its name, and the MIME types converted to it.
 TYPES = [
     @TYPES@,
 ]
@@ -93,7 +85,7 @@ EVERY = @EVERY@
 
 
 def _accepts(patterns, mime):
-    return any(mime == p or (p.endswith("/") and mime.startswith(p)) for p in patterns)
+    return mime in patterns
 
 
 class VelluminMenu(GObject.GObject, Nautilus.MenuProvider):

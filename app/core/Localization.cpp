@@ -27,7 +27,8 @@ const QTranslator* tableOf(const QString& language)
     auto& table = tables[language];
     if (!table) {
         table = std::make_unique<QTranslator>();
-        if (!table->load(QStringLiteral(":/translations/vellumin_") + language + QStringLiteral(".qm")))
+        // English is the keys themselves.
+        if (language != QLatin1String("en") && !table->load(QStringLiteral(":/translations/vellumin_") + language + QStringLiteral(".qm")))
             qWarning().noquote() << "No texts for the language" << language;
     }
     return table.get();

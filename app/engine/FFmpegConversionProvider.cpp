@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
+#include "platform/TypeTable.h"
 #include "platform/ffmpeg/FFmpegEngine.h"
 
 #include <QDir>
@@ -14,30 +15,14 @@
 
 namespace vellumin {
 
-namespace {
-
-const QStringList kSupportedFileTypes = {
-    QStringLiteral("mp4"), QStringLiteral("mp3"), QStringLiteral("aac"),  QStringLiteral("avi"),
-    QStringLiteral("flac"), QStringLiteral("flv"), QStringLiteral("m4a"), QStringLiteral("ogg"),
-    QStringLiteral("wav"), QStringLiteral("wma"), QStringLiteral("aiff"), QStringLiteral("mkv"),
-    QStringLiteral("ogv"), QStringLiteral("oga"), QStringLiteral("mpeg"), QStringLiteral("web"),
-    QStringLiteral("webm"), QStringLiteral("ac3"), QStringLiteral("gif"), QStringLiteral("mov"),
-    QStringLiteral("wmv"), QStringLiteral("mpg"), QStringLiteral("ts"),   QStringLiteral("vob"),
-};
-
-} // namespace
-
 FFmpegConversionProvider::FFmpegConversionProvider()
-    : m_supportedFileTypes(kSupportedFileTypes)
+    : m_supportedFileTypes(platform::TypeTable::typesWith(platform::TypeTable::mediaInput | platform::TypeTable::mediaOutput))
 {
 }
 
 bool FFmpegConversionProvider::canConvert(const File& file)
 {
-    const QString input = file.inputType.type.toLower();
-    if (input == QStringLiteral("gif") || !m_supportedFileTypes.contains(input))
-        return false;
-    return file.outputType && m_supportedFileTypes.contains(file.outputType->type.toLower());
+    return file.outputType && platform::TypeTable::takes(platform::TypeTable::Engine::media, file.inputType.type, file.outputType->type);
 }
 
 namespace {

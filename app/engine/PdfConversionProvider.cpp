@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BackgroundWork.h"
 #include "platform/MainThread.h"
+#include "platform/TypeTable.h"
 #include "platform/image/ImageEngine.h"
 #include "platform/office/OfficeConverter.h"
 #include "platform/pdf/HtmlPdfPrinting.h"
@@ -41,9 +42,8 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
 } // namespace
 
 PdfConversionProvider::PdfConversionProvider()
-    : m_supportedOutputFileTypes{QStringLiteral("pdf"), QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("png")}
-    , m_supportedInputFileTypes{QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("doc"), QStringLiteral("jpeg"),
-                                QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("heic")}
+    : m_supportedOutputFileTypes(QStringList{QStringLiteral("pdf")} + platform::TypeTable::typesWith(platform::TypeTable::pageOutput))
+    , m_supportedInputFileTypes(QStringList{QStringLiteral("pdf")} + platform::TypeTable::typesWith(platform::TypeTable::pdfInput))
 {
 }
 
@@ -51,13 +51,7 @@ PdfConversionProvider::~PdfConversionProvider() = default;
 
 bool PdfConversionProvider::canConvert(const File& file)
 {
-    const QString input = file.inputType.type.toLower();
-    const QString output = file.outputType ? file.outputType->type.toLower() : QString();
-    if (file.outputType && output == input)
-        return false;
-    if (input == QStringLiteral("pdf") && m_supportedOutputFileTypes.contains(output))
-        return true;
-    return output == QStringLiteral("pdf") && m_supportedInputFileTypes.contains(input);
+    return file.outputType && platform::TypeTable::takes(platform::TypeTable::Engine::pdf, file.inputType.type, file.outputType->type);
 }
 
 void PdfConversionProvider::convert(const File& file)

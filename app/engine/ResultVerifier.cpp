@@ -10,6 +10,8 @@
 #include "platform/image/ImageEngine.h"
 #include "platform/image/PictureStructure.h"
 #include "platform/pdf/PdfPageRenderer.h"
+#include "platform/TypeTable.h"
+#include "platform/office/OfficeOpenXml.h"
 #include "platform/zip/ZipReader.h"
 
 #include <QByteArrayView>
@@ -35,16 +37,6 @@ namespace {
 constexpr ResultVerifier::DurationTolerance kMediaDuration{0.5, 0.01};
 constexpr ResultVerifier::DurationTolerance kGifDuration{1.0, 0.05};
 
-constexpr ResultVerifier::MediaRule kMediaRules[] = {
-    {"mp3", true, false, kMediaDuration},  {"aac", true, false, kMediaDuration},  {"ac3", true, false, kMediaDuration},
-    {"flac", true, false, kMediaDuration}, {"wav", true, false, kMediaDuration},  {"aiff", true, false, kMediaDuration},
-    {"m4a", true, false, kMediaDuration},  {"wma", true, false, kMediaDuration},  {"ogg", true, false, kMediaDuration},
-    {"oga", true, false, kMediaDuration},  {"mp4", true, true, kMediaDuration},   {"mov", true, true, kMediaDuration},
-    {"mkv", true, true, kMediaDuration},   {"webm", true, true, kMediaDuration},  {"web", true, true, kMediaDuration},
-    {"avi", true, true, kMediaDuration},   {"flv", true, true, kMediaDuration},   {"ogv", true, true, kMediaDuration},
-    {"mpeg", true, true, kMediaDuration},  {"mpg", true, true, kMediaDuration},   {"vob", true, true, kMediaDuration},
-    {"ts", true, true, kMediaDuration},    {"wmv", true, true, kMediaDuration},   {"gif", false, true, kGifDuration},
-};
 
 // Types without a deeper check are read only as far as their first bytes. A type may have several
 // signatures; a text type (magic nullptr) passes when its first 4 KiB hold no NUL byte.
@@ -82,17 +74,6 @@ constexpr ResultVerifier::Signature kSignatures[] = {
     {"svg", nullptr, 0},
     {"json", nullptr, 0},
     {"md", nullptr, 0},
-};
-
-// An Office Open XML document is a ZIP that declares its parts' types and holds its main part.
-struct OfficeMainPart {
-    const char* type;
-    const char* part;
-};
-constexpr OfficeMainPart kOfficeMainParts[] = {
-    {"docx", "word/document.xml"},
-    {"xlsx", "xl/workbook.xml"},
-    {"pptx", "ppt/presentation.xml"},
 };
 
 const QStringList kPictureInputs = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
@@ -135,11 +116,17 @@ bool sniffsAs(const QString& path, const QString& type)
     return !known;
 }
 
-const ResultVerifier::MediaRule* mediaRule(const QString& type)
+// What a result the media engine writes must hold: sound where the original has some (an animation
+// has none), and picture where it has some unless the type holds sound alone.
+std::optional<ResultVerifier::MediaRule> mediaRule(const QString& type)
 {
-    const auto found = std::find_if(std::begin(kMediaRules), std::end(kMediaRules),
-                                    [&](const ResultVerifier::MediaRule& rule) { return type == QLatin1String(rule.type); });
-    return found == std::end(kMediaRules) ? nullptr : found;
+    using platform::TypeTable;
+    const TypeTable::Row* row = TypeTable::find(type);
+    if (!row || !TypeTable::has(type, TypeTable::mediaOutput))
+        return std::nullopt;
+    const bool animation = row->family == TypeTable::Family::animation;
+    return ResultVerifier::MediaRule{row->type, !animation, row->family != TypeTable::Family::audio,
+                                     animation ? kGifDuration : kMediaDuration};
 }
 
 QByteArray pictureFormat(const QString& type)
@@ -368,14 +355,12 @@ std::optional<QString> pagesReason(const File& file, const QString& result, cons
 
 std::optional<QString> officeReason(const QString& result, const QString& type)
 {
-    const auto main = std::find_if(std::begin(kOfficeMainParts), std::end(kOfficeMainParts),
-                                   [&](const OfficeMainPart& entry) { return type == QLatin1String(entry.type); });
-    if (main == std::end(kOfficeMainParts))
+    if (platform::OfficeOpenXml::mimeTypeOf(type).isEmpty())
         return std::nullopt;
     const auto names = platform::ZipReader::entryNames(result);
     if (!names)
         return vellumin::Localization::text("its archive is damaged");
-    if (!names->contains(QStringLiteral("[Content_Types].xml")) || !names->contains(QLatin1String(main->part)))
+    if (!platform::OfficeOpenXml::isWhole(*names, type))
         return vellumin::Localization::text("it is not a %1 file").arg(type.toUpper());
     return std::nullopt;
 }
@@ -396,7 +381,7 @@ std::optional<QString> ResultVerifier::reason(const File& file, const QString& r
     }
     if (!sniffsAs(result, type))
         return vellumin::Localization::text("it is not a %1 file").arg(type.toUpper());
-    if (const MediaRule* rule = mediaRule(type))
+    if (const auto rule = mediaRule(type))
         return mediaReason(file, result, type, *rule);
     if (!pictureFormat(type).isEmpty())
         return pictureReason(file, result, type);

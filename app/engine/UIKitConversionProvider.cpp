@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Console.h"
+#include "platform/TypeTable.h"
 #include "platform/image/ImageEngine.h"
 
 #include <QDir>
@@ -16,13 +17,10 @@ namespace vellumin {
 namespace {
 constexpr char kNotSupported[] =
     QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "Export failed, file content not supported by local conversion.");
-// The pictures that are this provider's by their names alone.
-const QStringList kPictureTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("heic"),
-                                   QStringLiteral("heif")};
 }
 
 UIKitConversionProvider::UIKitConversionProvider()
-    : m_supportedFileTypes{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")}
+    : m_supportedFileTypes(platform::TypeTable::typesWith(platform::TypeTable::pictureOutput))
 {
 }
 
@@ -37,7 +35,7 @@ bool UIKitConversionProvider::canConvert(const File& file)
         return false;
     const platform::ImageEngine* images = platform::ImageEngine::shared();
     if (!images) // without the graphics module a picture's job fails here rather than leave the device
-        return kPictureTypes.contains(QFileInfo(path).suffix().toLower());
+        return platform::TypeTable::has(QFileInfo(path).suffix(), platform::TypeTable::pictureInput);
     if (!images->looksLikeImage(path))
         return false;
     if (const auto size = images->declaredSize(path);

@@ -1,5 +1,7 @@
 #include "platform/ffmpeg/GuardedInput.h"
 
+#include "platform/TypeTable.h"
+
 extern "C" {
 #include <libavutil/avstring.h>
 }
@@ -11,29 +13,14 @@ namespace platform {
 
 namespace {
 
-struct DemuxersOfType {
-    const char* type;
-    const char* demuxers;
-};
-
-// The engine's input types (FFmpegConversionProvider's list; tools/remote-config-template.py --check
-// fails when the two differ) and the demuxers their files are read with. Extensions are not trusted:
-// any of these may read a file of any of these types.
-const DemuxersOfType kDemuxersByType[] = {
-    {"mp3", "mp3"}, {"aac", "aac"}, {"ac3", "ac3"}, {"flac", "flac"}, {"wav", "wav"}, {"aiff", "aiff"},
-    {"m4a", "mov"}, {"mp4", "mov"}, {"mov", "mov"},
-    {"wma", "asf"}, {"wmv", "asf"},
-    {"ogg", "ogg"}, {"oga", "ogg"}, {"ogv", "ogg"},
-    {"mkv", "matroska"}, {"webm", "matroska"}, {"web", "matroska"},
-    {"mpg", "mpeg,mpegvideo"}, {"mpeg", "mpeg,mpegvideo"}, {"vob", "mpeg"}, {"ts", "mpegts"},
-    {"avi", "avi"}, {"flv", "flv"}, {"gif", "gif"},
-};
-
 std::string unionOfDemuxers()
 {
     std::vector<std::string_view> names;
-    for (const DemuxersOfType& entry : kDemuxersByType) {
-        std::string_view rest = entry.demuxers;
+    // Extensions are not trusted: any demuxer of a type the engine reads may read a file of any of them.
+    for (const TypeTable::Row& row : TypeTable::rows()) {
+        if (!row.demuxers)
+            continue;
+        std::string_view rest = row.demuxers;
         while (!rest.empty()) {
             const size_t comma = rest.find(',');
             const std::string_view name = rest.substr(0, comma);
@@ -105,18 +92,17 @@ const std::string& GuardedInput::formatWhitelist()
 std::vector<std::string> GuardedInput::inputTypes()
 {
     std::vector<std::string> types;
-    for (const DemuxersOfType& entry : kDemuxersByType)
-        types.emplace_back(entry.type);
+    for (const TypeTable::Row& row : TypeTable::rows()) {
+        if (row.demuxers)
+            types.emplace_back(row.type);
+    }
     return types;
 }
 
 std::string GuardedInput::demuxersOf(const std::string& type)
 {
-    for (const DemuxersOfType& entry : kDemuxersByType) {
-        if (type == entry.type)
-            return entry.demuxers;
-    }
-    return {};
+    const TypeTable::Row* row = TypeTable::find(QString::fromStdString(type));
+    return row && row->demuxers ? row->demuxers : std::string();
 }
 
 GuardedInput GuardedInput::open(const std::string& path, const Prepare& prepare, libav::Dictionary* options)

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/MainThread.h"
+#include "platform/TypeTable.h"
 #include "platform/office/OfficeProcessLedger.h"
 
 #include <QDir>
@@ -123,14 +124,6 @@ QString OfficeConverter::program() {
 
 namespace {
 
-const QStringList kOfficeInputs = {QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("odt"),
-                                   QStringLiteral("rtf"),  QStringLiteral("txt"),  QStringLiteral("xls"),
-                                   QStringLiteral("xlsx"), QStringLiteral("ods"),  QStringLiteral("ppt"),
-                                   QStringLiteral("pptx"), QStringLiteral("odp"),  QStringLiteral("csv")};
-const QStringList kWordProcessing = {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
-                                     QStringLiteral("rtf"), QStringLiteral("txt")};
-const QStringList kSpreadsheets = {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods"), QStringLiteral("csv")};
-
 // LibreOffice's name for the export; plain text is written as UTF-8, a sheet as comma-separated UTF-8.
 QString exportFilter(const QString& format) {
     if (format == QLatin1String("txt"))
@@ -143,19 +136,13 @@ QString exportFilter(const QString& format) {
 } // namespace
 
 bool OfficeConverter::takes(const QString& inputType, const QString& format) {
-    const QString input = inputType.toLower();
-    const QString output = format.toLower();
-    if (output == QLatin1String("pdf"))
-        return kOfficeInputs.contains(input);
-    return output != input && output != QLatin1String("doc") && kWordProcessing.contains(input) &&
-           kWordProcessing.contains(output);
+    return TypeTable::takes(TypeTable::Engine::office, inputType, format);
 }
 
 QString OfficeConverter::textFormat(const QString& inputType) {
-    const QString input = inputType.toLower();
-    if (kWordProcessing.contains(input))
+    if (TypeTable::has(inputType, TypeTable::wordProcessing))
         return QStringLiteral("txt");
-    if (kSpreadsheets.contains(input))
+    if (TypeTable::has(inputType, TypeTable::spreadsheet))
         return QStringLiteral("csv");
     return {};
 }

@@ -114,13 +114,18 @@ cases = [
     ([File("/a/photo.png", "image/png"), File("/a/report.pdf", "application/pdf")], ["png", "jpg"]),
     ([File("/a/photo.png", "image/png"), File("/a/letter.doc", "application/msword")], ["pdf"]),
     ([File("/a/song.wav", "audio/x-wav"), File("/a/report.pdf", "application/pdf")], []),
+    # No engine takes Opus, so an audio type alone does not earn it a menu.
+    ([File("/a/voice.opus", "audio/x-opus+ogg")], []),
+    ([File("/a/sheet.xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")], ["pdf"]),
 ]
 for files, expected in cases:
     got, others, _ = offered(files)
     if got != expected:
         problems.append(f"Nautilus offers {got} for {[f.mime for f in files]}, not {expected}")
-    if others != ["Open in Vellumin"]:
-        problems.append(f"Nautilus shows {others} beside Convert to")
+    # The app opens what some engine converts.
+    opens = [] if files[0].mime == "audio/x-opus+ogg" else ["Open in Vellumin"]
+    if others != opens:
+        problems.append(f"Nautilus shows {others} beside Convert to for {[f.mime for f in files]}")
 if provider.get_file_items([File("/a/folder", "inode/directory", folder=True)]):
     problems.append("Nautilus offers items for a folder")
 _, _, converts = offered(cases[0][0])

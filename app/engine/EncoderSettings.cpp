@@ -1,5 +1,7 @@
 #include "app/engine/EncoderSettings.h"
 
+#include "platform/TypeTable.h"
+
 namespace vellumin {
 
 namespace {
@@ -79,7 +81,8 @@ QStringList videoArguments(QualityLevel level, const QString& type)
 
 bool isSound(const QString& type)
 {
-    return isOneOf(type, {"mp3", "m4a", "aac", "ogg", "oga", "wma", "ac3", "wav", "aiff", "flac"});
+    const platform::TypeTable::Row* row = platform::TypeTable::find(type);
+    return row && row->family == platform::TypeTable::Family::audio;
 }
 
 } // namespace

@@ -25,7 +25,7 @@ for name in Interview Lecture Rehearsal; do
     ffmpeg -loglevel error -nostdin -f lavfi -i "sine=frequency=440:duration=300" "$work/$name.wav"
 done
 export BATCH_FILES="$work/Interview.wav:$work/Lecture.wav:$work/Rehearsal.wav"
-xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
+bash scripts/on-virtual-display.sh 1280x1024 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     gdbus wait --session --timeout 30 org.a11y.Bus
     bin="$1"; rounds="$2"; shift 2

@@ -16,7 +16,7 @@ export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QTWEBENGINE_DISABLE
 # display below, a private session bus and the English names.
 export QT_QPA_PLATFORM=xcb LANGUAGE=en
 unset WAYLAND_DISPLAY DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS VELLUMIN_LANGUAGE VELLUMIN_PSEUDO_LANGUAGE
-xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
+bash scripts/on-virtual-display.sh 1280x1024 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     gdbus wait --session --timeout 30 org.a11y.Bus
     "$0" &

@@ -3,6 +3,7 @@
 #include "app/core/RemoteConfigManager.h"
 #include "app/core/ServiceContainer.h"
 #include "cli/CommandLine.h"
+#include "cli/MenuTexts.h"
 #include "handoff/ShareFileManager.h"
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
@@ -19,6 +20,8 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -119,7 +122,9 @@ int main(int argc, char** argv)
     // needs no home, and makes none.
     if (raw == QStringList{QStringLiteral("types"), QStringLiteral("--json")}) {
         const QCoreApplication app(argc, argv);
-        const QByteArray table = platform::TypeTable::json();
+        QJsonObject object = QJsonDocument::fromJson(platform::TypeTable::json()).object();
+        object.insert(QStringLiteral("menuTexts"), vellumin::MenuTexts::all());
+        const QByteArray table = QJsonDocument(object).toJson(QJsonDocument::Indented);
         return std::fwrite(table.constData(), 1, size_t(table.size()), stdout) == size_t(table.size()) ? 0 : 1;
     }
     if (isOpenArgument(raw)) {

@@ -8,6 +8,7 @@ MIME type is that of a type some engine converts to it, on this device or throug
 Usage: file-manager-menus.py OUTDIR PATH/TO/vellumin
 """
 import importlib.util
+import json
 import pathlib
 import sys
 
@@ -38,6 +39,16 @@ def desktop_mimes(patterns):
     return ";".join(patterns) + ";"
 
 
+def localized(key, texts, english, argument=None):
+    """A desktop entry's key in English and in every language the program speaks: "Name=...",
+    "Name[de]=..."."""
+    lines = []
+    for language, table in sorted(texts.items(), key=lambda item: item[0] != "en"):
+        text = table[english].replace("%1", argument) if argument is not None else table[english]
+        lines.append(f"{key}={text}" if language == "en" else f"{key}[{language}]={text}")
+    return "\n".join(lines) + "\n"
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -45,34 +56,40 @@ def main():
     (out / "kio/servicemenus").mkdir(parents=True, exist_ok=True)
     (out / "nemo/actions").mkdir(parents=True, exist_ok=True)
     (out / "nautilus-python/extensions").mkdir(parents=True, exist_ok=True)
+    table = catalog.load_json(sys.argv[2])
+    texts = table["menuTexts"]
     types = offered(*catalog.load_table(sys.argv[2]))
     every = sorted({p for _, _, patterns in types for p in patterns})
     for target, name, patterns in types:
         (out / f"kio/servicemenus/vellumin-convert-{target}.desktop").write_text(
-            f"[Desktop Entry]\nType=Service\nName=Convert to {name}\nX-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
-            f"MimeType={desktop_mimes(patterns)}\nActions=convert;\nX-KDE-Submenu=Convert to\n"
-            "X-KDE-Priority=TopLevel\n\n"
+            "[Desktop Entry]\nType=Service\n" + localized("Name", texts, "Convert to %1", name) +
+            f"X-KDE-ServiceTypes=KonqPopupMenu/Plugin\nMimeType={desktop_mimes(patterns)}\nActions=convert;\n" +
+            localized("X-KDE-Submenu", texts, "Convert to") + "X-KDE-Priority=TopLevel\n\n"
             f"[Desktop Action convert]\nName={name}\nIcon=vellumin\nExec={EXEC.format(type=target)}\n")
         (out / f"nemo/actions/vellumin-convert-{target}.nemo_action").write_text(
-            f"[Nemo Action]\nName=Convert to {name}\nComment=Converts the selected files to {target.upper()} with Vellumin\n"
+            "[Nemo Action]\n" + localized("Name", texts, "Convert to %1", name) +
+            localized("Comment", texts, "Converts the selected files to %1 with Vellumin", target.upper()) +
             f"Exec={EXEC.format(type=target)}\nIcon-Name=vellumin\nSelection=NotNone\n"
             f"Mimetypes={desktop_mimes(patterns)}\nDependencies=vellumin;\n")
     (out / "kio/servicemenus/vellumin-open.desktop").write_text(
-        "[Desktop Entry]\nType=Service\nName=Open in Vellumin\nX-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
-        f"MimeType={desktop_mimes(every)}\nActions=open;\n\n"
-        "[Desktop Action open]\nName=Open in Vellumin\nIcon=vellumin\nExec=vellumin %F\n")
+        "[Desktop Entry]\nType=Service\n" + localized("Name", texts, "Open in Vellumin") +
+        f"X-KDE-ServiceTypes=KonqPopupMenu/Plugin\nMimeType={desktop_mimes(every)}\nActions=open;\n\n"
+        "[Desktop Action open]\n" + localized("Name", texts, "Open in Vellumin") + "Icon=vellumin\nExec=vellumin %F\n")
     (out / "nemo/actions/vellumin-open.nemo_action").write_text(
-        "[Nemo Action]\nName=Open in Vellumin\nComment=Hands the selected files to Vellumin\nExec=vellumin %F\n"
+        "[Nemo Action]\n" + localized("Name", texts, "Open in Vellumin") +
+        localized("Comment", texts, "Hands the selected files to Vellumin") + "Exec=vellumin %F\n"
         f"Icon-Name=vellumin\nSelection=NotNone\nMimetypes={desktop_mimes(every)}\n"
         "Dependencies=vellumin;\n")
-    table = ",\n    ".join(f"({t!r}, {n!r}, {p!r})" for t, n, p in types)
-    (out / "nautilus-python/extensions/vellumin_menu.py").write_text(NAUTILUS.replace("@TYPES@", table)
-                                                                    .replace("@EVERY@", repr(every)))
-    print(f"{len(types)} output types in the menus")
+    rows = ",\n    ".join(f"({t!r}, {n!r}, {p!r})" for t, n, p in types)
+    (out / "nautilus-python/extensions/vellumin_menu.py").write_text(
+        NAUTILUS.replace("@TYPES@", rows).replace("@EVERY@", repr(every))
+        .replace("@TEXTS@", json.dumps(texts, ensure_ascii=False, indent=1, sort_keys=True)))
+    print(f"{len(types)} output types in the menus, in {len(texts)} languages")
 
 
 NAUTILUS = '''# "Convert to" in Nautilus: the output types every selected file can be converted to, and "Open in
 # Vellumin". Written by tools/file-manager-menus.py from the engines' table.
+import os
 import subprocess
 
 from gi.repository import GObject, Nautilus
@@ -82,6 +99,21 @@ TYPES = [
     @TYPES@,
 ]
 EVERY = @EVERY@
+# The menu's words in each language the program speaks.
+TEXTS = @TEXTS@
+
+
+def _text(english):
+    """The text in the reader's language, as the program picks it: the first of LANGUAGE, then the
+    locale, whole ("pt_BR") or by its language alone ("de")."""
+    wanted = os.environ.get("LANGUAGE", "").split(":") + [os.environ.get(name, "") for name in
+                                                          ("LC_ALL", "LC_MESSAGES", "LANG")]
+    for entry in wanted:
+        name = entry.split(".")[0].split("@")[0]
+        for candidate in (name, name.split("_")[0]):
+            if candidate in TEXTS:
+                return TEXTS[candidate][english]
+    return english
 
 
 def _accepts(patterns, mime):
@@ -98,7 +130,7 @@ class VelluminMenu(GObject.GObject, Nautilus.MenuProvider):
         items = []
         offered = [(t, n) for t, n, patterns in TYPES if all(_accepts(patterns, m) for m in mimes)]
         if offered:
-            top = Nautilus.MenuItem(name="Vellumin::Convert", label="Convert to")
+            top = Nautilus.MenuItem(name="Vellumin::Convert", label=_text("Convert to"))
             submenu = Nautilus.Menu()
             top.set_submenu(submenu)
             for target, name in offered:
@@ -107,7 +139,7 @@ class VelluminMenu(GObject.GObject, Nautilus.MenuProvider):
                 submenu.append_item(item)
             items.append(top)
         if all(_accepts(EVERY, m) for m in mimes):
-            item = Nautilus.MenuItem(name="Vellumin::Open", label="Open in Vellumin")
+            item = Nautilus.MenuItem(name="Vellumin::Open", label=_text("Open in Vellumin"))
             item.connect("activate", self._open, paths)
             items.append(item)
         return items

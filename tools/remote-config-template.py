@@ -14,10 +14,14 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
+def load_json(program):
+    """What a built vellumin prints of its engines' table."""
+    return json.loads(subprocess.run([program, "types", "--json"], check=True, capture_output=True, text=True).stdout)
+
+
 def load_table(program):
     """The type table of a built vellumin: its types and the pairs some engine converts."""
-    text = subprocess.run([program, "types", "--json"], check=True, capture_output=True, text=True).stdout
-    table = json.loads(text)
+    table = load_json(program)
     pairs = {(pair["input"], pair["output"]) for pair in table["pairs"]}
     return table["types"], pairs
 

@@ -822,14 +822,6 @@ Einstellungen für das Ergebnis (ohne sie gilt die Vorgabe der Engine: -qscale 0
         <translation>keine gültige Webadresse</translation>
     </message>
     <message>
-        <source>could not be copied into %1</source>
-        <translation>konnte nicht nach %1 kopiert werden</translation>
-    </message>
-    <message>
-        <source>the conversion failed</source>
-        <translation>die Umwandlung ist fehlgeschlagen</translation>
-    </message>
-    <message>
         <source>waiting for the server</source>
         <translation>wartet auf den Server</translation>
     </message>
@@ -992,6 +984,26 @@ Listet die Zielformate auf, eines pro Zeile: das Format und seinen Namen.</trans
 Prints one line per finished conversion, newest first.</source>
         <translation>Aufruf: vellumin history
 Gibt eine Zeile pro abgeschlossener Umwandlung aus, die neueste zuerst.</translation>
+    </message>
+    <message>
+        <source>Convert to</source>
+        <translation>Umwandeln in</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>In %1 umwandeln</translation>
+    </message>
+    <message>
+        <source>Converts the selected files to %1 with Vellumin</source>
+        <translation>Wandelt die ausgewählten Dateien mit Vellumin in %1 um</translation>
+    </message>
+    <message>
+        <source>Open in Vellumin</source>
+        <translation>In Vellumin öffnen</translation>
+    </message>
+    <message>
+        <source>Hands the selected files to Vellumin</source>
+        <translation>Übergibt die ausgewählten Dateien an Vellumin</translation>
     </message>
 </context>
 <context>

@@ -813,14 +813,6 @@ Choices for the result (without them the engine&apos;s default is used: -qscale 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>could not be copied into %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the conversion failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>waiting for the server</source>
         <translation type="unfinished"></translation>
     </message>
@@ -951,6 +943,26 @@ Lists the output types, one per line: the type and its name.</source>
     <message>
         <source>usage: vellumin history
 Prints one line per finished conversion, newest first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converts the selected files to %1 with Vellumin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open in Vellumin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hands the selected files to Vellumin</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

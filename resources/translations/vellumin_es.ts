@@ -822,14 +822,6 @@ Opciones para el resultado (sin ellas se usa el valor predeterminado del motor: 
         <translation>no es una dirección web válida</translation>
     </message>
     <message>
-        <source>could not be copied into %1</source>
-        <translation>no se pudo copiar en %1</translation>
-    </message>
-    <message>
-        <source>the conversion failed</source>
-        <translation>la conversión falló</translation>
-    </message>
-    <message>
         <source>waiting for the server</source>
         <translation>esperando al servidor</translation>
     </message>
@@ -992,6 +984,26 @@ Muestra los formatos de salida, uno por línea: el formato y su nombre.</transla
 Prints one line per finished conversion, newest first.</source>
         <translation>uso: vellumin history
 Muestra una línea por cada conversión terminada, de la más reciente a la más antigua.</translation>
+    </message>
+    <message>
+        <source>Convert to</source>
+        <translation>Convertir a</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Convertir a %1</translation>
+    </message>
+    <message>
+        <source>Converts the selected files to %1 with Vellumin</source>
+        <translation>Convierte los archivos seleccionados a %1 con Vellumin</translation>
+    </message>
+    <message>
+        <source>Open in Vellumin</source>
+        <translation>Abrir en Vellumin</translation>
+    </message>
+    <message>
+        <source>Hands the selected files to Vellumin</source>
+        <translation>Pasa los archivos seleccionados a Vellumin</translation>
     </message>
 </context>
 <context>

@@ -822,14 +822,6 @@ Choix pour le résultat (sans eux, le réglage par défaut du moteur s&apos;appl
         <translation>adresse web non valide</translation>
     </message>
     <message>
-        <source>could not be copied into %1</source>
-        <translation>n’a pas pu être copié dans %1</translation>
-    </message>
-    <message>
-        <source>the conversion failed</source>
-        <translation>la conversion a échoué</translation>
-    </message>
-    <message>
         <source>waiting for the server</source>
         <translation>en attente du serveur</translation>
     </message>
@@ -992,6 +984,26 @@ Liste les formats de sortie, un par ligne&#xa0;: le format et son nom.</translat
 Prints one line per finished conversion, newest first.</source>
         <translation>utilisation&#xa0;: vellumin history
 Affiche une ligne par conversion terminée, de la plus récente à la plus ancienne.</translation>
+    </message>
+    <message>
+        <source>Convert to</source>
+        <translation>Convertir en</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Convertir en %1</translation>
+    </message>
+    <message>
+        <source>Converts the selected files to %1 with Vellumin</source>
+        <translation>Convertit les fichiers sélectionnés en %1 avec Vellumin</translation>
+    </message>
+    <message>
+        <source>Open in Vellumin</source>
+        <translation>Ouvrir dans Vellumin</translation>
+    </message>
+    <message>
+        <source>Hands the selected files to Vellumin</source>
+        <translation>Transmet les fichiers sélectionnés à Vellumin</translation>
     </message>
 </context>
 <context>

@@ -814,14 +814,6 @@ Choices for the result (without them the engine&apos;s default is used: -qscale 
         <translation>有効なウェブアドレスではありません</translation>
     </message>
     <message>
-        <source>could not be copied into %1</source>
-        <translation>%1 にコピーできませんでした</translation>
-    </message>
-    <message>
-        <source>the conversion failed</source>
-        <translation>変換に失敗しました</translation>
-    </message>
-    <message>
         <source>waiting for the server</source>
         <translation>サーバを待機中</translation>
     </message>
@@ -984,6 +976,26 @@ Lists the output types, one per line: the type and its name.</source>
 Prints one line per finished conversion, newest first.</source>
         <translation>使い方: vellumin history
 完了した変換を 1 件につき 1 行、新しい順に表示する。</translation>
+    </message>
+    <message>
+        <source>Convert to</source>
+        <translation>変換</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>%1 に変換</translation>
+    </message>
+    <message>
+        <source>Converts the selected files to %1 with Vellumin</source>
+        <translation>選択したファイルを Vellumin で %1 に変換します</translation>
+    </message>
+    <message>
+        <source>Open in Vellumin</source>
+        <translation>Vellumin で開く</translation>
+    </message>
+    <message>
+        <source>Hands the selected files to Vellumin</source>
+        <translation>選択したファイルを Vellumin に渡します</translation>
     </message>
 </context>
 <context>

@@ -822,14 +822,6 @@ Escolhas para o resultado (sem elas vale o padrão do mecanismo: -qscale 0, qual
         <translation>não é um endereço da web válido</translation>
     </message>
     <message>
-        <source>could not be copied into %1</source>
-        <translation>não pôde ser copiado para %1</translation>
-    </message>
-    <message>
-        <source>the conversion failed</source>
-        <translation>a conversão falhou</translation>
-    </message>
-    <message>
         <source>waiting for the server</source>
         <translation>aguardando o servidor</translation>
     </message>
@@ -992,6 +984,26 @@ Lista os formatos de saída, um por linha: o formato e seu nome.</translation>
 Prints one line per finished conversion, newest first.</source>
         <translation>uso: vellumin history
 Mostra uma linha por conversão concluída, da mais recente para a mais antiga.</translation>
+    </message>
+    <message>
+        <source>Convert to</source>
+        <translation>Converter para</translation>
+    </message>
+    <message>
+        <source>Convert to %1</source>
+        <translation>Converter para %1</translation>
+    </message>
+    <message>
+        <source>Converts the selected files to %1 with Vellumin</source>
+        <translation>Converte os arquivos selecionados para %1 com o Vellumin</translation>
+    </message>
+    <message>
+        <source>Open in Vellumin</source>
+        <translation>Abrir no Vellumin</translation>
+    </message>
+    <message>
+        <source>Hands the selected files to Vellumin</source>
+        <translation>Envia os arquivos selecionados ao Vellumin</translation>
     </message>
 </context>
 <context>

@@ -99,6 +99,8 @@ class File:
 
 
 provider = vellumin_menu.VelluminMenu()
+# The extension speaks the reader's language; these cases read English whatever the caller's is.
+os.environ["LANGUAGE"] = "en"
 
 
 def offered(files):
@@ -132,6 +134,24 @@ _, _, converts = offered(cases[0][0])
 converts[0].submenu.items[0].handler()
 if started != [["vellumin", "convert", "--from-menu", "--to", "mp3", "--", "/a/song.wav", "/a/clip.mp4"]]:
     problems.append(f"Nautilus ran {started}")
+
+# The menus speak the languages the program speaks: desktop entries carry each, and the Nautilus
+# extension picks the reader's.
+for language, expected in (("de", "In MP3 Audio umwandeln"), ("ja", "MP3 Audio に変換")):
+    for path, section in ((f"{menus}/kio/servicemenus/vellumin-convert-mp3.desktop", "Desktop Entry"),
+                          (f"{menus}/nemo/actions/vellumin-convert-mp3.nemo_action", "Nemo Action")):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(path, encoding="utf-8")
+        got = parser[section].get(f"Name[{language}]")
+        if got != expected:
+            problems.append(f"{os.path.basename(path)} names itself {got!r} in {language}, not {expected!r}")
+for language, submenu, opener in (("de", "Umwandeln in", "In Vellumin öffnen"), ("ja", "変換", "Vellumin で開く")):
+    os.environ["LANGUAGE"] = language
+    _, others, converts = offered(cases[0][0])
+    if converts[0].label != submenu or others != [opener]:
+        problems.append(f"Nautilus in {language} shows {converts[0].label!r} and {others}")
+os.environ["LANGUAGE"] = "en"
 
 # A menu's command, as Nemo runs it, on three files: results beside them, one notification at the end.
 work = tempfile.mkdtemp()

@@ -18,7 +18,9 @@ if(VELLUMIN_SANITIZE)
 endif()
 
 if(VELLUMIN_TSAN)
-    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    # GCC warns that ThreadSanitizer does not model the fences in Boost.Asio's handlers; the warning is
+    # about the tool, not our code, and would stop a build with warnings as errors.
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
     add_link_options(-fsanitize=thread)
 endif()
 

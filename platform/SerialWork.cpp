@@ -3,15 +3,21 @@
 namespace platform {
 
 SerialWork::SerialWork()
-    : m_thread([this](const std::stop_token& stop) { run(stop); })
+    : m_thread([this] { run(); })
 {
 }
 
 SerialWork::~SerialWork()
 {
-    flush();
-    m_thread.request_stop();
+    // A flag rather than a stop token, and atomic although it is set under the lock: run at exit, this
+    // destructor's lock order is lost on ThreadSanitizer, which reported the flag, and libstdc++'s stop
+    // state before it, as racing with the worker.
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_stopping = true;
+    }
     m_changed.notify_all();
+    m_thread.join(); // the worker runs what is left first
 }
 
 void SerialWork::post(std::function<void()> work)
@@ -33,13 +39,13 @@ void SerialWork::flush()
     m_changed.wait(lock, [&] { return m_done >= target; });
 }
 
-void SerialWork::run(const std::stop_token& stop)
+void SerialWork::run()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_changed.wait(lock, stop, [&] { return !m_queue.empty(); });
+        m_changed.wait(lock, [&] { return !m_queue.empty() || m_stopping; });
         if (m_queue.empty())
-            return; // stopped with nothing left
+            return; // stopping, with nothing left
         std::function<void()> work = std::move(m_queue.front());
         m_queue.pop_front();
         lock.unlock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,14 +23,15 @@ public:
     void flush();
 
 private:
-    void run(const std::stop_token& stop);
+    void run();
 
     std::mutex m_mutex;
-    std::condition_variable_any m_changed;
+    std::condition_variable m_changed;
     std::deque<std::function<void()>> m_queue;
     unsigned long long m_posted = 0;
     unsigned long long m_done = 0;
-    std::jthread m_thread; // last: it starts once the members above exist
+    std::atomic<bool> m_stopping = false;
+    std::thread m_thread; // last: it starts once the members above exist
 };
 
 } // namespace platform

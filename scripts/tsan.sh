@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the parts that start threads (the batch, the job stores, the server's HTTP layer, the hand-over
 # writers) with ThreadSanitizer and runs their tests; a race reported by any process, a child process
-# among them, fails the run. Not yet part of scripts/test.sh: it has not run end to end in CI's budget.
+# among them, fails the run. scripts/test.sh runs it last.
+# Qt, GLib and FFmpeg are not built with ThreadSanitizer, and Qt's own locks are futexes it cannot see;
+# the test preset's ignore_noninstrumented_modules=1 keeps it from reporting their internals (the D-Bus
+# thread's posted events, GLib's wake-up descriptor) as races, while every access our code makes is
+# still checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -344,7 +344,7 @@ TEST_F(CommandLineTest, CtrlCInABatchCancelsTheRunningAndRecordsTheRest)
                                             seen += process.readAllStandardError();
                                             return seen.count("converting on this device") >= 2;
                                         }, 60000);
-                                        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                                        signalRunning(process, SIGINT);
                                     });
     EXPECT_EQ(run.status, 130) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
@@ -373,7 +373,7 @@ TEST_F(CommandLineTest, CtrlCInAJsonBatchReportsEachAsCancelledNotFailed)
                                             seen += process.readAllStandardError();
                                             return seen.count("converting on this device") >= 2;
                                         }, 60000);
-                                        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                                        signalRunning(process, SIGINT);
                                     });
     EXPECT_EQ(run.status, 130) << run.err.toStdString();
     const QStringList lines = run.out.split(QLatin1Char('\n'));
@@ -518,7 +518,7 @@ TEST_F(CommandLineTest, SignalsCancelAndTheNextRunIsUnharmed)
                                                 seen += process.readAllStandardError();
                                                 return seen.contains("converting on this device");
                                             }, 60000);
-                                            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+                                            signalRunning(process, c.signal);
                                         });
         EXPECT_EQ(run.status, c.status) << c.signal << ": " << run.err.toStdString();
         EXPECT_EQ(hashOf(path(QStringLiteral("long.wav"))), before);
@@ -552,7 +552,7 @@ TEST_F(CommandLineTest, CtrlCWhileTheServerConvertsTellsTheServer)
                                     [&](QProcess& process) {
                                         // Once the server has the job and is being polled.
                                         waitUntil([&] { return server->statusTimesMs.size() >= 2; }, 60000);
-                                        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                                        signalRunning(process, SIGINT);
                                     });
     EXPECT_EQ(run.status, 130) << run.err.toStdString();
     ASSERT_EQ(server->starts.size(), 1u);

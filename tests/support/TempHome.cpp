@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
+
 namespace {
 const char* const kVariables[] = {"VELLUMIN_HOME", "VELLUMIN_GROUP_HOME", "VELLUMIN_CONFIG"};
 }
@@ -61,6 +63,12 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(1);
     }
+}
+
+void signalRunning(const QProcess& process, int signal)
+{
+    if (const qint64 pid = process.processId(); pid > 0)
+        ::kill(static_cast<pid_t>(pid), signal);
 }
 
 QString temporaryResult(const QString& name)

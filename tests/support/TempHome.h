@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QProcess>
 #include <QString>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -35,6 +36,10 @@ QString temporaryResult(const QString& name);
 
 // Runs the event loop until done() is true or the timeout passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Sends signal to a process the test started, while it runs. Once it has ended, QProcess reports its
+// id as 0, and a signal to 0 would reach the test's whole process group: the test run with it.
+void signalRunning(const QProcess& process, int signal);
 
 // Readable QString, QUrl and QDateTime values in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)

@@ -295,12 +295,18 @@ TEST_F(ServerEndToEndTest, AnOfficeResultThatFailsItsCheckFailsTheJobWithTheReas
     }
     EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 1\n"))) << metrics().toStdString();
     // The reason is composed in the job's language, not looked up whole as an English sentence.
-    const QString german = server->startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("hidden.rtf"))).toString(), "rtf",
-                                            "pdf", nullptr, nullptr, "de");
-    ASSERT_FALSE(german.isEmpty());
-    EXPECT_EQ(waitFor(german, {QStringLiteral("complete"), QStringLiteral("failed")}).value(QStringLiteral("localized_error_message")).toString(),
-              QStringLiteral("<p>Die umgewandelte Datei hat die Prüfung nicht bestanden: sie enthält keinen Text, obwohl das "
-                             "Dokument welchen enthält</p>"));
+    const std::pair<const char*, QString> languages[] = {
+        {"de", QStringLiteral("<p>Die umgewandelte Datei hat die Prüfung nicht bestanden: sie enthält keinen Text, obwohl das "
+                              "Dokument welchen enthält</p>")},
+        {"ja", QStringLiteral("<p>変換されたファイルは検査に合格しませんでした：元の文書には文字があるのに、文字が含まれていません</p>")},
+    };
+    for (const auto& [language, reason] : languages) {
+        const QString job = server->startJob(QUrl::fromLocalFile(storedObject(QStringLiteral("hidden.rtf"))).toString(), "rtf",
+                                             "pdf", nullptr, nullptr, language);
+        ASSERT_FALSE(job.isEmpty()) << language;
+        EXPECT_EQ(waitFor(job, {QStringLiteral("complete"), QStringLiteral("failed")}).value(QStringLiteral("localized_error_message")).toString(),
+                  reason) << language;
+    }
 
     // Through the app, the person reads the server's reason, and Output holds nothing.
     QFile hidden(path(QStringLiteral("hidden.rtf")));
@@ -311,7 +317,7 @@ TEST_F(ServerEndToEndTest, AnOfficeResultThatFailsItsCheckFailsTheJobWithTheReas
     EXPECT_NE(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(cases[0].error))) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Documents/Output/hidden.pdf")));
-    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 3\n"))) << metrics().toStdString();
+    EXPECT_TRUE(metrics().contains(QStringLiteral("vellumin_jobs_failed_total 4\n"))) << metrics().toStdString();
 }
 
 TEST_F(ServerEndToEndTest, AWrongCredentialGetsNothing)

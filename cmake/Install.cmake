@@ -48,7 +48,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Dependencies come from the libraries the binaries link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcurl is loaded at the first download rather than linked, so the libraries do not name it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
+# Qt reads and writes WEBP and TIFF through plugins, which no library links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "libreoffice-writer-nogui, libreoffice-calc-nogui, libreoffice-impress-nogui, xdg-utils")
 set(CPACK_GENERATOR DEB)

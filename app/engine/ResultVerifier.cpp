@@ -135,6 +135,8 @@ QByteArray pictureFormat(const QString& type)
         return "png";
     if (type == QStringLiteral("jpg") || type == QStringLiteral("jpeg"))
         return "jpeg";
+    if (type == QStringLiteral("webp"))
+        return "webp";
     return {};
 }
 

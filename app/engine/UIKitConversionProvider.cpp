@@ -53,19 +53,20 @@ void UIKitConversionProvider::convert(const File& file)
     const QString folder = platform::AppPaths::newWorkFolder();
     const QUrl outputUrl = QUrl::fromLocalFile(folder + QLatin1Char('/') + file.outputDisplayName());
 
-    const QString format = file.outputType ? file.outputType->type.toUpper() : QString();
-    if (format != QStringLiteral("PNG") && format != QStringLiteral("JPG") && format != QStringLiteral("JPEG"))
+    const QString type = file.outputType ? file.outputType->type.toLower() : QString();
+    if (!platform::TypeTable::has(type, platform::TypeTable::pictureOutput))
         return; // never let through by canConvert
     const platform::ImageEngine* images = platform::ImageEngine::shared();
     const QString input = file.inputUrl.toLocalFile();
-    const char* codec = format == QStringLiteral("PNG") ? "PNG" : "JPEG";
+    // Qt's writers go by the format's name ("PNG", "JPEG", "WEBP").
+    const QByteArray codec = type == QStringLiteral("jpg") ? QByteArray("JPEG") : type.toUpper().toLatin1();
     const platform::ImageEngine::Encoding encoding{EncoderSettings::pictureQuality(file.options),
                                                    file.options.maxSize.value_or(0), EncoderSettings::pictureDetails(file.options)};
     // Decoding and encoding a large photo takes seconds: it runs on a worker, and the outcome comes
     // back to the main thread after convert has returned.
     m_stop = platform::BackgroundWork::start(
         [images, input, codec, encoding, outputUrl, receiver = delegate](const std::atomic<bool>& stop) -> platform::BackgroundWork::Outcome {
-            const QByteArray bytes = images ? images->encoded(input, codec, encoding) : QByteArray();
+            const QByteArray bytes = images ? images->encoded(input, codec.constData(), encoding) : QByteArray();
             if (stop)
                 return {};
             if (bytes.isEmpty())

@@ -79,6 +79,25 @@ QByteArray fromHeif(const QString& path)
     return block.mid(4 + offset);
 }
 
+// A WEBP's EXIF chunk (RIFF chunks are padded to an even size); some writers start it as JPEG does.
+QByteArray fromWebp(const QByteArray& bytes)
+{
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WEBP")
+        return {};
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (size > quint32(bytes.size() - at - 8))
+            return {};
+        if (bytes.mid(at, 4) == "EXIF") {
+            const QByteArray exif = bytes.mid(at + 8, size);
+            return exif.startsWith(kExifPrefix) ? exif.mid(kExifPrefix.size()) : exif;
+        }
+        at += 8 + size + (size % 2);
+    }
+    return {};
+}
+
 QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
 {
     QByteArray chunk(4, '\0');
@@ -150,6 +169,8 @@ QByteArray PhotoDetails::read(const QString& path)
         return fromPng(file.readAll());
     if (head.mid(4, 4) == "ftyp")
         return fromHeif(path);
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        return fromWebp(file.readAll());
     return {};
 }
 

@@ -715,9 +715,9 @@ TEST_F(CommandLineTest, TheShippedCatalogArrivesAtTheSecondStart)
     EXPECT_TRUE(outputFiles().isEmpty());
 
     const QStringList types = vellumin({QStringLiteral("types")}).out.split(QLatin1Char('\n'));
-    ASSERT_EQ(types.size(), 29) << types.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(types.size(), 30) << types.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(types.first(), QStringLiteral("mp3\tMP3 Audio"));
-    for (const char* type : {"mp4\tMP4 Video", "png\tPNG Image", "jpg\tJPEG Image", "pdf\tPDF Document", "docx\tWord Document"})
+    for (const char* type : {"mp4\tMP4 Video", "png\tPNG Image", "jpg\tJPEG Image", "webp\tWebP Image", "pdf\tPDF Document", "docx\tWord Document"})
         EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type;
 
     const ProcessRun second = vellumin(toPng);

@@ -168,6 +168,9 @@ TEST_F(PhotoDetailsTest, DetailsAreKeptOrLeftOutAsChosen)
         {"jpg", PhotoDetails::keep, true, true},     {"png", PhotoDetails::keep, true, true},
         {"jpg", PhotoDetails::keepWithoutLocation, true, false},
         {"png", PhotoDetails::keepWithoutLocation, true, false},
+        {"webp", PhotoDetails::remove, false, false},
+        {"webp", PhotoDetails::keep, true, true},
+        {"webp", PhotoDetails::keepWithoutLocation, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.to) + " " + std::to_string(static_cast<int>(c.details)));

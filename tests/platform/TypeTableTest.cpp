@@ -53,7 +53,7 @@ TEST(TypeTableTest, TheJsonHoldsTheTypesAndThePairs)
             ts = type.toObject();
         named += type.toObject().contains(QStringLiteral("name"));
     }
-    EXPECT_EQ(named, 29);
+    EXPECT_EQ(named, 30);
     EXPECT_EQ(ts.value(QStringLiteral("name")).toString(), QStringLiteral("MPEG Transport Stream"));
     EXPECT_EQ(ts.value(QStringLiteral("demuxers")).toString(), QStringLiteral("mpegts"));
     EXPECT_EQ(ts.value(QStringLiteral("mimeTypes")).toArray(), QJsonArray{QStringLiteral("video/mp2t")});

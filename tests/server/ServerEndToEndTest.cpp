@@ -260,6 +260,59 @@ TEST_F(ServerEndToEndTest, WordProcessingFormatsBetweenOneAnother)
     EXPECT_TRUE(content.readAll().contains(text.toUtf8()));
 }
 
+// Spreadsheets and slides, as an office suite saves them, become PDFs that show their words.
+TEST_F(ServerEndToEndTest, SpreadsheetsAndSlidesBecomePdfs)
+{
+    if (platform::OfficeConverter::program().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    // The inputs are saved by LibreOffice itself, from a CSV and a flat OpenDocument presentation.
+    auto write = [&](const QString& name, const QByteArray& content) {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    ASSERT_TRUE(write(QStringLiteral("sales.csv"), "Region,Sales\nNorth,120\nSouth,95\n"));
+    ASSERT_TRUE(write(QStringLiteral("deck.fodp"),
+                      R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.presentation"><office:body><office:presentation>
+<draw:page draw:name="One"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="20cm" svg:height="3cm"><draw:text-box>
+<text:p>Quarterly results</text:p></draw:text-box></draw:frame></draw:page>
+<draw:page draw:name="Two"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="20cm" svg:height="3cm"><draw:text-box>
+<text:p>Next steps</text:p></draw:text-box></draw:frame></draw:page>
+</office:presentation></office:body></office:document>)"));
+    for (const auto& [source, type] : {std::pair{"sales.csv", "xlsx"}, std::pair{"deck.fodp", "pptx"}}) {
+        QProcess office;
+        office.setWorkingDirectory(scratch());
+        office.start(platform::OfficeConverter::program(),
+                     {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch() + QStringLiteral("/suite")).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QLatin1String(type), path(QLatin1String(source))});
+        ASSERT_TRUE(office.waitForFinished(120000)) << source;
+    }
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("sales.xlsx"))));
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("deck.pptx"))));
+    startServer();
+
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("sales.xlsx"), QStringLiteral("deck.pptx"),
+                                     QStringLiteral("--to"), QStringLiteral("pdf")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString() << server->errorOutput().toStdString();
+    const struct {
+        const char* pdf;
+        const char* words;
+        int pages;
+    } results[] = {{"sales.pdf", "North", 1}, {"deck.pdf", "Next steps", 2}};
+    for (const auto& result : results) {
+        const QString pdf = home() + QStringLiteral("/Documents/Output/") + QLatin1String(result.pdf);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(shown.contains(QLatin1String(result.words))) << result.pdf << ": " << shown.toStdString();
+        EXPECT_EQ(shown.count(QLatin1Char('\f')), result.pages) << result.pdf;
+    }
+}
+
 // The server checks LibreOffice's own results before it says complete, and a job whose result fails
 // the check ends failed with the check's reason. A PDF must show text when the document holds some: a
 // document whose only words are hidden prints blank, while LibreOffice's text export still holds them.

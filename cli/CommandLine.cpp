@@ -6,7 +6,6 @@
 #include "app/core/Localization.h"
 #include "app/core/RemoteConfigManager.h"
 #include "app/core/ServiceContainer.h"
-#include "app/engine/APIManager.h"
 #include "app/engine/EncoderSettings.h"
 #include "app/storage/ConvertHistoryManager.h"
 #include "app/storage/LocalFileManager.h"
@@ -380,7 +379,7 @@ int CommandLine::convert(const QStringList& args)
         ConversionJob::Outcome outcome = reported;
         // The server's one text for all its troubles hides the cause when it does not answer at all:
         // what the device saw comes first, then where no server answered.
-        const bool serverTrouble = !outcome.ok && !outcome.interrupted && outcome.error.startsWith(APIManager::temporaryProblemText());
+        const bool serverTrouble = !outcome.ok && !outcome.interrupted && outcome.serverUnexplained;
         if (serverTrouble && !serverAway)
             serverAway = !serverAnswers();
         if (serverTrouble && *serverAway) {

@@ -245,6 +245,7 @@ void ConversionJob::onEnd(const FileConversion::Outcome& outcome)
     default: {
         Outcome failed = Outcome::failed(failureText(outcome.error));
         failed.device = outcome.deviceFailure;
+        failed.serverUnexplained = outcome.serverUnexplained;
         finish(std::move(failed));
         return;
     }

@@ -45,6 +45,8 @@ public:
         QString error;
         // What this device said when it failed before the server was tried; empty when it was not tried.
         QString device;
+        // The server gave no reason of its own: it may not have answered at all.
+        bool serverUnexplained = false;
         bool interrupted = false;
         // Why the result stayed in Output when it was to go elsewhere.
         QString note;

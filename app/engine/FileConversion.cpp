@@ -1,5 +1,7 @@
 #include "app/engine/FileConversion.h"
 
+#include "app/engine/APIManager.h"
+
 #include "app/core/EventManager.h"
 #include "app/core/Localization.h"
 #include "app/core/ServiceContainer.h"
@@ -161,12 +163,16 @@ void FileConversion::onFailed(const std::optional<QString>& message)
         return;
     }
     const QString reason = message && !message->isEmpty() ? *message : Localization::text("Error converting your file");
-    end({ConvertStatus::failed, combinedFailure(reason, m_deviceFailure), std::nullopt, false, m_deviceFailure.value_or(QString())});
+    end({ConvertStatus::failed, combinedFailure(reason, m_deviceFailure), std::nullopt, false, m_deviceFailure.value_or(QString()),
+         reason.startsWith(APIManager::temporaryProblemText())});
 }
 
 QString FileConversion::combinedFailure(const QString& server, const std::optional<QString>& device)
 {
-    // The server's word alone hides what was wrong with the file, which the device often knew.
+    // The server's word alone hides what was wrong with the file, which the device often knew. Its one
+    // text for every trouble blames the app: then the device's cause is the reason.
+    if (device && !device->isEmpty() && server.startsWith(APIManager::temporaryProblemText()))
+        return Localization::text("%1; the conversion server did not convert it either").arg(*device);
     if (device && !device->isEmpty() && *device != server)
         return Localization::text("%1 (on this device: %2)").arg(server, *device);
     return server;

@@ -29,6 +29,8 @@ public:
         bool onDevice = false;
         // What the device said when it failed first: the engine's cause where it knew one.
         QString deviceFailure;
+        // The server gave no reason of its own (its one text for every trouble, or none answered).
+        bool serverUnexplained = false;
     };
     // Every call arrives on the main thread.
     class Delegate {

@@ -1005,6 +1005,10 @@ Gibt eine Zeile pro abgeschlossener Umwandlung aus, die neueste zuerst.</transla
         <source>Hands the selected files to Vellumin</source>
         <translation>Übergibt die ausgewählten Dateien an Vellumin</translation>
     </message>
+    <message>
+        <source>%1; the conversion server did not convert it either</source>
+        <translation>%1; auch der Umwandlungsserver hat sie nicht umgewandelt</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

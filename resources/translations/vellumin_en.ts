@@ -965,6 +965,10 @@ Prints one line per finished conversion, newest first.</source>
         <source>Hands the selected files to Vellumin</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1; the conversion server did not convert it either</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

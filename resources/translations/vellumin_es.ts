@@ -1005,6 +1005,10 @@ Muestra una línea por cada conversión terminada, de la más reciente a la más
         <source>Hands the selected files to Vellumin</source>
         <translation>Pasa los archivos seleccionados a Vellumin</translation>
     </message>
+    <message>
+        <source>%1; the conversion server did not convert it either</source>
+        <translation>%1; el servidor de conversión tampoco la convirtió</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

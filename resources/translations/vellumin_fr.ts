@@ -1005,6 +1005,10 @@ Affiche une ligne par conversion terminée, de la plus récente à la plus ancie
         <source>Hands the selected files to Vellumin</source>
         <translation>Transmet les fichiers sélectionnés à Vellumin</translation>
     </message>
+    <message>
+        <source>%1; the conversion server did not convert it either</source>
+        <translation>%1 ; le serveur de conversion ne l’a pas convertie non plus</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -997,6 +997,10 @@ Prints one line per finished conversion, newest first.</source>
         <source>Hands the selected files to Vellumin</source>
         <translation>選択したファイルを Vellumin に渡します</translation>
     </message>
+    <message>
+        <source>%1; the conversion server did not convert it either</source>
+        <translation>%1。変換サーバーでも変換できませんでした</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -1005,6 +1005,10 @@ Mostra uma linha por conversão concluída, da mais recente para a mais antiga.<
         <source>Hands the selected files to Vellumin</source>
         <translation>Envia os arquivos selecionados ao Vellumin</translation>
     </message>
+    <message>
+        <source>%1; the conversion server did not convert it either</source>
+        <translation>%1; o servidor de conversão também não a converteu</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -609,7 +609,11 @@ TEST_F(InputOutputTest, ABatchRunsToTheCompleteScreenAndNamesItsFailure)
     EXPECT_EQ(complete->headingDetailsLabel()->text(), QStringLiteral("4 files converted, 1 failed"));
     ASSERT_EQ(complete->failureRows().size(), 1u);
     EXPECT_EQ(complete->failureRows()[0]->nameLabel()->fullText(), QStringLiteral("Broken.WAV"));
-    EXPECT_FALSE(complete->failureRows()[0]->statusLabel()->text().isEmpty());
+    // The file is what was wrong, as the device saw; no server answered here, and the app is not to blame.
+    const QString why = complete->failureRows()[0]->statusLabel()->text();
+    EXPECT_TRUE(why.startsWith(QStringLiteral("the file is damaged or incomplete: "))) << why.toStdString();
+    EXPECT_TRUE(why.endsWith(QStringLiteral("; the conversion server did not convert it either"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("temporary problem"))) << why.toStdString();
     EXPECT_EQ(complete->results().size(), 4);
     QStringList results = QDir(LocalFileManager::outputFolder().toLocalFile()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(results, (QStringList{QStringLiteral("A recording with a rather long name from the field trip.mp3"),

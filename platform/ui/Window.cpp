@@ -5,6 +5,9 @@
 #include "platform/ui/ProgressOverlay.h"
 
 #include <QSettings>
+#include <QShortcut>
+
+#include <memory>
 
 namespace platform::ui {
 
@@ -36,6 +39,11 @@ Window::Window(const QString& geometryFile)
             restoreGeometry(saved);
     }
     newest() = this;
+    // Ctrl+Q, as in every desktop application (spelled out: some platform themes bind no Quit key);
+    // it takes the window's own close road.
+    auto quit = std::make_unique<QShortcut>(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit.get(), &QShortcut::activated, this, &QWidget::close);
+    quit.release(); // the window owns it
 }
 
 Window::~Window()

@@ -1009,6 +1009,10 @@ Gibt eine Zeile pro abgeschlossener Umwandlung aus, die neueste zuerst.</transla
         <source>%1; the conversion server did not convert it either</source>
         <translation>%1; auch der Umwandlungsserver hat sie nicht umgewandelt</translation>
     </message>
+    <message>
+        <source>chosen</source>
+        <translation>ausgewählt</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -969,6 +969,10 @@ Prints one line per finished conversion, newest first.</source>
         <source>%1; the conversion server did not convert it either</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -1009,6 +1009,10 @@ Muestra una línea por cada conversión terminada, de la más reciente a la más
         <source>%1; the conversion server did not convert it either</source>
         <translation>%1; el servidor de conversión tampoco la convirtió</translation>
     </message>
+    <message>
+        <source>chosen</source>
+        <translation>elegido</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -1009,6 +1009,10 @@ Affiche une ligne par conversion terminée, de la plus récente à la plus ancie
         <source>%1; the conversion server did not convert it either</source>
         <translation>%1 ; le serveur de conversion ne l’a pas convertie non plus</translation>
     </message>
+    <message>
+        <source>chosen</source>
+        <translation>choisi</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

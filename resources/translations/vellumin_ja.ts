@@ -1001,6 +1001,10 @@ Prints one line per finished conversion, newest first.</source>
         <source>%1; the conversion server did not convert it either</source>
         <translation>%1。変換サーバーでも変換できませんでした</translation>
     </message>
+    <message>
+        <source>chosen</source>
+        <translation>選択済み</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -1009,6 +1009,10 @@ Mostra uma linha por conversão concluída, da mais recente para a mais antiga.<
         <source>%1; the conversion server did not convert it either</source>
         <translation>%1; o servidor de conversão também não a converteu</translation>
     </message>
+    <message>
+        <source>chosen</source>
+        <translation>escolhido</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -265,6 +265,17 @@ TEST(ComponentsTest, StatusGraphicsKeepTheirSymbolWhenTinted)
     }
 }
 
+// Ctrl+Q closes the window by the same road as its close button.
+TEST(ComponentsTest, ControlQClosesTheWindow)
+{
+    platform::ui::Window window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier); // as the keyboard delivers it
+    EXPECT_FALSE(window.isVisible());
+}
+
 // All components side by side on one window, as a person checks their look.
 TEST(ComponentsTest, Gallery)
 {

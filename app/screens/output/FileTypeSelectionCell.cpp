@@ -1,5 +1,6 @@
 #include "app/screens/output/FileTypeSelectionCell.h"
 
+#include "app/core/Localization.h"
 #include "app/screens/components/FileTypeView.h"
 #include "platform/ui/FittedLabel.h"
 #include "platform/ui/ImageAsset.h"
@@ -62,7 +63,7 @@ void FileTypeSelectionCell::configure(const FileType& type, bool selected)
         m_iconView->clear();
     setObjectName(QStringLiteral("cap_output_file_type_") + type.type.toLower());
     setAccessibleName(QStringLiteral("%1 (.%2)").arg(type.name, type.type.toUpper()));
-    setAccessibleDescription(selected ? QStringLiteral("chosen") : QString());
+    setAccessibleDescription(selected ? Localization::text("chosen") : QString());
 }
 
 void FileTypeSelectionCell::paintEvent(QPaintEvent*)

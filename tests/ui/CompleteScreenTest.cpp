@@ -170,6 +170,25 @@ TEST_F(CompleteScreenTest, Mp3ResultOffersOpenAndShare)
     EXPECT_EQ(events->names().first(), QStringLiteral("completeView_file_selected"));
 }
 
+// Tab walks the screen in the order it reads: the bar, the file, its options, then Convert Another.
+TEST_F(CompleteScreenTest, TabFollowsTheScreenFromTopToBottom)
+{
+    CompleteViewController* screen = open(output(QStringLiteral("take.mp3"), "ID3"), "mp3");
+    const QStringList expected = {QStringLiteral("cap_complete_back"), QStringLiteral("cap_complete_help"),
+                                  QStringLiteral("cap_complete_file_name"), QStringLiteral("cap_complete_open_in"),
+                                  QStringLiteral("cap_complete_share"), QStringLiteral("cap_complete_home")};
+    QWidget* at = screen->window()->findChild<QWidget*>(expected.first());
+    ASSERT_NE(at, nullptr);
+    QStringList walked{at->objectName()};
+    for (qsizetype step = 1; step < expected.size(); ++step) {
+        do
+            at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(screen->window()));
+        walked << at->objectName();
+    }
+    EXPECT_EQ(walked, expected);
+}
+
 TEST_F(CompleteScreenTest, DismissedShareMenuLogsUnknown)
 {
     const QString path = output(QStringLiteral("take.mp3"), "ID3");

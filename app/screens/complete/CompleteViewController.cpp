@@ -64,6 +64,15 @@ void CompleteViewController::viewDidLoad()
     navigationItem().setLeftBarItem(back, true);
     buildView();
     m_dataSource->configure(m_collectionView, this);
+    // Tab follows the screen as it reads: the bar, the file, its options, then Convert Another.
+    QWidgetList order{back, m_helpItem, m_outputFileNameButton, m_outputFileNavigationButton};
+    for (QWidget* option : m_collectionView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (option->focusPolicy() & Qt::TabFocus)
+            order << option;
+    }
+    order << m_homeButton;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     m_outputFileType->setFileType(m_file && m_file->outputType ? m_file->outputType->type : QString());
     const QString name = QFileInfo(m_url.path()).fileName();
     m_outputFileName->setFullText(name);

@@ -4,12 +4,16 @@
 #include "platform/ui/Window.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QScreen>
 
 namespace platform::ui {
 
 namespace {
+
+constexpr QSize kChooserSize(900, 600);
 
 FileDialog::Chooser& chooser()
 {
@@ -82,6 +86,11 @@ void FileDialog::openWithQt(const FileDialogRequest& request, QWidget* parent, C
     const QStringList filters = nameFilters(request.title, request.mimeTypes);
     if (!filters.isEmpty())
         dialog->setNameFilters(filters + QStringList{QFileDialog::tr("All files (*)")});
+    // Qt's own size cuts the name, size and date columns; a desktop file chooser's is larger, within the
+    // screen the window is on.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableSize() * 9 / 10 : kChooserSize;
+    dialog->resize(kChooserSize.boundedTo(room));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QFileDialog* shown = dialog.release();
     // Qt's own dialog emits urlSelected only when it stands for a native one: the accepted selection

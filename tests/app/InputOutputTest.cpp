@@ -249,6 +249,8 @@ TEST_F(InputOutputTest, TheFallbackDialogImportsATypedPathAndCancelsOnEscape)
         tap(identifier);
         QFileDialog* shown = dialog();
         ASSERT_NE(shown, nullptr);
+        // Qt's own size (about 600 px) cuts the name, size and date columns; the test screen is 800 px.
+        EXPECT_GE(shown->width(), 700);
         auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->setFocus();

@@ -484,7 +484,7 @@ int CommandLine::combine(const QStringList& inputs, const FileType& type, const 
                                                : *folder;
     const auto placed = LocalFileManager::moveInto(QUrl::fromLocalFile(made.fileName()), target);
     if (!placed) {
-        fail(Localization::text("%1 cannot be written to; the result is in %2").arg(target, made.fileName()));
+        fail(ConversionJob::notDelivered(target, made.fileName(), made.fileName()));
         return 1;
     }
     print(m_out, placed->toLocalFile());

@@ -278,8 +278,16 @@ QString ConversionJob::deliver(const QString& placed, QString& note) const
         return placed;
     if (const auto moved = LocalFileManager::moveInto(QUrl::fromLocalFile(placed), *folder, m_file->outputBaseName()))
         return moved->toLocalFile();
-    note = Localization::text("%1 cannot be written to; the result is in %2").arg(*folder, LocalFileManager::outputFolder().toLocalFile());
+    note = notDelivered(*folder, placed, LocalFileManager::outputFolder().toLocalFile());
     return placed;
+}
+
+QString ConversionJob::notDelivered(const QString& folder, const QString& result, const QString& keptIn)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < QFileInfo(result).size())
+        return Localization::text("%1 is full; the result is in %2").arg(folder, keptIn);
+    return Localization::text("%1 cannot be written to; the result is in %2").arg(folder, keptIn);
 }
 
 void ConversionJob::cancel()

@@ -108,6 +108,9 @@ public:
     static QString cleanName(const QString& name);
     // Why a local input cannot be taken, or nothing.
     static std::optional<QString> problemWithInput(const QString& path);
+    // Why a result could not go into folder, and where it stays: the folder is full, or cannot be
+    // written to.
+    static QString notDelivered(const QString& folder, const QString& result, const QString& keptIn);
 
 private:
     class Bridge;

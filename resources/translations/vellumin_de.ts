@@ -1013,6 +1013,10 @@ Gibt eine Zeile pro abgeschlossener Umwandlung aus, die neueste zuerst.</transla
         <source>chosen</source>
         <translation>ausgewählt</translation>
     </message>
+    <message>
+        <source>%1 is full; the result is in %2</source>
+        <translation>%1 ist voll; das Ergebnis liegt in %2</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

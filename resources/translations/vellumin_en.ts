@@ -973,6 +973,10 @@ Prints one line per finished conversion, newest first.</source>
         <source>chosen</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is full; the result is in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -1013,6 +1013,10 @@ Muestra una línea por cada conversión terminada, de la más reciente a la más
         <source>chosen</source>
         <translation>elegido</translation>
     </message>
+    <message>
+        <source>%1 is full; the result is in %2</source>
+        <translation>%1 está lleno; el resultado está en %2</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

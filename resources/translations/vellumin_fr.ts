@@ -1013,6 +1013,10 @@ Affiche une ligne par conversion terminée, de la plus récente à la plus ancie
         <source>chosen</source>
         <translation>choisi</translation>
     </message>
+    <message>
+        <source>%1 is full; the result is in %2</source>
+        <translation>%1 est plein ; le résultat est dans %2</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -1005,6 +1005,10 @@ Prints one line per finished conversion, newest first.</source>
         <source>chosen</source>
         <translation>選択済み</translation>
     </message>
+    <message>
+        <source>%1 is full; the result is in %2</source>
+        <translation>%1 がいっぱいです。結果は %2 にあります</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -1013,6 +1013,10 @@ Mostra uma linha por conversão concluída, da mais recente para a mais antiga.<
         <source>chosen</source>
         <translation>escolhido</translation>
     </message>
+    <message>
+        <source>%1 is full; the result is in %2</source>
+        <translation>%1 está cheio; o resultado está em %2</translation>
+    </message>
 </context>
 <context>
     <name>Player</name>

@@ -72,7 +72,10 @@ protected:
         env.remove(QStringLiteral("VELLUMIN_PSEUDO_LANGUAGE"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(scratch());
-        process.start(QStringLiteral(VELLUMIN_BIN), args);
+        if (wrapper.isEmpty())
+            process.start(QStringLiteral(VELLUMIN_BIN), args);
+        else
+            process.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(VELLUMIN_BIN)} + args);
         EXPECT_TRUE(process.waitForStarted());
         if (during)
             during(process);
@@ -81,6 +84,8 @@ protected:
                    QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
                    QString::fromUtf8(process.readAllStandardError()).trimmed()};
     }
+    // A command the program is run through, with the program and its arguments last.
+    QStringList wrapper;
     QString path(const QString& name) const { return scratch() + QLatin1Char('/') + name; }
     // cut.mp4: the first third of a film with sound, as a broken download leaves it.
     bool writeCutMp4() const
@@ -699,6 +704,28 @@ TEST_F(CommandLineTest, HelpVersionAndQuiet)
     EXPECT_EQ(quiet.status, 0) << quiet.err.toStdString();
     EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
     EXPECT_EQ(quiet.out, output() + QStringLiteral("/song.mp3"));
+}
+
+// A full folder is said to be full, not unwritable, and the result stays in Output.
+TEST_F(CommandLineTest, AFullOutputFolderIsSaidToBeFull)
+{
+    // A 64 KiB file system of its own, mounted in a namespace of the run's own.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("small"))));
+    const QString mountSmall = QStringLiteral("mount -t tmpfs -o size=64k tmpfs small");
+    QProcess probe;
+    probe.setWorkingDirectory(scratch());
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), mountSmall});
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no mount namespace here: " << probe.readAllStandardError().toStdString();
+    ASSERT_TRUE(MediaFixture::tone(path(QStringLiteral("long.wav")), 10)); // its MP3 is about 160 KiB
+    wrapper = {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+               mountSmall + QStringLiteral(R"( && exec "$0" "$@")")};
+    const ProcessRun run = vellumin({QStringLiteral("convert"), QStringLiteral("long.wav"), QStringLiteral("--to"),
+                                     QStringLiteral("mp3"), QStringLiteral("--output-dir"), QStringLiteral("small")});
+    EXPECT_TRUE(run.err.contains(QStringLiteral("small is full; the result is in ") + output())) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("cannot be written to"))) << run.err.toStdString();
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("long.mp3")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
 }
 
 // A new installation starts with the nine built-in types; the shipped template, fetched at the first

@@ -12,6 +12,7 @@
 #include "platform/Console.h"
 #include "platform/MainThread.h"
 #include "platform/desktop/DesktopNotifications.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
@@ -19,8 +20,10 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace vellumin {
 
@@ -141,6 +144,9 @@ void AppDelegate::handOver()
         return;
     }
     m_window->makeKeyAndVisible();
+    // The app's own address alone hands nothing over: nothing to stop the conversion for.
+    if (ShareFileManager::loadSharedObjects().empty())
+        return;
     QPointer<BaseViewController> screen = converting;
     Alert alert;
     alert.title = Localization::text("A conversion is running");
@@ -157,6 +163,16 @@ void AppDelegate::handOver()
                                  showInputScreen();
                              }});
     converting->present(alert);
+    // Once the conversion has ended on its own (its result or its error shows), there is nothing left to
+    // stop: the question goes, and the file waits for the input screen as if kept.
+    if (platform::ui::AlertController* question = platform::ui::AlertController::presented()) {
+        auto watch = std::make_unique<QTimer>(question);
+        QObject::connect(watch.get(), &QTimer::timeout, question, [this, question] {
+            if (!runningConversion())
+                question->dismiss();
+        });
+        watch.release()->start(250);
+    }
 }
 
 BaseViewController* AppDelegate::runningConversion() const

@@ -253,6 +253,31 @@ std::shared_ptr<File> job(const QString& path, const char* in, const char* out)
 
 } // namespace
 
+// The question a hand-over asks during a conversion is asked only when a file was handed over, and
+// goes when the conversion ends before it is answered.
+TEST_F(AppWindowTest, AHandOverAsksOnlyForAFileAndOnlyWhileTheConversionRuns)
+{
+    const QString sound = scratch() + QStringLiteral("/take.wav");
+    ASSERT_TRUE(MediaFixture::tone(sound, 120)); // a second or two to convert
+    AppDelegate delegate;
+    delegate.didFinishLaunching();
+    platform::ui::NavigationController* screens = stack(delegate);
+    screens->pushViewController(ScreenRoutes::convert(delegate.container(), job(sound, "wav", "mp3"), ConvertingState::uploading),
+                                false);
+    screens->finishTransition();
+    ASSERT_TRUE(running(screens->topViewController()));
+
+    delegate.openUrl(ShareFileManager::appAddress());
+    EXPECT_EQ(AlertController::presented(), nullptr) << "nothing was handed over";
+
+    delegate.openUrl(QUrl::fromLocalFile(scratchFile(QStringLiteral("Handed.mp3"), "ID3")));
+    ASSERT_NE(presentedButton(QStringLiteral("cap_convert_handover_keep")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return AlertController::presented() == nullptr; }, 60000)) << "the question outlived the conversion";
+    EXPECT_EQ(screens->topViewController()->objectName(), QStringLiteral("CompleteViewController"));
+    EXPECT_TRUE(ShareFileManager::loadSharedObject()) << "the handed-over file waits, as if kept";
+    ShareFileManager::clearSharedObject();
+}
+
 // A file handed over in any state: nothing presented by the old stack survives or acts, the busy overlay
 // goes, and a running job is either kept on screen or cancelled and recorded.
 TEST_F(AppWindowTest, AHandOverInAnyStateLeavesNothingBehindAndLosesNoJob)

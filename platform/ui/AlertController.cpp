@@ -1,5 +1,6 @@
 #include "platform/ui/AlertController.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/Window.h"
 
@@ -51,6 +52,9 @@ AlertController::AlertController(const QString& title, const QString& message, S
     : m_style(style)
 {
     setObjectName(style == Style::alert ? QStringLiteral("alert") : QStringLiteral("action_sheet"));
+    // A screen reader announces an alert as one and a sheet as a dialog, not as an unnamed filler; the
+    // role is set before anything asks for the widget's interface (setting a name does).
+    Accessibility::setRole(this, style == Style::alert ? QAccessible::AlertMessage : QAccessible::Dialog);
     setAccessibleName(title.isEmpty() ? message : title);
     setAccessibleDescription(message);
     hide();

@@ -1,3 +1,4 @@
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -55,6 +56,7 @@ TEST_F(AlertTest, TextFieldThenEnterRunsTheDefaultAction)
 
     AlertController* on = shown();
     ASSERT_NE(on, nullptr);
+    EXPECT_EQ(platform::ui::Accessibility::role(on), QAccessible::AlertMessage) << "a screen reader announces an alert";
     int behind = 0;
     QObject::connect(opener, &QPushButton::clicked, [&] { ++behind; });
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, opener->geometry().center());
@@ -106,6 +108,7 @@ TEST_F(AlertTest, SheetOpensBesideItsControlAndTakesAClick)
     sheet.release()->present(opener);
     AlertController* on = shown();
     ASSERT_NE(on, nullptr);
+    EXPECT_EQ(platform::ui::Accessibility::role(on), QAccessible::Dialog) << "a screen reader announces a dialog";
     EXPECT_EQ(on->card()->geometry().top(), opener->geometry().bottom() + 6) << "right under the control";
     EXPECT_TRUE(window->rect().contains(on->card()->geometry())) << "kept inside the window";
     ScreenSweep::visit(window.get(), QStringLiteral("action_sheet"), QStringLiteral("anchored"));

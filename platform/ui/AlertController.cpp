@@ -92,6 +92,7 @@ QLineEdit* AlertController::addTextField(const QString& placeholder, const QStri
     field->setAccessibleName(placeholder);
     field->setObjectName(identifier.isEmpty() ? QStringLiteral("alert_field_%1").arg(m_fields.size()) : identifier);
     field->setMinimumHeight(34);
+    field->setFont(Fonts::regular(15));
     QLineEdit* raw = field.release();
     m_fieldsLayout->addWidget(raw);
     m_fields.push_back(raw);
@@ -109,11 +110,12 @@ QPushButton* AlertController::addAction(Action action)
     QColor text = Palette::linkBlue();
     if (action.style == ActionStyle::destructive)
         text = QColor(0xFF, 0x3B, 0x30);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; background: %1; color: %2; %3 }"
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; background: %1; color: %2; }"
                                          "QPushButton:focus { background: #E3E2EA; }"
                                          "QPushButton:pressed { background: #D6D5DE; }")
-                              .arg(Palette::lightBox().name(), text.name(),
-                                   action.style == ActionStyle::cancel ? QStringLiteral("font-weight: bold;") : QString()));
+                              .arg(Palette::lightBox().name(), text.name()));
+    // The size of the texts around it, not the style's small default.
+    button->setFont(action.style == ActionStyle::cancel ? Fonts::bold(15) : Fonts::regular(15));
     const int index = static_cast<int>(m_actions.size());
     connect(button.get(), &QPushButton::clicked, this, [this, index] { choose(index); });
     // Enter runs the first default action; a cancel action never becomes the default.

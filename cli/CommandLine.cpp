@@ -87,7 +87,8 @@ const char* const kCombineHelp = QT_TRANSLATE_NOOP("Localizable_Rezuvaz",
     "                kept as they are), named after --name or the first picture");
 
 const char* const kTypesHelp =
-    QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "usage: vellumin types\nLists the output types, one per line: the type and its name.");
+    QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "usage: vellumin types [--json]\nLists the output types, one per line: the type and its name.\n"
+                                          "With --json, prints the engines' table of types and the pairs they convert, for tools.");
 const char* const kHistoryHelp =
     QT_TRANSLATE_NOOP("Localizable_Rezuvaz", "usage: vellumin history\nPrints one line per finished conversion, newest first.");
 

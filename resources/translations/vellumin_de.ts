@@ -974,10 +974,12 @@ vergebener Name erhält eine Nummer.
 Beispiel: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
-        <source>usage: vellumin types
-Lists the output types, one per line: the type and its name.</source>
-        <translation>Aufruf: vellumin types
-Listet die Zielformate auf, eines pro Zeile: das Format und seinen Namen.</translation>
+        <source>usage: vellumin types [--json]
+Lists the output types, one per line: the type and its name.
+With --json, prints the engines&apos; table of types and the pairs they convert, for tools.</source>
+        <translation>Aufruf: vellumin types [--json]
+Listet die Zielformate auf, eines pro Zeile: das Format und seinen Namen.
+Mit --json gibt es stattdessen die Typentabelle der Engines und die Paare aus, die sie umwandeln, für Werkzeuge.</translation>
     </message>
     <message>
         <source>usage: vellumin history

@@ -936,8 +936,9 @@ Example: vellumin convert interview.wav --to mp3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>usage: vellumin types
-Lists the output types, one per line: the type and its name.</source>
+        <source>usage: vellumin types [--json]
+Lists the output types, one per line: the type and its name.
+With --json, prints the engines&apos; table of types and the pairs they convert, for tools.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -974,10 +974,12 @@ ocupado recibe un número.
 Ejemplo: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
-        <source>usage: vellumin types
-Lists the output types, one per line: the type and its name.</source>
-        <translation>uso: vellumin types
-Muestra los formatos de salida, uno por línea: el formato y su nombre.</translation>
+        <source>usage: vellumin types [--json]
+Lists the output types, one per line: the type and its name.
+With --json, prints the engines&apos; table of types and the pairs they convert, for tools.</source>
+        <translation>uso: vellumin types [--json]
+Muestra los formatos de salida, uno por línea: el formato y su nombre.
+Con --json, muestra la tabla de tipos de los motores y los pares que convierten, para herramientas.</translation>
     </message>
     <message>
         <source>usage: vellumin history

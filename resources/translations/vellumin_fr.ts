@@ -974,10 +974,12 @@ nom déjà pris reçoit un numéro.
 Exemple&#xa0;: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
-        <source>usage: vellumin types
-Lists the output types, one per line: the type and its name.</source>
-        <translation>utilisation&#xa0;: vellumin types
-Liste les formats de sortie, un par ligne&#xa0;: le format et son nom.</translation>
+        <source>usage: vellumin types [--json]
+Lists the output types, one per line: the type and its name.
+With --json, prints the engines&apos; table of types and the pairs they convert, for tools.</source>
+        <translation>utilisation&#xa0;: vellumin types [--json]
+Liste les formats de sortie, un par ligne&#xa0;: le format et son nom.
+Avec --json, affiche la table des types des moteurs et les paires qu’ils convertissent, pour les outils.</translation>
     </message>
     <message>
         <source>usage: vellumin history

@@ -966,10 +966,12 @@ Example: vellumin convert interview.wav --to mp3</source>
 例: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
-        <source>usage: vellumin types
-Lists the output types, one per line: the type and its name.</source>
-        <translation>使い方: vellumin types
-出力形式を 1 行に 1 つずつ一覧表示する：形式とその名前。</translation>
+        <source>usage: vellumin types [--json]
+Lists the output types, one per line: the type and its name.
+With --json, prints the engines&apos; table of types and the pairs they convert, for tools.</source>
+        <translation>使い方: vellumin types [--json]
+出力形式を 1 行に 1 つずつ一覧表示する：形式とその名前。
+--json を付けると、エンジンの形式表と変換できる組み合わせをツール向けに出力する。</translation>
     </message>
     <message>
         <source>usage: vellumin history

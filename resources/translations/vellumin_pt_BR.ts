@@ -974,10 +974,12 @@ nome já usado recebe um número.
 Exemplo: vellumin convert interview.wav --to mp3</translation>
     </message>
     <message>
-        <source>usage: vellumin types
-Lists the output types, one per line: the type and its name.</source>
-        <translation>uso: vellumin types
-Lista os formatos de saída, um por linha: o formato e seu nome.</translation>
+        <source>usage: vellumin types [--json]
+Lists the output types, one per line: the type and its name.
+With --json, prints the engines&apos; table of types and the pairs they convert, for tools.</source>
+        <translation>uso: vellumin types [--json]
+Lista os formatos de saída, um por linha: o formato e seu nome.
+Com --json, mostra a tabela de tipos dos motores e os pares que eles convertem, para ferramentas.</translation>
     </message>
     <message>
         <source>usage: vellumin history

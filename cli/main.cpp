@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     // needs no home, and makes none.
     if (raw == QStringList{QStringLiteral("types"), QStringLiteral("--json")}) {
         const QCoreApplication app(argc, argv);
-        QJsonObject object = QJsonDocument::fromJson(platform::TypeTable::json()).object();
+        QJsonObject object = platform::TypeTable::json();
         object.insert(QStringLiteral("menuTexts"), vellumin::MenuTexts::all());
         const QByteArray table = QJsonDocument(object).toJson(QJsonDocument::Indented);
         return std::fwrite(table.constData(), 1, size_t(table.size()), stdout) == size_t(table.size()) ? 0 : 1;

@@ -1,11 +1,11 @@
 #include "platform/TypeTable.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeDatabase>
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform {
 
@@ -191,7 +191,7 @@ QString TypeTable::engineName(Engine engine)
     return QStringLiteral("none");
 }
 
-QByteArray TypeTable::json()
+QJsonObject TypeTable::json()
 {
     QJsonArray types;
     QJsonArray pairs;
@@ -215,8 +215,7 @@ QByteArray TypeTable::json()
             }
         }
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("types"), types}, {QStringLiteral("pairs"), pairs}})
-        .toJson(QJsonDocument::Indented);
+    return QJsonObject{{QStringLiteral("types"), types}, {QStringLiteral("pairs"), pairs}};
 }
 
 } // namespace platform

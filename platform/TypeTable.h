@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -54,7 +54,7 @@ public:
     static QString engineName(Engine engine);
     // The whole table for the tools: each type with its name, family, demuxers and MIME types, and
     // every pair of types some engine converts, with the engines.
-    static QByteArray json();
+    static QJsonObject json();
 };
 
 } // namespace platform

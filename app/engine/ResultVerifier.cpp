@@ -122,7 +122,7 @@ std::optional<ResultVerifier::MediaRule> mediaRule(const QString& type)
 {
     using platform::TypeTable;
     const TypeTable::Row* row = TypeTable::find(type);
-    if (!row || !TypeTable::has(type, TypeTable::mediaOutput))
+    if (!row || !(row->uses & TypeTable::mediaOutput))
         return std::nullopt;
     const bool animation = row->family == TypeTable::Family::animation;
     return ResultVerifier::MediaRule{row->type, !animation, row->family != TypeTable::Family::audio,

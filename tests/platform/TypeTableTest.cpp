@@ -1,7 +1,6 @@
 #include "platform/TypeTable.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -45,7 +44,7 @@ TEST(TypeTableTest, EachPairGoesToTheEnginesThatTakeIt)
 // the menus find a file, kept to the type's own family (".ts" is also a translation source).
 TEST(TypeTableTest, TheJsonHoldsTheTypesAndThePairs)
 {
-    const QJsonObject table = QJsonDocument::fromJson(TypeTable::json()).object();
+    const QJsonObject table = TypeTable::json();
     QJsonObject ts;
     int named = 0;
     for (const QJsonValue type : table.value(QStringLiteral("types")).toArray()) {

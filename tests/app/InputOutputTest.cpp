@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QScreen>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,8 +250,9 @@ TEST_F(InputOutputTest, TheFallbackDialogImportsATypedPathAndCancelsOnEscape)
         tap(identifier);
         QFileDialog* shown = dialog();
         ASSERT_NE(shown, nullptr);
-        // Qt's own size (about 600 px) cuts the name, size and date columns; the test screen is 800 px.
-        EXPECT_GE(shown->width(), 700);
+        // Qt's own size (about 600 px) cuts the name, size and date columns. The test screen is 800 px
+        // wide, or 400 at twice the density, and the chooser takes most of it.
+        EXPECT_GE(shown->width(), shown->screen()->availableSize().width() * 85 / 100);
         auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
